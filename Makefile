@@ -1,0 +1,32 @@
+# Sorvik: `make` builds both bundles and runs the main job; `make test` runs
+# every test, natively and under wine. Both set up a fresh machine first.
+SHELL := /bin/bash
+.DEFAULT_GOAL := all
+JOBS ?= $(shell nproc)
+
+.PHONY: all test bootstrap build build-linux build-windows bench clean
+
+bootstrap:
+	@scripts/bootstrap.sh
+
+build-linux: bootstrap
+	@cmake --preset linux >/dev/null
+	@cmake --build --preset linux -j $(JOBS)
+
+build-windows: bootstrap
+	@cmake --preset windows >/dev/null
+	@cmake --build --preset windows -j $(JOBS)
+
+build: build-linux build-windows
+
+all: build
+	@echo "Built build/linux and build/windows."
+
+test: build
+	@scripts/run-tests.sh
+
+bench: build-linux
+	@build/linux/bench/process_bench --benchmark_counters_tabular=true
+
+clean:
+	rm -rf build

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs every test: the native suite directly, the Windows suite under wine in
+# a fresh prefix made for this run. Fails if either fails.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+export WINEPREFIX=$(mktemp -d /tmp/sorvik-wine.XXXXXX)
+cleanup() {
+  WINEPREFIX=$WINEPREFIX wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+# shellcheck source=wine-env.sh
+source scripts/wine-env.sh
+scripts/wine-prefix.sh
+
+status=0
+echo "== native tests"
+ctest --preset linux -j "$(nproc)" || status=1
+echo "== Windows tests under wine"
+ctest --preset windows -j "$(nproc)" || status=1
+exit $status

@@ -1,0 +1,104 @@
+// The parameter table: tags, ranges, defaults and step counts of Sorvik's
+// eleven automatable parameters, and the rules that clean, snap and convert a
+// normalized value. Every other part of the plug-in indexes parameters by
+// ParamId and reads this table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace Sorvik {
+
+// Parameter tags as the host sees them.
+enum ParamId : std::uint32_t {
+    Rate = 0,
+    Pan = 1,
+    Depth = 2,
+    Contour = 3,
+    Input = 4,
+    Output = 5,
+    Slew = 6,
+    Bypass = 7,
+    Waveform = 8,
+    Mode = 9,
+    Range = 10,
+    ControlMeter = 100,
+};
+
+inline constexpr int kNumParams = 11;
+
+struct ParamSpec {
+    const char* name;
+    const char* unit;
+    double min;
+    double max;
+    double defaultNormalized;
+    std::int32_t stepCount;  // 0: continuous; else stepCount + 1 distinct values
+};
+
+// The eleven normalized values in tag order.
+using ParamValues = std::array<double, kNumParams>;
+
+namespace Mini {
+
+inline constexpr std::array<ParamSpec, kNumParams> specs{{
+    {"Rate", "Hz", 0.05, 2.0, 0.62, 0},
+    {"Pan", "%", -100.0, 100.0, 0.5, 0},
+    {"Depth", "%", 0.0, 100.0, 0.9, 0},
+    {"Contour", "%", 0.0, 100.0, 1.0 / 6.0, 0},
+    {"Input", "dB", -24.0, 12.0, 2.0 / 3.0, 0},
+    {"Output", "dB", -24.0, 6.0, 0.8, 0},
+    {"Slew", "ms", 0.5, 50.0, 0.1, 0},
+    {"Bypass", "", 0.0, 1.0, 0.0, 1},
+    {"Waveform", "", 0.0, 3.0, 0.0, 3},
+    {"Mode", "", 0.0, 2.0, 0.5, 2},
+    {"Range", "", 0.0, 1.0, 0.0, 1},
+}};
+
+inline constexpr std::array<const char*, 3> modeNames{"Manual", "LFO", "External"};
+inline constexpr std::array<const char*, 4> waveNames{"Triangle", "Saw up", "Saw down", "Square"};
+
+// Indices of the stepped parameters' values.
+enum ModeIndex : int { ModeManual = 0, ModeLfo = 1, ModeExternal = 2 };
+enum WaveIndex : int { WaveTriangle = 0, WaveSawUp = 1, WaveSawDown = 2, WaveSquare = 3 };
+
+// Title, default and range of the output-only meter (tag 100).
+inline constexpr const char* meterName = "Control meter";
+inline constexpr double meterDefault = 0.5;
+
+// The table's defaults in tag order.
+constexpr ParamValues defaults()
+{
+    ParamValues values{};
+    for (int i = 0; i < kNumParams; ++i)
+        values[static_cast<std::size_t>(i)] = specs[static_cast<std::size_t>(i)].defaultNormalized;
+    return values;
+}
+
+}  // namespace Mini
+
+// True for the tags 0 to 10 that have a row in the table.
+constexpr bool isTableTag(std::uint32_t tag) { return tag < static_cast<std::uint32_t>(kNumParams); }
+
+const ParamSpec& specOf(std::uint32_t tag);
+
+// Not finite gives 0 (+inf too), then limited to 0...1.
+double clamp01(double v);
+
+// The nearest integer, halves away from zero.
+double nearest(double x);
+
+// clamp01, then for a stepped parameter nearest(v * steps) / steps.
+double snapToStep(std::uint32_t tag, double v);
+
+// nearest(clamp01(v) * steps) of a stepped parameter.
+int stepIndex(std::uint32_t tag, double v);
+
+// The switches (Bypass, Range) are on from 0.5 upwards; NaN is off.
+constexpr bool isOn(double v) { return v >= 0.5; }
+
+// Normalized to plain and back; tags outside the table pass unchanged.
+double normalizedToPlain(std::uint32_t tag, double v);
+double plainToNormalized(std::uint32_t tag, double plain);
+
+}  // namespace Sorvik

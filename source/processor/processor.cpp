@@ -1,0 +1,196 @@
+#include "processor/processor.h"
+
+#include "module/ids.h"
+#include "processor/denormals.h"
+#include "processor/parameter_queues.h"
+
+#include "pluginterfaces/base/ustring.h"
+#include "pluginterfaces/vst/ivstparameterchanges.h"
+
+#include <cmath>
+#include <limits>
+
+namespace Sorvik {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+Processor::Processor() { setControllerClass(controllerID); }
+
+Processor::~Processor() = default;
+
+FUnknown* Processor::create(void* /*context*/)
+{
+    return static_cast<IAudioProcessor*>(new Processor());
+}
+
+tresult PLUGIN_API Processor::initialize(FUnknown* context)
+{
+    const tresult result = AudioEffect::initialize(context);
+    if (result != kResultOk)
+        return result;
+    addAudioInput(STR16("Input"), SpeakerArr::kStereo, kMain, BusInfo::kDefaultActive);
+    addAudioOutput(STR16("Output"), SpeakerArr::kStereo, kMain, BusInfo::kDefaultActive);
+    addAudioInput(STR16("External control"), SpeakerArr::kMono, kAux, 0);
+    return kResultOk;
+}
+
+tresult PLUGIN_API Processor::setActive(TBool state)
+{
+    resetDspState();
+    AudioEffect::setActive(state);
+    return kResultOk;
+}
+
+tresult PLUGIN_API Processor::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                                 SpeakerArrangement* outputs, int32 numOuts)
+{
+    if (!inputs || !outputs || numIns < 1 || numIns > 2 || numOuts != 1)
+        return kResultFalse;
+    if (outputs[0] != SpeakerArr::kStereo)
+        return kResultFalse;
+    if (inputs[0] != SpeakerArr::kStereo && inputs[0] != SpeakerArr::kMono)
+        return kResultFalse;
+    if (numIns == 2 && inputs[1] != SpeakerArr::kMono)
+        return kResultFalse;
+
+    auto* mainIn = FCast<AudioBus>(audioInputs.at(0));
+    auto* mainOut = FCast<AudioBus>(audioOutputs.at(0));
+    if (!mainIn || !mainOut)
+        return kResultFalse;
+    mainIn->setArrangement(inputs[0]);
+    mainOut->setArrangement(outputs[0]);
+    return kResultOk;
+}
+
+tresult PLUGIN_API Processor::canProcessSampleSize(int32 symbolicSampleSize)
+{
+    return symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64 ? kResultTrue : kResultFalse;
+}
+
+tresult PLUGIN_API Processor::setupProcessing(ProcessSetup& setup)
+{
+    signalPath.setSampleRate(setup.sampleRate);
+    resetDspState();
+    return AudioEffect::setupProcessing(setup);
+}
+
+tresult PLUGIN_API Processor::setProcessing(TBool /*state*/)
+{
+    resetDspState();
+    return kResultOk;
+}
+
+uint32 PLUGIN_API Processor::getTailSamples()
+{
+    // One second at the host's own rate. A rate that is not a number of
+    // samples at all (NaN, negative, beyond 32 bits) reports no tail.
+    const double rate = processSetup.sampleRate;
+    if (!(rate >= 0.0) || rate >= static_cast<double>(std::numeric_limits<uint32>::max()))
+        return 0;
+    return static_cast<uint32>(rate);
+}
+
+void Processor::resetDspState() { signalPath.reset(); }
+
+namespace {
+
+template <typename Sample>
+Sample** buffersOf(AudioBusBuffers& bus);
+template <>
+Sample32** buffersOf<Sample32>(AudioBusBuffers& bus) { return bus.channelBuffers32; }
+template <>
+Sample64** buffersOf<Sample64>(AudioBusBuffers& bus) { return bus.channelBuffers64; }
+
+// The channel pointers process() reads and writes, with every missing piece
+// (bus, channel array, channel) left null.
+template <typename Sample>
+Channels<Sample> channelsOf(ProcessData& data)
+{
+    Channels<Sample> io;
+    if (data.numInputs >= 1 && data.inputs) {
+        AudioBusBuffers& main = data.inputs[0];
+        Sample** in = buffersOf<Sample>(main);
+        if (main.numChannels >= 1 && in) {
+            io.in0 = in[0];
+            io.in1 = main.numChannels == 1 ? in[0] : in[1];
+        }
+        if (data.numInputs >= 2) {
+            AudioBusBuffers& side = data.inputs[1];
+            Sample** sc = buffersOf<Sample>(side);
+            if (side.numChannels >= 1 && sc)
+                io.sideChain = sc[0];
+        }
+    }
+    if (data.numOutputs >= 1 && data.outputs) {
+        AudioBusBuffers& out = data.outputs[0];
+        Sample** outs = buffersOf<Sample>(out);
+        if (out.numChannels >= 1 && outs) {
+            io.outs = outs;
+            io.numOuts = out.numChannels;
+        }
+    }
+    return io;
+}
+
+}  // namespace
+
+tresult PLUGIN_API Processor::process(ProcessData& data)
+{
+    DenormalGuard flushDenormals;
+    ParameterQueues queues(data.inputParameterChanges);
+
+    if (data.numSamples <= 0) {
+        queues.applyDue(0, [this](ParamID tag, double v) { signalPath.applyPoint(tag, v); });
+        return kResultOk;
+    }
+
+    switch (data.symbolicSampleSize) {
+    case kSample64:
+        processBlock(channelsOf<Sample64>(data), data.numSamples, queues);
+        break;
+    case kSample32:
+        processBlock(channelsOf<Sample32>(data), data.numSamples, queues);
+        break;
+    default:  // a sample format nobody agreed on: keep time, touch no buffer
+        processBlock(Channels<Sample32>{}, data.numSamples, queues);
+        break;
+    }
+
+    if (data.numOutputs > 0 && data.outputs)
+        data.outputs[0].silenceFlags = 0;
+    reportMeter(data);
+    return kResultOk;
+}
+
+template <typename Sample>
+void Processor::processBlock(const Channels<Sample>& io, int32 numSamples, ParameterQueues& queues)
+{
+    const auto apply = [this](ParamID tag, double v) { signalPath.applyPoint(tag, v); };
+
+    // Run from one due parameter point to the next; each point takes effect at
+    // exactly its sample.
+    int32 k = 0;
+    while (k < numSamples) {
+        queues.applyDue(k, apply);
+        const int32 next = queues.nextOffset();
+        const int32 end = next < numSamples ? next : numSamples;
+        signalPath.run(io, k, end);
+        k = end;
+    }
+}
+
+void Processor::reportMeter(ProcessData& data) const
+{
+    if (!data.outputParameterChanges)
+        return;
+    int32 queueIndex = 0;
+    IParamValueQueue* queue = data.outputParameterChanges->addParameterData(ControlMeter, queueIndex);
+    if (!queue)
+        return;
+    int32 pointIndex = 0;
+    const int32 offset = data.numSamples - 1 > 0 ? data.numSamples - 1 : 0;
+    queue->addPoint(offset, signalPath.meterValue, pointIndex);
+}
+
+}  // namespace Sorvik

@@ -1,0 +1,44 @@
+// Sorvik's audio component: buses, lifecycle and the host side of process().
+// The per-sample work is SignalPath's.
+#pragma once
+
+#include "processor/signal_path.h"
+
+#include "public.sdk/source/vst/vstaudioeffect.h"
+
+namespace Sorvik {
+
+class ParameterQueues;
+
+class Processor : public Steinberg::Vst::AudioEffect {
+public:
+    Processor();
+    ~Processor() override;
+
+    static Steinberg::FUnknown* create(void* context);
+
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
+    Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
+                                                     Steinberg::int32 numIns,
+                                                     Steinberg::Vst::SpeakerArrangement* outputs,
+                                                     Steinberg::int32 numOuts) override;
+    Steinberg::tresult PLUGIN_API canProcessSampleSize(Steinberg::int32 symbolicSampleSize) override;
+    Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
+    Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
+    Steinberg::uint32 PLUGIN_API getTailSamples() override;
+
+    // The signal path's state, for inspection.
+    const SignalPath& path() const { return signalPath; }
+
+private:
+    void resetDspState();
+    template <typename Sample>
+    void processBlock(const Channels<Sample>& io, Steinberg::int32 numSamples, ParameterQueues& queues);
+    void reportMeter(Steinberg::Vst::ProcessData& data) const;
+
+    SignalPath signalPath;
+};
+
+}  // namespace Sorvik

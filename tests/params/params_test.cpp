@@ -1,0 +1,105 @@
+#include "params/params.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace Sorvik {
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+TEST(ParamTable, RowsAndDefaultsAsPublished)
+{
+    const ParamValues expected{0.62, 0.5, 0.9, 1.0 / 6.0, 2.0 / 3.0, 0.8, 0.1, 0.0, 0.0, 0.5, 0.0};
+    EXPECT_EQ(Mini::defaults(), expected);
+
+    EXPECT_STREQ(Mini::specs[Rate].name, "Rate");
+    EXPECT_STREQ(Mini::specs[Slew].unit, "ms");
+    EXPECT_STREQ(Mini::specs[Mode].unit, "");
+    const int steps[kNumParams] = {0, 0, 0, 0, 0, 0, 0, 1, 3, 2, 1};
+    for (int i = 0; i < kNumParams; ++i)
+        EXPECT_EQ(Mini::specs[i].stepCount, steps[i]) << Mini::specs[i].name;
+
+    EXPECT_STREQ(Mini::modeNames[2], "External");
+    EXPECT_STREQ(Mini::waveNames[1], "Saw up");
+}
+
+TEST(ParamCleaning, Clamp01)
+{
+    struct Case {
+        double in, out;
+    } cases[] = {{nan, 0}, {inf, 0}, {-inf, 0}, {-0.1, 0}, {1.0000001, 1}, {0.25, 0.25}, {1, 1}, {0, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(clamp01(c.in), c.out) << c.in;
+}
+
+TEST(ParamCleaning, SnapToStepAndIndex)
+{
+    struct Case {
+        ParamId tag;
+        double in, snapped;
+        int index;
+    } cases[] = {
+        {Bypass, 0.5, 1.0, 1},      {Bypass, 0.49, 0.0, 0},     {Mode, 0.2, 0.0, 0},
+        {Mode, 0.26, 0.5, 1},       {Mode, 0.25, 0.5, 1},       {Waveform, 0.2, 1.0 / 3.0, 1},
+        {Waveform, 1.0 / 6.0, 1.0 / 3.0, 1}, {Waveform, nan, 0.0, 0}, {Range, 7.0, 1.0, 1},
+        {Pan, 0.3, 0.3, 0},         {Pan, -inf, 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(snapToStep(c.tag, c.in), c.snapped) << Mini::specs[c.tag].name << " " << c.in;
+        if (Mini::specs[c.tag].stepCount) {
+            EXPECT_EQ(stepIndex(c.tag, c.in), c.index) << Mini::specs[c.tag].name << " " << c.in;
+        }
+    }
+}
+
+TEST(ParamConversion, NormalizedToPlain)
+{
+    struct Case {
+        std::uint32_t tag;
+        double normalized, plain;
+    } cases[] = {
+        {Rate, 0.0, 0.05},      {Rate, 1.0, 2.0},        {Rate, nan, 0.05},     {Rate, inf, 0.05},
+        {Pan, -inf, -100.0},    {Pan, 1.0000001, 100.0}, {Pan, -0.1, -100.0},   {Pan, 0.5, 0.0},
+        {Input, 2.0 / 3.0, 0.0}, {Output, 0.8, 0.0},     {Slew, 1.0, 50.0},     {Waveform, 0.5, 1.5},
+        {ControlMeter, 0.37, 0.37}, {ControlMeter, 5.0, 5.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(normalizedToPlain(c.tag, c.normalized), c.plain) << c.tag << " " << c.normalized;
+
+    EXPECT_NEAR(normalizedToPlain(Rate, 0.5), 0.316, 0.001);
+    EXPECT_NEAR(normalizedToPlain(Rate, 0.62), 0.492, 0.001);
+    // The default trims are exactly 0 dB, so their texts carry no minus sign.
+    EXPECT_FALSE(std::signbit(normalizedToPlain(Input, Mini::specs[Input].defaultNormalized)));
+    EXPECT_FALSE(std::signbit(normalizedToPlain(Output, Mini::specs[Output].defaultNormalized)));
+}
+
+TEST(ParamConversion, PlainToNormalized)
+{
+    struct Case {
+        std::uint32_t tag;
+        double plain, normalized;
+    } cases[] = {
+        {Rate, 2.0, 1.0},     {Rate, 0.05, 0.0},   {Rate, 10.0, 1.0}, {Rate, 0.01, 0.0},
+        {Rate, 0.0, 0.0},     {Rate, -3.0, 0.0},   {Rate, nan, 0.0},  {Pan, 0.0, 0.5},
+        {Input, 0.0, 2.0 / 3.0}, {Output, 0.0, 0.8}, {Mode, 1.0, 0.5}, {Waveform, 7.0, 1.0},
+        {ControlMeter, -2.5, -2.5},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(plainToNormalized(c.tag, c.plain), c.normalized) << c.tag << " " << c.plain;
+    EXPECT_EQ(plainToNormalized(Rate, 2.0), 1.0);
+    EXPECT_EQ(plainToNormalized(Rate, 0.05), 0.0);
+}
+
+TEST(ParamConversion, RoundTripsOverTheWholeRange)
+{
+    for (std::uint32_t tag = 0; tag <= Slew; ++tag)
+        for (double n = 0.0; n <= 1.0; n += 1.0 / 64)
+            EXPECT_NEAR(plainToNormalized(tag, normalizedToPlain(tag, n)), n, 1e-12) << tag;
+}
+
+}  // namespace
+}  // namespace Sorvik

@@ -1,0 +1,120 @@
+// A literal, sample-by-sample transcription of the panning formulas with no
+// caching and no shortcuts. The processor must match it; the benchmarks keep
+// it as the cost of doing everything the plain way.
+#pragma once
+
+#include "params/params.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace Sorvik::Testing {
+
+struct StereoFrame {
+    double left;
+    double right;
+};
+
+class ReferencePath {
+public:
+    ParamValues params = Mini::defaults();
+    ParamValues smoothed = Mini::defaults();
+    double dspSampleRate = 44100.0;
+    double smoothCoeff = 0.0;
+    double lfoPhase = 0.0;
+    double panPos = 0.0;
+    double meterValue = 0.5;
+
+    void setupProcessing(double rate)
+    {
+        dspSampleRate = std::isfinite(rate) && rate >= 8000.0 ? rate : 44100.0;
+        smoothCoeff = 1.0 - std::exp(-1.0 / (0.005 * dspSampleRate));
+        reset();
+    }
+
+    void reset()
+    {
+        smoothed = params;
+        lfoPhase = 0.0;
+        panPos = 2.0 * params[Pan] - 1.0;
+        meterValue = (panPos + 1.0) * 0.5;
+    }
+
+    void applyPoint(std::uint32_t id, double v)
+    {
+        if (id > 10)
+            return;
+        if (!std::isfinite(v) || v < 0.0)
+            v = 0.0;
+        if (v > 1.0)
+            v = 1.0;
+        const int steps = Mini::specs[id].stepCount;
+        if (steps != 0)
+            v = std::round(v * steps) / steps;
+        params[id] = v;
+    }
+
+    // One sample; in bypass the dry input comes back.
+    StereoFrame step(double in0, double in1, double sc)
+    {
+        double mono = (in0 + in1) * 0.5;
+        if (!std::isfinite(mono))
+            mono = 0.0;
+        if (!std::isfinite(sc))
+            sc = 0.0;
+
+        for (int i = 0; i < kNumParams; ++i)
+            smoothed[i] += (params[i] - smoothed[i]) * smoothCoeff;
+
+        const int wave = static_cast<int>(std::round(3.0 * params[Waveform]));
+        const double phi = lfoPhase;
+        double lfo;
+        if (wave == 0)
+            lfo = 1.0 - 4.0 * std::fabs(phi - 0.5);
+        else if (wave == 1)
+            lfo = 2.0 * phi - 1.0;
+        else if (wave == 2)
+            lfo = 1.0 - 2.0 * phi;
+        else
+            lfo = phi < 0.5 ? -1.0 : 1.0;
+
+        double f = 0.05 * std::pow(40.0, clamp01(smoothed[Rate]));
+        if (params[Range] >= 0.5)
+            f = f * 10.0;
+        const double y = phi + f / dspSampleRate;
+        lfoPhase = y - std::floor(y);
+
+        const double base = 2.0 * smoothed[Pan] - 1.0;
+        const double d = smoothed[Depth];
+        const int mode = static_cast<int>(std::round(2.0 * params[Mode]));
+        double p = base;
+        if (mode == 0)
+            p = base;
+        else if (mode == 2)
+            p = base + d * std::clamp(sc, -1.0, 1.0);
+        else
+            p = base + d * lfo;
+        p = std::clamp(p, -1.0, 1.0);
+
+        const double s = 0.5 + 49.5 * clamp01(smoothed[Slew]);
+        const double a = std::exp(-1.0 / (dspSampleRate * 0.001 * s));
+        panPos += (p - panPos) * (1.0 - a);
+        const double x = (panPos + 1.0) * 0.5;
+        meterValue = x;
+
+        const double inDb = -24.0 + 36.0 * clamp01(smoothed[Input]);
+        const double outDb = -24.0 + 30.0 * clamp01(smoothed[Output]);
+        const double g = std::pow(10.0, (inDb + outDb) / 20.0);
+        const double e = 0.25 + 1.5 * smoothed[Contour];
+        const double scaled = std::clamp(mono, -32.0, 32.0) * g;
+        const double outL = std::pow(std::max(0.0, 1.0 - x), e) * scaled;
+        const double outR = std::pow(std::max(0.0, x), e) * scaled;
+
+        if (params[Bypass] >= 0.5)
+            return {in0, in1};
+        return {outL, outR};
+    }
+};
+
+}  // namespace Sorvik::Testing
