@@ -3,6 +3,7 @@
 #include "module/ids.h"
 #include "processor/denormals.h"
 #include "processor/parameter_queues.h"
+#include "params/state.h"
 
 #include "pluginterfaces/base/ustring.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
@@ -91,7 +92,37 @@ uint32 PLUGIN_API Processor::getTailSamples()
     return static_cast<uint32>(rate);
 }
 
-void Processor::resetDspState() { signalPath.reset(); }
+// Lifecycle calls come on the main thread while nothing is processed: a
+// state loaded before them takes effect here rather than at the next block.
+void Processor::resetDspState()
+{
+    takeLoadedState();
+    signalPath.reset();
+    exchange.publish(signalPath.params);
+}
+
+void Processor::takeLoadedState()
+{
+    ParamValues loaded;
+    if (exchange.takePosted(loaded))
+        signalPath.load(loaded);
+}
+
+tresult PLUGIN_API Processor::setState(IBStream* stream)
+{
+    ParamValues loaded = exchange.current();
+    if (!stream || !readState(stream, loaded))
+        return kResultFalse;
+    exchange.post(loaded);
+    return kResultOk;
+}
+
+tresult PLUGIN_API Processor::getState(IBStream* stream)
+{
+    if (!stream)
+        return kInvalidArgument;
+    return writeState(stream, exchange.current()) ? kResultOk : kResultFalse;
+}
 
 namespace {
 
@@ -138,10 +169,12 @@ Channels<Sample> channelsOf(ProcessData& data)
 tresult PLUGIN_API Processor::process(ProcessData& data)
 {
     DenormalGuard flushDenormals;
+    takeLoadedState();
     ParameterQueues queues(data.inputParameterChanges);
 
     if (data.numSamples <= 0) {
         queues.applyDue(0, [this](ParamID tag, double v) { signalPath.applyPoint(tag, v); });
+        exchange.publish(signalPath.params);
         return kResultOk;
     }
 
@@ -160,6 +193,7 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
     if (data.numOutputs > 0 && data.outputs)
         data.outputs[0].silenceFlags = 0;
     reportMeter(data);
+    exchange.publish(signalPath.params);
     return kResultOk;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "processor/signal_path.h"
+#include "processor/state_exchange.h"
 
 #include "public.sdk/source/vst/vstaudioeffect.h"
 
@@ -19,6 +20,8 @@ public:
 
     Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
     Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* stream) override;
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* stream) override;
     Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
                                                      Steinberg::int32 numIns,
                                                      Steinberg::Vst::SpeakerArrangement* outputs,
@@ -34,11 +37,13 @@ public:
 
 private:
     void resetDspState();
+    void takeLoadedState();
     template <typename Sample>
     void processBlock(const Channels<Sample>& io, Steinberg::int32 numSamples, ParameterQueues& queues);
     void reportMeter(Steinberg::Vst::ProcessData& data) const;
 
     SignalPath signalPath;
+    StateExchange exchange{Mini::defaults()};
 };
 
 }  // namespace Sorvik

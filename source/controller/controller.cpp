@@ -1,0 +1,128 @@
+#include "controller/controller.h"
+
+#include "controller/param_text.h"
+#include "params/params.h"
+#include "params/state.h"
+
+#include "pluginterfaces/base/ustring.h"
+
+namespace Sorvik {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+FUnknown* Controller::create(void* /*context*/)
+{
+    return static_cast<IEditController*>(new Controller());
+}
+
+tresult PLUGIN_API Controller::initialize(FUnknown* context)
+{
+    const tresult result = EditController::initialize(context);
+    if (result != kResultOk)
+        return result;
+
+    for (std::uint32_t tag = 0; tag < static_cast<std::uint32_t>(kNumParams); ++tag) {
+        const ParamSpec& spec = Mini::specs[tag];
+        String128 title{};
+        String128 units{};
+        UString(title, 128).fromAscii(spec.name);
+        UString(units, 128).fromAscii(spec.unit);
+        const int32 flags = tag == Bypass ? ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass
+                                          : ParameterInfo::kCanAutomate;
+        parameters.addParameter(title, units, spec.stepCount, spec.defaultNormalized, flags,
+                                static_cast<int32>(tag), kRootUnitId, nullptr);
+    }
+    String128 meterTitle{};
+    UString(meterTitle, 128).fromAscii(Mini::meterName);
+    parameters.addParameter(meterTitle, nullptr, 0, Mini::meterDefault,
+                            ParameterInfo::kIsReadOnly | ParameterInfo::kIsHidden, ControlMeter, kRootUnitId,
+                            nullptr);
+    return kResultOk;
+}
+
+tresult PLUGIN_API Controller::setComponentState(IBStream* stream)
+{
+    ParamValues loaded{};
+    if (!stream || !readState(stream, loaded))
+        return kResultFalse;
+    for (std::uint32_t tag = 0; tag < static_cast<std::uint32_t>(kNumParams); ++tag)
+        EditController::setParamNormalized(tag, loaded[tag]);
+    return kResultOk;
+}
+
+tresult PLUGIN_API Controller::setState(IBStream* stream)
+{
+    if (!stream)
+        return kInvalidArgument;
+    switch (readAppearance(stream, appearance)) {
+    case AppearanceRead::Loaded:
+    case AppearanceRead::Empty:
+        return kResultOk;
+    case AppearanceRead::Rejected:
+        break;
+    }
+    return kResultFalse;
+}
+
+tresult PLUGIN_API Controller::getState(IBStream* stream)
+{
+    if (!stream)
+        return kInvalidArgument;
+    return writeAppearance(stream, appearance) ? kResultOk : kResultFalse;
+}
+
+tresult PLUGIN_API Controller::getParamStringByValue(ParamID tag, ParamValue valueNormalized, String128 string)
+{
+    if (!isTableTag(tag))
+        return EditController::getParamStringByValue(tag, valueNormalized, string);
+    if (!string)
+        return kInvalidArgument;
+    const ValueText text = formatValue(tag, valueNormalized);
+    UString(string, 128).fromAscii(text.data());
+    return kResultOk;
+}
+
+tresult PLUGIN_API Controller::getParamValueByString(ParamID tag, TChar* string, ParamValue& valueNormalized)
+{
+    if (!isTableTag(tag))
+        return EditController::getParamValueByString(tag, string, valueNormalized);
+    if (!string)
+        return kInvalidArgument;
+
+    char text[129] = {};
+    UString(string, 128).toAscii(text, 128);
+
+    if (tag == Bypass) {
+        valueNormalized = parseBypass(text);
+        return kResultOk;
+    }
+    if (Mini::specs[tag].stepCount != 0) {
+        if (const auto index = matchValueName(tag, text)) {
+            valueNormalized = static_cast<double>(*index) / Mini::specs[tag].stepCount;
+            return kResultOk;
+        }
+    }
+    const auto number = readNumber(text);
+    if (!number)
+        return kResultFalse;
+    valueNormalized = plainParamToNormalized(tag, *number);
+    return kResultOk;
+}
+
+ParamValue PLUGIN_API Controller::normalizedParamToPlain(ParamID tag, ParamValue valueNormalized)
+{
+    return normalizedToPlain(tag, valueNormalized);
+}
+
+ParamValue PLUGIN_API Controller::plainParamToNormalized(ParamID tag, ParamValue plainValue)
+{
+    return Sorvik::plainToNormalized(tag, plainValue);
+}
+
+IPlugView* PLUGIN_API Controller::createView(FIDString /*name*/)
+{
+    return nullptr;
+}
+
+}  // namespace Sorvik

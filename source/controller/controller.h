@@ -1,0 +1,35 @@
+// Sorvik's edit controller: registers the twelve parameters, turns values
+// into texts and back, and keeps the faceplate appearance.
+#pragma once
+
+#include "public.sdk/source/vst/vsteditcontroller.h"
+
+namespace Sorvik {
+
+class Controller : public Steinberg::Vst::EditController {
+public:
+    static Steinberg::FUnknown* create(void* context);
+
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
+    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* stream) override;
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* stream) override;
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* stream) override;
+    Steinberg::tresult PLUGIN_API getParamStringByValue(Steinberg::Vst::ParamID tag,
+                                                        Steinberg::Vst::ParamValue valueNormalized,
+                                                        Steinberg::Vst::String128 string) override;
+    Steinberg::tresult PLUGIN_API getParamValueByString(Steinberg::Vst::ParamID tag, Steinberg::Vst::TChar* string,
+                                                        Steinberg::Vst::ParamValue& valueNormalized) override;
+    Steinberg::Vst::ParamValue PLUGIN_API normalizedParamToPlain(Steinberg::Vst::ParamID tag,
+                                                                 Steinberg::Vst::ParamValue valueNormalized) override;
+    Steinberg::Vst::ParamValue PLUGIN_API plainParamToNormalized(Steinberg::Vst::ParamID tag,
+                                                                 Steinberg::Vst::ParamValue plainValue) override;
+    Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
+
+    OBJ_METHODS(Controller, EditController)
+
+    // The faceplate look: 0 "ORIGINAL", 1 "VINTAGE", 2 "SILVER". The editor
+    // reads and writes it directly.
+    Steinberg::int32 appearance = 0;
+};
+
+}  // namespace Sorvik

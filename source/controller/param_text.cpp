@@ -1,0 +1,118 @@
+#include "controller/param_text.h"
+
+#include "params/params.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace Sorvik {
+
+namespace {
+
+ValueText copyText(const char* s)
+{
+    ValueText text{};
+    std::strncpy(text.data(), s, text.size() - 1);
+    return text;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Splits off white space and a sign; returns the rest.
+const char* skipSign(const char* p, bool& negative)
+{
+    while (isSpace(*p))
+        ++p;
+    negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    return p;
+}
+
+std::optional<double> fromChars(const char* p, std::chars_format format, bool negative)
+{
+    if (*p == '+' || *p == '-')
+        return std::nullopt;  // one sign only
+    double value = 0.0;
+    const char* end = p + std::strlen(p);
+    const auto [ptr, ec] = std::from_chars(p, end, value, format);
+    if (ptr == p)
+        return std::nullopt;
+    // Out of range: what strtod gives, an infinity or a zero of the right sign.
+    if (ec == std::errc::result_out_of_range) {
+        bool hugeExponent = false;
+        for (const char* q = p; q < ptr; ++q)
+            if ((*q == 'e' || *q == 'E' || *q == 'p' || *q == 'P') && q[1] != '-')
+                hugeExponent = true;
+        value = hugeExponent ? HUGE_VAL : 0.0;
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+ValueText formatValue(std::uint32_t tag, double normalized)
+{
+    switch (tag) {
+    case Bypass:
+        return copyText(isOn(normalized) ? "On" : "Off");
+    case Range:
+        return copyText(isOn(normalized) ? "x10" : "x1");
+    case Waveform:
+        return copyText(Mini::waveNames[static_cast<std::size_t>(stepIndex(tag, normalized))]);
+    case Mode:
+        return copyText(Mini::modeNames[static_cast<std::size_t>(stepIndex(tag, normalized))]);
+    default:
+        break;
+    }
+    ValueText text{};
+    const double plain = normalizedToPlain(tag, normalized);
+    char* const end = text.data() + text.size() - 1;
+    auto [ptr, ec] = std::to_chars(text.data(), end, plain, std::chars_format::fixed, 2);
+    if (ec != std::errc{})
+        return copyText("?");
+    const char* unit = Mini::specs[tag].unit;
+    if (ptr < end)
+        *ptr++ = ' ';
+    while (*unit && ptr < end)
+        *ptr++ = *unit++;
+    *ptr = '\0';
+    return text;
+}
+
+std::optional<double> readNumber(const char* text)
+{
+    bool negative = false;
+    const char* p = skipSign(text, negative);
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        if (auto hex = fromChars(p + 2, std::chars_format::hex, negative))
+            return hex;
+        return negative ? -0.0 : 0.0;  // "0x" with no hex digits reads as the 0 before it
+    }
+    return fromChars(p, std::chars_format::general, negative);
+}
+
+double parseBypass(const char* text)
+{
+    if (std::strcmp(text, "On") == 0)
+        return 1.0;
+    bool negative = false;
+    const char* p = skipSign(text, negative);
+    if (!isDigit(*p) && !(*p == '.' && isDigit(p[1])))
+        return 0.0;
+    const auto number = fromChars(p, std::chars_format::general, negative);
+    return number && *number > 0.0 ? 1.0 : 0.0;
+}
+
+std::optional<int> matchValueName(std::uint32_t tag, const char* text)
+{
+    const int steps = Mini::specs[tag].stepCount;
+    for (int i = 0; i <= steps; ++i)
+        if (std::strcmp(formatValue(tag, static_cast<double>(i) / steps).data(), text) == 0)
+            return i;
+    return std::nullopt;
+}
+
+}  // namespace Sorvik

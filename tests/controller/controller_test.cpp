@@ -1,0 +1,196 @@
+#include "controller/controller.h"
+#include "params/params.h"
+
+#include "pluginterfaces/base/ustring.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace Sorvik {
+namespace {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+std::string ascii(const TChar* text)
+{
+    char buffer[129] = {};
+    UString(const_cast<TChar*>(text), 128).toAscii(buffer, 128);
+    return buffer;
+}
+
+struct ControllerTest : ::testing::Test {
+    void SetUp() override
+    {
+        FUnknown* unknown = Controller::create(nullptr);
+        IEditController* edit = nullptr;
+        ASSERT_EQ(unknown->queryInterface(IEditController::iid, reinterpret_cast<void**>(&edit)), kResultOk);
+        unknown->release();
+        ctrl = owned(static_cast<Controller*>(edit));
+        ASSERT_EQ(ctrl->initialize(nullptr), kResultOk);
+    }
+    void TearDown() override { ctrl->terminate(); }
+
+    std::string text(ParamID tag, double v)
+    {
+        String128 s{};
+        EXPECT_EQ(ctrl->getParamStringByValue(tag, v, s), kResultOk);
+        return ascii(s);
+    }
+
+    tresult parse(ParamID tag, const char* input, double& out)
+    {
+        String128 s{};
+        UString(s, 128).fromAscii(input);
+        return ctrl->getParamValueByString(tag, s, out);
+    }
+
+    IPtr<Controller> ctrl;
+};
+
+TEST_F(ControllerTest, RegistersTwelveParameters)
+{
+    ASSERT_EQ(ctrl->getParameterCount(), 12);
+    for (int32 i = 0; i < kNumParams; ++i) {
+        ParameterInfo info{};
+        ASSERT_EQ(ctrl->getParameterInfo(i, info), kResultOk);
+        const ParamSpec& spec = Mini::specs[static_cast<std::size_t>(i)];
+        EXPECT_EQ(info.id, static_cast<ParamID>(i));
+        EXPECT_EQ(ascii(info.title), spec.name);
+        EXPECT_EQ(ascii(info.units), spec.unit);
+        EXPECT_EQ(ascii(info.shortTitle), "");
+        EXPECT_EQ(info.stepCount, spec.stepCount);
+        EXPECT_EQ(info.defaultNormalizedValue, spec.defaultNormalized);
+        EXPECT_EQ(info.unitId, kRootUnitId);
+        EXPECT_EQ(info.flags, i == Bypass ? ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass
+                                          : ParameterInfo::kCanAutomate)
+            << spec.name;
+        EXPECT_EQ(ctrl->getParamNormalized(static_cast<ParamID>(i)), spec.defaultNormalized);
+    }
+    ParameterInfo meter{};
+    ASSERT_EQ(ctrl->getParameterInfo(11, meter), kResultOk);
+    EXPECT_EQ(meter.id, ControlMeter);
+    EXPECT_EQ(ascii(meter.title), "Control meter");
+    EXPECT_EQ(meter.flags, ParameterInfo::kIsReadOnly | ParameterInfo::kIsHidden);
+    EXPECT_EQ(meter.defaultNormalizedValue, 0.5);
+    EXPECT_EQ(meter.stepCount, 0);
+}
+
+TEST_F(ControllerTest, ShowsValues)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        ParamID tag;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {Rate, 0.62, "0.49 Hz"},       {Rate, 0.0, "0.05 Hz"},       {Rate, 1.0, "2.00 Hz"},
+        {Rate, nan, "0.05 Hz"},        {Pan, 0.0, "-100.00 %"},      {Pan, 0.5, "0.00 %"},
+        {Depth, 0.9, "90.00 %"},       {Contour, 1.0 / 6.0, "16.67 %"}, {Input, 1.0, "12.00 dB"},
+        {Input, 2.0 / 3.0, "0.00 dB"}, {Output, 0.8, "0.00 dB"},     {Output, 0.0, "-24.00 dB"},
+        {Slew, 1.0, "50.00 ms"},       {Slew, 0.1, "5.45 ms"},       {Bypass, 0.5, "On"},
+        {Bypass, 0.49, "Off"},         {Bypass, nan, "Off"},         {Waveform, 0.5, "Saw down"},
+        {Waveform, nan, "Triangle"},   {Waveform, -3.0, "Triangle"}, {Waveform, 1.0, "Square"},
+        {Mode, 0.75, "External"},      {Mode, 0.25, "LFO"},          {Mode, 0.0, "Manual"},
+        {Range, 0.49, "x1"},           {Range, 0.5, "x10"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text(c.tag, c.value), c.shown) << Mini::specs[c.tag].name << " " << c.value;
+
+    // The meter is the base class's business.
+    String128 s{};
+    EXPECT_EQ(ctrl->getParamStringByValue(ControlMeter, 0.25, s), kResultOk);
+    EXPECT_EQ(ctrl->getParamStringByValue(55, 0.25, s), kResultFalse);
+}
+
+TEST_F(ControllerTest, ParsesTexts)
+{
+    struct Case {
+        ParamID tag;
+        const char* input;
+        tresult result;
+        double value;
+    } cases[] = {
+        {Waveform, "Saw up", kResultOk, 1.0 / 3.0},
+        {Waveform, "saw up", kResultFalse, -1},
+        {Waveform, "2", kResultOk, 2.0 / 3.0},
+        {Waveform, "7", kResultOk, 1.0},
+        {Mode, "External", kResultOk, 1.0},
+        {Mode, "1", kResultOk, 0.5},
+        {Range, "x10", kResultOk, 1.0},
+        {Range, "x1", kResultOk, 0.0},
+        {Rate, "2 Hz", kResultOk, 1.0},
+        {Rate, "0.01", kResultOk, 0.0},
+        {Rate, "  0x1p-1 Hz", kResultOk, std::log(0.5 / 0.05) / std::log(40.0)},
+        {Rate, "inf", kResultOk, 0.0},  // an infinite result is cleaned to 0, like any other
+        {Rate, "nan", kResultOk, 0.0},
+        {Input, "0 dB", kResultOk, 2.0 / 3.0},
+        {Input, "+12", kResultOk, 1.0},
+        {Pan, "-50 %", kResultOk, 0.25},
+        {Pan, "1e1", kResultOk, 0.55},
+        {Pan, ".5", kResultOk, 0.5025},
+        {Pan, "abc", kResultFalse, -1},
+        {Pan, "", kResultFalse, -1},
+        {Pan, "--5", kResultFalse, -1},
+        {Bypass, "On", kResultOk, 1.0},
+        {Bypass, "Off", kResultOk, 0.0},
+        {Bypass, "on", kResultOk, 0.0},
+        {Bypass, "On ", kResultOk, 0.0},
+        {Bypass, "1", kResultOk, 1.0},
+        {Bypass, "0.3", kResultOk, 1.0},
+        {Bypass, "-1", kResultOk, 0.0},
+        {Bypass, "", kResultOk, 0.0},
+    };
+    for (const Case& c : cases) {
+        double out = -1.0;
+        EXPECT_EQ(parse(c.tag, c.input, out), c.result) << Mini::specs[c.tag].name << " '" << c.input << "'";
+        EXPECT_NEAR(out, c.value, 1e-12) << Mini::specs[c.tag].name << " '" << c.input << "'";
+    }
+}
+
+TEST_F(ControllerTest, EveryShownTextParsesBack)
+{
+    for (ParamID tag = 0; tag < static_cast<ParamID>(kNumParams); ++tag) {
+        for (double v = 0.0; v <= 1.0; v += 1.0 / 16) {
+            String128 s{};
+            ctrl->getParamStringByValue(tag, v, s);
+            double back = -1.0;
+            ASSERT_EQ(ctrl->getParamValueByString(tag, s, back), kResultOk) << ascii(s);
+            EXPECT_EQ(text(tag, back), ascii(s)) << Mini::specs[tag].name << " " << v;
+        }
+    }
+}
+
+TEST_F(ControllerTest, ConversionsPassUnknownTagsThrough)
+{
+    EXPECT_EQ(ctrl->normalizedParamToPlain(Rate, 1.0), 2.0);
+    EXPECT_EQ(ctrl->plainParamToNormalized(Pan, 0.0), 0.5);
+    EXPECT_EQ(ctrl->normalizedParamToPlain(ControlMeter, 0.3), 0.3);
+    EXPECT_EQ(ctrl->plainParamToNormalized(ControlMeter, 7.0), 7.0);
+}
+
+TEST_F(ControllerTest, IdentityInTheObjectSystem)
+{
+    EXPECT_STREQ(ctrl->isA(), "Controller");
+    EXPECT_TRUE(ctrl->isA("Controller"));
+    EXPECT_FALSE(ctrl->isA("EditController"));
+    for (const char* ancestor : {"Controller", "EditController", "ComponentBase", "FObject"})
+        EXPECT_TRUE(ctrl->isTypeOf(ancestor, true)) << ancestor;
+    EXPECT_FALSE(ctrl->isTypeOf("EditController", false));
+    EXPECT_EQ(ctrl->appearance, 0);
+    EXPECT_EQ(ctrl->createView("editor"), nullptr);
+
+    for (const TUID& iid : {IEditController::iid, IEditController2::iid, IPluginBase::iid, IConnectionPoint::iid,
+                            FUnknown::iid}) {
+        FUnknown* obj = nullptr;
+        EXPECT_EQ(ctrl->queryInterface(iid, reinterpret_cast<void**>(&obj)), kResultOk);
+        if (obj)
+            obj->release();
+    }
+}
+
+}  // namespace
+}  // namespace Sorvik
