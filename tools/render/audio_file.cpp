@@ -1,0 +1,170 @@
+#include "audio_file.h"
+
+#include "render_error.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace Sorvik::Render {
+namespace {
+
+constexpr double fullScale32 = 2147483648.0;  // 2^31
+
+std::string sndError(SNDFILE* file) { return sf_strerror(file); }
+
+}  // namespace
+
+SampleFormat sampleFormatOf(int sndfileFormat)
+{
+    const int subtype = sndfileFormat & SF_FORMAT_SUBMASK;
+    switch (subtype) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8: return {subtype, 8};
+    case SF_FORMAT_PCM_16: return {subtype, 16};
+    case SF_FORMAT_PCM_24: return {subtype, 24};
+    case SF_FORMAT_PCM_32: return {subtype, 32};
+    default: return {subtype, 0};
+    }
+}
+
+bool wavCanHold(const SampleFormat& format)
+{
+    return format.isInteger() || format.subtype == SF_FORMAT_FLOAT || format.subtype == SF_FORMAT_DOUBLE;
+}
+
+SampleFormat float32Format() { return {SF_FORMAT_FLOAT, 0}; }
+
+std::string SampleFormat::describe() const
+{
+    if (isInteger())
+        return std::to_string(integerBits) + "-bit integer";
+    if (subtype == SF_FORMAT_FLOAT)
+        return "32-bit float";
+    if (subtype == SF_FORMAT_DOUBLE)
+        return "64-bit float";
+    SF_FORMAT_INFO info{};
+    info.format = subtype;
+    if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &info, sizeof info) == 0 && info.name)
+        return info.name;
+    return "an unknown sample format";
+}
+
+double intToSample(std::int32_t value) { return static_cast<double>(value) / fullScale32; }
+
+std::int32_t sampleToInt(double sample, int bits, bool& clipped)
+{
+    const double scale = std::ldexp(1.0, bits - 1);
+    const double top = scale - 1.0;
+    double q = std::isfinite(sample) ? std::round(sample * scale) : 0.0;
+    clipped = q > top || q < -scale;
+    q = std::clamp(q, -scale, top);
+    // Left-aligned: libsndfile drops the low bits again for narrow formats.
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(q) * (std::int64_t{1} << (32 - bits)));
+}
+
+AudioReader::AudioReader(const std::string& filePath)
+    : path(filePath)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status))
+        throw RenderError(path + ": no such file");
+    if (std::filesystem::is_directory(status))
+        throw RenderError(path + ": is a directory, not an audio file");
+    if (::access(path.c_str(), R_OK) != 0)
+        throw RenderError(path + ": cannot read: " + std::strerror(errno));
+
+    SF_INFO info{};
+    file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file)
+        throw RenderError(path + ": not an audio file libsndfile can read (" + sndError(nullptr) + ")");
+    fileInfo.frames = info.frames;
+    fileInfo.sampleRate = info.samplerate;
+    fileInfo.channels = info.channels;
+    fileInfo.format = sampleFormatOf(info.format);
+}
+
+AudioReader::~AudioReader()
+{
+    if (file)
+        sf_close(file);
+}
+
+std::int64_t AudioReader::read(std::vector<double>& interleaved, std::int64_t frames)
+{
+    const auto samples = static_cast<std::size_t>(frames * fileInfo.channels);
+    interleaved.resize(samples);
+    sf_count_t got = 0;
+    if (fileInfo.format.isInteger()) {
+        intBuffer.resize(samples);
+        got = sf_readf_int(file, intBuffer.data(), frames);
+        std::transform(intBuffer.begin(), intBuffer.begin() + got * fileInfo.channels, interleaved.begin(),
+                       intToSample);
+    } else {
+        got = sf_readf_double(file, interleaved.data(), frames);
+    }
+    if (got < 0 || (got < frames && sf_error(file) != SF_ERR_NO_ERROR))
+        throw RenderError(path + ": read error (" + sndError(file) + ")");
+    return got;
+}
+
+AudioWriter::AudioWriter(int fd, const std::string& nameForErrors, int sampleRate, int channelCount,
+                         const SampleFormat& sampleFormat)
+    : name(nameForErrors), channels(channelCount), format(sampleFormat)
+{
+    // libsndfile writes 8-bit WAV data unsigned, whatever the source was.
+    const int subtype = format.integerBits == 8 ? SF_FORMAT_PCM_U8 : format.subtype;
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | subtype;
+    if (!sf_format_check(&info))
+        throw RenderError(name + ": a WAV file cannot hold " + format.describe() + " samples");
+    file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
+    if (!file)
+        throw RenderError(name + ": cannot write (" + sndError(nullptr) + ")");
+    // Float output must carry what the plug-in made, beyond full scale too.
+    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_FALSE);
+}
+
+AudioWriter::~AudioWriter()
+{
+    if (file)
+        sf_close(file);
+}
+
+void AudioWriter::write(const std::vector<double>& interleaved, std::int64_t frames)
+{
+    const auto samples = static_cast<std::size_t>(frames * channels);
+    sf_count_t put = 0;
+    if (format.isInteger()) {
+        intBuffer.resize(samples);
+        for (std::size_t i = 0; i < samples; ++i) {
+            bool limited = false;
+            intBuffer[i] = sampleToInt(interleaved[i], format.integerBits, limited);
+            clipped += limited ? 1 : 0;
+        }
+        put = sf_writef_int(file, intBuffer.data(), frames);
+    } else {
+        put = sf_writef_double(file, interleaved.data(), frames);
+    }
+    if (put != frames)
+        throw RenderError(name + ": write error (" + sndError(file) + ")");
+}
+
+void AudioWriter::close()
+{
+    SNDFILE* closing = file;
+    file = nullptr;
+    if (closing && sf_close(closing) != 0)
+        throw RenderError(name + ": cannot finish the file (" + sndError(nullptr) + ")");
+}
+
+}  // namespace Sorvik::Render

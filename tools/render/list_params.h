@@ -1,0 +1,12 @@
+// --list-params: the parameters as the controller describes them.
+#pragma once
+
+#include <string>
+
+namespace Sorvik::Render {
+
+class PluginHost;
+
+std::string listParameters(const PluginHost& host);
+
+}  // namespace Sorvik::Render

@@ -1,0 +1,54 @@
+// sorvik-render: renders audio files through the Sorvik VST 3 bundle.
+#include "list_params.h"
+#include "options.h"
+#include "plugin_host.h"
+#include "render.h"
+#include "render_error.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* tool = "sorvik-render";
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\n", tool, message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace Sorvik::Render;
+    try {
+        const Options options = parseArgs(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.help) {
+            std::fputs(usageText(), stdout);
+            return 0;
+        }
+        const std::string bundle = locateBundle(options.bundle);
+        if (options.listParams) {
+            PluginHost host(bundle);
+            std::fputs(listParameters(host).c_str(), stdout);
+            return 0;
+        }
+        const RenderSummary summary = renderFile(options, bundle);
+        if (summary.clippedSamples > 0)
+            std::fprintf(stderr, "%s: warning: %lld samples of %s lay beyond full scale and were clipped "
+                                 "(--format float32 keeps them)\n",
+                         tool, static_cast<long long>(summary.clippedSamples), options.output.c_str());
+        return 0;
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "%s: %s (see %s --help)\n", tool, e.what(), tool);
+        return 2;
+    } catch (const RenderError& e) {
+        return fail(e.what());
+    } catch (const std::exception& e) {
+        return fail(std::string("unexpected failure: ") + e.what());
+    }
+}

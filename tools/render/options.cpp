@@ -1,0 +1,177 @@
+#include "options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace Sorvik::Render {
+namespace {
+
+// The whole text must be the number: "1.5x" or "" are rejected.
+template <typename T>
+std::optional<T> parseNumber(const std::string& text)
+{
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+// NAME=REST, split at the first '='; the name is trimmed of nothing, since
+// parameter names are matched as given.
+std::pair<std::string, std::string> splitAssignment(const std::string& option, const std::string& arg)
+{
+    const auto eq = arg.find('=');
+    if (eq == std::string::npos || eq == 0)
+        throw UsageError(option + " wants NAME=VALUE, got '" + arg + "'");
+    return {arg.substr(0, eq), arg.substr(eq + 1)};
+}
+
+double parseRampEnd(const std::string& arg, const std::string& text)
+{
+    const auto value = parseNumber<double>(text);
+    if (!value || !std::isfinite(*value) || *value < 0.0 || *value > 1.0)
+        throw UsageError("--ramp wants normalized values from 0 to 1 as NAME=A:B, got '" + arg + "'");
+    return *value;
+}
+
+RampSpec parseRamp(const std::string& arg)
+{
+    auto [name, range] = splitAssignment("--ramp", arg);
+    const auto colon = range.find(':');
+    if (colon == std::string::npos)
+        throw UsageError("--ramp wants NAME=A:B, got '" + arg + "'");
+    return {name, parseRampEnd(arg, range.substr(0, colon)), parseRampEnd(arg, range.substr(colon + 1))};
+}
+
+std::int32_t parseBlock(const std::string& text)
+{
+    const auto value = parseNumber<std::int32_t>(text);
+    if (!value || *value < 1 || *value > maxBlockSize)
+        throw UsageError("--block wants a whole number of frames from 1 to " + std::to_string(maxBlockSize) +
+                         ", got '" + text + "'");
+    return *value;
+}
+
+OutputFormat parseFormat(const std::string& text)
+{
+    if (text == "float32")
+        return OutputFormat::Float32;
+    if (text == "same")
+        return OutputFormat::SameAsInput;
+    throw UsageError("--format wants 'float32' or 'same', got '" + text + "'");
+}
+
+void setOnce(std::string& field, const std::string& option, const std::string& value)
+{
+    if (!field.empty())
+        throw UsageError(option + " given twice");
+    if (value.empty())
+        throw UsageError(option + " wants a non-empty value");
+    field = value;
+}
+
+}  // namespace
+
+Options parseArgs(const std::vector<std::string>& args)
+{
+    Options options;
+    std::vector<std::string> positional;
+
+    using Handler = std::function<void(const std::string&)>;
+    const std::map<std::string, Handler> withValue{
+        {"--bundle", [&](const std::string& v) { setOnce(options.bundle, "--bundle", v); }},
+        {"--sidechain", [&](const std::string& v) { setOnce(options.sideChain, "--sidechain", v); }},
+        {"--plot", [&](const std::string& v) { setOnce(options.plot, "--plot", v); }},
+        {"--preset", [&](const std::string& v) { setOnce(options.preset, "--preset", v); }},
+        {"--block", [&](const std::string& v) { options.blockSize = parseBlock(v); }},
+        {"--format", [&](const std::string& v) { options.format = parseFormat(v); }},
+        {"--set",
+         [&](const std::string& v) {
+             auto [name, text] = splitAssignment("--set", v);
+             options.settings.push_back({name, text});
+         }},
+        {"--ramp", [&](const std::string& v) { options.ramps.push_back(parseRamp(v)); }},
+    };
+
+    bool onlyPositional = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (onlyPositional || arg.size() < 2 || arg[0] != '-') {
+            positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            onlyPositional = true;
+            continue;
+        }
+        if (arg == "-h" || arg == "--help") {
+            options.help = true;
+            continue;
+        }
+        if (arg == "--list-params") {
+            options.listParams = true;
+            continue;
+        }
+        const auto eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        const auto handler = withValue.find(name);
+        if (handler == withValue.end())
+            throw UsageError("unknown option '" + name + "'");
+        if (eq != std::string::npos) {
+            handler->second(arg.substr(eq + 1));
+        } else {
+            if (i + 1 >= args.size())
+                throw UsageError(name + " wants a value");
+            handler->second(args[++i]);
+        }
+    }
+
+    if (options.help)
+        return options;
+    if (options.listParams) {
+        if (!positional.empty())
+            throw UsageError("--list-params takes no files");
+        return options;
+    }
+    if (positional.size() != 2)
+        throw UsageError(positional.size() < 2 ? "wants an input and an output file" : "too many file names");
+    options.input = positional[0];
+    options.output = positional[1];
+    return options;
+}
+
+const char* usageText()
+{
+    return R"(Usage: sorvik-render [options] INPUT OUTPUT.wav
+       sorvik-render --list-params [--bundle DIR]
+
+Renders INPUT (WAV, AIFF or FLAC; mono or stereo) through the Sorvik VST 3
+plug-in into a stereo WAV file of the same sample format.
+
+  --bundle DIR        the Sorvik.vst3 bundle (default: next to this program,
+                      then ~/.vst3, /usr/local/lib/vst3, /usr/lib/vst3)
+  --set NAME=TEXT     set a parameter by its name and value text, as the
+                      plug-in shows them: --set Rate="1.5 Hz" --set Mode=External
+  --preset NAME|N     start from a faceplate preset: CHOP, or its number 1 to 5
+  --ramp NAME=A:B     move a parameter from normalized A to B (0 to 1) over
+                      the file: --ramp Pan=0:1
+  --sidechain FILE    control signal for the "External control" bus (its first
+                      channel; same sample rate; padded with silence)
+  --block N           frames per process call (default 512)
+  --format float32    write 32-bit float samples instead of the input's format
+  --plot FILE.png     plot the Control meter and the output's envelopes
+  --list-params       print the parameters, units, ranges, defaults and value
+                      names, then exit
+  -h, --help          print this text
+
+Settings apply in order: preset, then each --set, then the ramps' start values.
+The output is written to a temporary file and renamed when complete: a failed
+run leaves an existing output file as it was.
+)";
+}
+
+}  // namespace Sorvik::Render

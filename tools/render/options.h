@@ -1,0 +1,55 @@
+// Command line of sorvik-render: what to render, with which settings, where to.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Sorvik::Render {
+
+// A bad command line: reported with the usage hint and exit code 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Sample format of the output file.
+enum class OutputFormat { SameAsInput, Float32 };
+
+// --set NAME=TEXT: the text goes through the controller's own parsing.
+struct Setting {
+    std::string name;
+    std::string text;
+};
+
+// --ramp NAME=A:B: normalized values at the first and the last frame.
+struct RampSpec {
+    std::string name;
+    double from = 0.0;
+    double to = 0.0;
+};
+
+struct Options {
+    bool help = false;
+    bool listParams = false;
+    std::string input;
+    std::string output;
+    std::string bundle;      // empty: search the usual places
+    std::string sideChain;   // empty: no side-chain
+    std::string plot;        // empty: no plot
+    std::string preset;      // legend or number, empty: none
+    std::int32_t blockSize = 512;
+    OutputFormat format = OutputFormat::SameAsInput;
+    std::vector<Setting> settings;
+    std::vector<RampSpec> ramps;
+};
+
+inline constexpr std::int32_t maxBlockSize = 65536;
+
+// Throws UsageError with a one-line reason.
+Options parseArgs(const std::vector<std::string>& args);
+
+const char* usageText();
+
+}  // namespace Sorvik::Render

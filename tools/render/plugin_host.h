@@ -1,0 +1,86 @@
+// Hosts the Sorvik bundle the way a DAW does: the SDK's module loader, the
+// factory, processor and controller (connected, the controller given the
+// processor's state), bus arrangement, set-up, activation, and processing
+// with parameter changes as queue points. Offline, 64-bit samples.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Sorvik::Render {
+
+struct ParameterDesc {
+    std::uint32_t id = 0;
+    std::string title;
+    std::string units;
+    std::int32_t stepCount = 0;
+    double defaultValue = 0.0;
+    bool readOnly = false;
+    bool hidden = false;
+};
+
+struct ParamPoint {
+    std::uint32_t id = 0;
+    std::int32_t offset = 0;
+    double value = 0.0;
+};
+
+struct StreamLayout {
+    double sampleRate = 48000.0;
+    std::int32_t maxBlock = 512;
+    bool monoInput = false;
+    bool sideChain = false;
+};
+
+class PluginHost {
+public:
+    // Loads the bundle and makes one initialized processor and controller;
+    // throws RenderError with the reason.
+    explicit PluginHost(const std::string& bundlePath);
+    ~PluginHost();
+    PluginHost(const PluginHost&) = delete;
+    PluginHost& operator=(const PluginHost&) = delete;
+
+    // As the controller lists them.
+    const std::vector<ParameterDesc>& parameters() const;
+    // By title, any case; null if there is none.
+    const ParameterDesc* findParameter(const std::string& title) const;
+
+    // The controller's own text conversions; nullopt when it rejects a text.
+    std::optional<double> parseText(std::uint32_t id, const std::string& text) const;
+    std::string valueText(std::uint32_t id, double normalized) const;
+    void setControllerValue(std::uint32_t id, double normalized);
+    double controllerValue(std::uint32_t id) const;
+
+    // Arranges the buses, sets up, activates, applies `initial` through a
+    // parameter flush and starts processing; throws RenderError if the
+    // plug-in refuses. The flush comes before processing starts, so the
+    // first frame already runs with these values, without a glide.
+    void start(const StreamLayout& layout, const std::vector<ParamPoint>& initial);
+
+    // Buffers of the current block, maxBlock frames each.
+    double* input(int channel);  // 0, and 1 for a stereo input
+    double* sideChain();         // only with a side-chain
+    const double* output(int channel) const;
+
+    // Processes `frames` frames (at most maxBlock) with `points` (offsets in
+    // the block, ascending per parameter); returns the Control meter value
+    // the processor reported for the block, if any.
+    std::optional<double> process(std::int32_t frames, const std::vector<ParamPoint>& points);
+
+    // Stops processing and deactivates; also done by the destructor.
+    void stop();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+// The bundle to load: `given` if not empty, else the first of the usual
+// places that exists; throws RenderError when there is none.
+std::string locateBundle(const std::string& given);
+
+}  // namespace Sorvik::Render

@@ -1,0 +1,204 @@
+#include "render.h"
+
+#include "atomic_output.h"
+#include "audio_file.h"
+#include "plot.h"
+#include "plugin_host.h"
+#include "progress.h"
+#include "render_error.h"
+#include "settings.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace Sorvik::Render {
+namespace {
+
+void checkInput(const AudioReader& input, const std::string& path)
+{
+    const AudioInfo& info = input.info();
+    if (info.channels < 1 || info.channels > 2)
+        throw RenderError(path + ": has " + std::to_string(info.channels) +
+                          " channels; sorvik-render takes mono or stereo files");
+    if (info.sampleRate <= 0)
+        throw RenderError(path + ": has no usable sample rate");
+}
+
+std::unique_ptr<AudioReader> openSideChain(const Options& options, const AudioInfo& main)
+{
+    if (options.sideChain.empty())
+        return nullptr;
+    auto reader = std::make_unique<AudioReader>(options.sideChain);
+    const AudioInfo& info = reader->info();
+    if (info.sampleRate != main.sampleRate)
+        throw RenderError(options.sideChain + ": runs at " + std::to_string(info.sampleRate) + " Hz, the input at " +
+                          std::to_string(main.sampleRate) + " Hz; the side-chain must match");
+    if (info.channels < 1)
+        throw RenderError(options.sideChain + ": has no channels");
+    return reader;
+}
+
+SampleFormat outputFormat(const Options& options, const AudioInfo& input, const std::string& path)
+{
+    if (options.format == OutputFormat::Float32)
+        return float32Format();
+    if (!wavCanHold(input.format))
+        throw RenderError(path + ": holds " + input.format.describe() +
+                          " samples, which a WAV output cannot; use --format float32");
+    return input.format;
+}
+
+std::string plotTitle(const Options& options)
+{
+    namespace fs = std::filesystem;
+    std::string title = fs::path(options.input).filename().string() + "  ->  " +
+                        fs::path(options.output).filename().string();
+    if (!options.preset.empty())
+        title += "   preset " + options.preset;
+    for (const Setting& s : options.settings)
+        title += "   " + s.name + "=" + s.text;
+    return title;
+}
+
+// The block loop: reads, processes and writes until the input ends.
+class BlockLoop {
+public:
+    BlockLoop(const Options& opts, AudioReader& in, AudioReader* sc, PluginHost& plugin, AudioWriter& out,
+              PlotRecorder* plotRec, const std::vector<Ramp>& rampList)
+        : options(opts), input(in), sideChain(sc), host(plugin), writer(out), plot(plotRec), ramps(rampList)
+    {
+    }
+
+    void run()
+    {
+        const AudioInfo& info = input.info();
+        Progress progress(info.frames, info.sampleRate, stderrIsTerminal());
+        std::int64_t done = 0;
+        while (true) {
+            const std::int64_t got = input.read(interleavedIn, options.blockSize);
+            if (got == 0)
+                break;
+            const auto frames = static_cast<std::int32_t>(got);
+            fillInputs(frames);
+            const auto meter = host.process(frames, rampPoints(done, frames));
+            collectOutput(done, frames, meter);
+            done += frames;
+            progress.update(done);
+        }
+        progress.finish();
+    }
+
+private:
+    void fillInputs(std::int32_t frames)
+    {
+        const int channels = input.info().channels;
+        for (int ch = 0; ch < channels; ++ch) {
+            double* dest = host.input(ch);
+            for (std::int32_t k = 0; k < frames; ++k)
+                dest[k] = interleavedIn[static_cast<std::size_t>(k * channels + ch)];
+        }
+        if (!sideChain)
+            return;
+        double* dest = host.sideChain();
+        const int scChannels = sideChain->info().channels;
+        // A side-chain that ends early leaves silence behind it.
+        const std::int64_t got = sideChainEnded ? 0 : sideChain->read(interleavedSc, frames);
+        sideChainEnded = got < frames;
+        for (std::int32_t k = 0; k < frames; ++k)
+            dest[k] = k < got ? interleavedSc[static_cast<std::size_t>(k * scChannels)] : 0.0;
+    }
+
+    std::vector<ParamPoint> rampPoints(std::int64_t blockStart, std::int32_t frames)
+    {
+        std::vector<ParamPoint> points;
+        if (ramps.empty())
+            return points;
+        const std::int64_t total = input.info().frames;
+        const auto offsets = rampOffsets(blockStart, frames, total);
+        for (const Ramp& ramp : ramps) {
+            for (std::int32_t offset : offsets)
+                points.push_back({ramp.tag, offset, rampValue(ramp, blockStart + offset, total)});
+            // The controller follows the automation, as it would in a DAW.
+            host.setControllerValue(ramp.tag, rampValue(ramp, blockStart + frames - 1, total));
+        }
+        return points;
+    }
+
+    void collectOutput(std::int64_t blockStart, std::int32_t frames, std::optional<double> meter)
+    {
+        const double* left = host.output(0);
+        const double* right = host.output(1);
+        interleavedOut.resize(static_cast<std::size_t>(frames) * 2);
+        for (std::int32_t k = 0; k < frames; ++k) {
+            interleavedOut[static_cast<std::size_t>(2 * k)] = left[k];
+            interleavedOut[static_cast<std::size_t>(2 * k + 1)] = right[k];
+        }
+        writer.write(interleavedOut, frames);
+        if (plot) {
+            plot->addOutput(blockStart, left, right, frames);
+            if (meter)
+                plot->addMeter(blockStart + frames - 1, *meter);
+        }
+    }
+
+    const Options& options;
+    AudioReader& input;
+    AudioReader* sideChain;
+    PluginHost& host;
+    AudioWriter& writer;
+    PlotRecorder* plot;
+    const std::vector<Ramp>& ramps;
+    bool sideChainEnded = false;
+    std::vector<double> interleavedIn, interleavedSc, interleavedOut;
+};
+
+}  // namespace
+
+RenderSummary renderFile(const Options& options, const std::string& bundlePath)
+{
+    AudioReader input(options.input);
+    checkInput(input, options.input);
+    const AudioInfo& info = input.info();
+    const auto sideChain = openSideChain(options, info);
+    const SampleFormat format = outputFormat(options, info, options.input);
+
+    PluginHost host(bundlePath);
+    const ResolvedSettings settings = resolveSettings(options, host);
+    for (const ParamPoint& p : settings.initial)
+        host.setControllerValue(p.id, p.value);
+
+    // Every check is behind us: from here on, files are made.
+    AtomicOutput output(options.output);
+    AudioWriter writer(output.fd(), options.output, info.sampleRate, 2, format);
+    std::optional<AtomicOutput> plotOutput;
+    std::optional<PlotRecorder> plot;
+    if (!options.plot.empty()) {
+        plotOutput.emplace(options.plot);
+        plot.emplace(info.frames, info.sampleRate);
+    }
+
+    host.start({static_cast<double>(info.sampleRate), options.blockSize, info.channels == 1, sideChain != nullptr},
+               settings.initial);
+    const auto began = std::chrono::steady_clock::now();
+    BlockLoop(options, input, sideChain.get(), host, writer, plot ? &*plot : nullptr, settings.ramps).run();
+    const auto ended = std::chrono::steady_clock::now();
+    host.stop();
+
+    writer.close();
+    if (plot)
+        writePlot(*plot, plotTitle(options), plotOutput->fd(), options.plot);
+    output.commit();
+    if (plotOutput)
+        plotOutput->commit();
+
+    RenderSummary summary;
+    summary.frames = info.frames;
+    summary.sampleRate = info.sampleRate;
+    summary.clippedSamples = writer.clippedSamples();
+    summary.processSeconds = std::chrono::duration<double>(ended - began).count();
+    return summary;
+}
+
+}  // namespace Sorvik::Render

@@ -1,0 +1,12 @@
+// A failure that stops a render: reported as one line on stderr.
+#pragma once
+
+#include <stdexcept>
+
+namespace Sorvik::Render {
+
+struct RenderError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace Sorvik::Render

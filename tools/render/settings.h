@@ -1,0 +1,22 @@
+// Turns the command line's preset, --set and --ramp into parameter values,
+// by the names and texts of the plug-in's own controller.
+#pragma once
+
+#include "options.h"
+#include "plugin_host.h"
+#include "ramp.h"
+
+#include <vector>
+
+namespace Sorvik::Render {
+
+struct ResolvedSettings {
+    std::vector<ParamPoint> initial;  // offset 0, one per parameter, in order of first mention
+    std::vector<Ramp> ramps;
+};
+
+// Throws RenderError for an unknown preset or parameter name, a read-only
+// parameter, or a value text the controller rejects.
+ResolvedSettings resolveSettings(const Options& options, const PluginHost& host);
+
+}  // namespace Sorvik::Render
