@@ -13,12 +13,13 @@ ParamMailbox::ParamMailbox(const ParamValues& initial)
 
 void ParamMailbox::write(const ParamValues& values, std::uint64_t stamp)
 {
+    // A reader that sees any value of this write also sees the odd sequence
+    // before it (release on every slot), and so knows to try again.
     const std::uint32_t s = sequence.load(std::memory_order_relaxed);
     sequence.store(s + 1, std::memory_order_relaxed);  // odd: a write is under way
-    std::atomic_thread_fence(std::memory_order_release);
     for (int i = 0; i < kNumParams; ++i)
-        slots[i].store(values[i], std::memory_order_relaxed);
-    stampValue.store(stamp, std::memory_order_relaxed);
+        slots[i].store(values[i], std::memory_order_release);
+    stampValue.store(stamp, std::memory_order_release);
     sequence.store(s + 2, std::memory_order_release);
 }
 
@@ -29,9 +30,8 @@ bool ParamMailbox::tryRead(ParamValues& values, std::uint64_t& stamp) const
         return false;
     ParamValues copy;
     for (int i = 0; i < kNumParams; ++i)
-        copy[i] = slots[i].load(std::memory_order_relaxed);
-    const std::uint64_t readStamp = stampValue.load(std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_acquire);
+        copy[i] = slots[i].load(std::memory_order_acquire);
+    const std::uint64_t readStamp = stampValue.load(std::memory_order_acquire);
     if (sequence.load(std::memory_order_relaxed) != before)
         return false;
     values = copy;

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The checked runs of `make test`: the threaded test under ThreadSanitizer,
+# every native test under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and each fuzz target for a bounded time. Any report fails the run.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=$(nproc)
+fuzz_seconds=${SORVIK_FUZZ_SECONDS:-20}
+status=0
+
+configure() { cmake --preset "$1" >/dev/null || status=1; }
+
+echo "== ThreadSanitizer: state hand-off between threads"
+configure linux-tsan
+if cmake --build --preset linux-tsan -j "$jobs" --target stress_test; then
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    ctest --preset linux-tsan -R 'StateHandOff' || status=1
+else
+  status=1
+fi
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer: native tests"
+configure linux-asan
+if cmake --build --preset linux-asan -j "$jobs"; then
+  ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+    ctest --preset linux-asan -j "$jobs" || status=1
+else
+  status=1
+fi
+
+echo "== libFuzzer: ${fuzz_seconds}s per target"
+configure linux-fuzz
+targets=(fuzz_processor_state fuzz_controller_state fuzz_param_text)
+if cmake --build --preset linux-fuzz -j "$jobs" --target "${targets[@]}"; then
+  for t in "${targets[@]}"; do
+    work=$(mktemp -d)
+    seeds=tests/fuzz/corpus/$t
+    [ -d "$seeds" ] && cp -r "$seeds/." "$work/"
+    if ASAN_OPTIONS="detect_leaks=0" build/fuzz/tests/fuzz/$t -max_total_time="$fuzz_seconds" \
+         -print_final_stats=1 -artifact_prefix="build/fuzz/$t-" "$work" 2>build/fuzz/$t.log; then
+      echo "$t: $(grep -E 'stat::number_of_executed_units' build/fuzz/$t.log | awk '{print $2}') runs, clean"
+    else
+      echo "$t: FAILED (see build/fuzz/$t.log and build/fuzz/$t-*)"
+      tail -40 build/fuzz/$t.log
+      status=1
+    fi
+    rm -rf "$work"
+  done
+else
+  status=1
+fi
+exit $status

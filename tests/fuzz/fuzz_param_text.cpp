@@ -1,0 +1,58 @@
+// Any text for any tag, both ways: parsing gives a normalized value in 0...1
+// or leaves the output alone, and every value has a short text.
+#include "controller/controller.h"
+#include "params/params.h"
+
+#include "pluginterfaces/base/ustring.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+using namespace Sorvik;
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static Controller* ctrl = [] {
+        auto* c = new Controller();
+        c->initialize(nullptr);
+        return c;
+    }();
+    if (size < 1)
+        return 0;
+    const ParamID tags[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 100, 11, 0xFFFFFFFF};
+    const ParamID tag = tags[data[0] % (sizeof tags / sizeof tags[0])];
+    ++data;
+    --size;
+
+    // The rest is UTF-16 text, at most 127 units, terminated.
+    String128 text{};
+    const std::size_t units = std::min<std::size_t>(size / 2, 127);
+    std::memcpy(text, data, units * 2);
+    text[units] = 0;
+
+    const double sentinel = 12345.0;
+    ParamValue out = sentinel;
+    const tresult result = ctrl->getParamValueByString(tag, text, out);
+    if (isTableTag(tag)) {
+        if (result == kResultOk && !(out >= 0.0 && out <= 1.0))
+            std::abort();
+        if (result != kResultOk && out != sentinel)
+            std::abort();
+    }
+
+    if (size >= 8) {
+        double v;
+        std::memcpy(&v, data, 8);
+        String128 shown{};
+        if (ctrl->getParamStringByValue(tag, v, shown) == kResultOk && isTableTag(tag)) {
+            char ascii[129] = {};
+            UString(shown, 128).toAscii(ascii, 128);
+            if (std::strlen(ascii) == 0 || std::strlen(ascii) > 63)
+                std::abort();
+        }
+    }
+    return 0;
+}
