@@ -54,6 +54,8 @@ void Progress::finish()
     if (!active)
         return;
     active = false;
+    if (lastPercent < 0)
+        return;
     // Erase the bar, so the next line (an error, say) starts clean.
     std::fprintf(stderr, "\r\033[K");
     std::fflush(stderr);

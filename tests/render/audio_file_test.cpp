@@ -1,0 +1,151 @@
+#include "audio_file.h"
+#include "atomic_output.h"
+#include "render_error.h"
+#include "sound_files.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Sorvik::Render {
+namespace {
+
+using namespace Testing;
+
+// Reads a file with the tool's reader and writes it back with its writer.
+void copyThrough(const std::string& from, const std::string& to, const SampleFormat* format = nullptr)
+{
+    AudioReader reader(from);
+    AtomicOutput out(to);
+    AudioWriter writer(out.fd(), to, reader.info().sampleRate, reader.info().channels,
+                       format ? *format : reader.info().format);
+    std::vector<double> block;
+    while (const std::int64_t got = reader.read(block, 1000))
+        writer.write(block, got);
+    writer.close();
+    out.commit();
+}
+
+TEST(AudioFile, EveryIntegerAndFloatFormatRoundTripsBitExactly)
+{
+    struct Case {
+        const char* name;
+        int format;
+        int bits;
+    } cases[] = {
+        {"in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 16},
+        {"in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 24},
+        {"in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 32},
+        {"in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 8},
+        {"in.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0},
+        {"in.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 0},
+        {"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 24},
+        {"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 8},
+        {"in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 16},
+        {"in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 24},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        Sound sound;
+        sound.format = c.format;
+        sound.samples = testSignal(3001, 2, sound.sampleRate);
+        // Both ends of full scale must survive too.
+        sound.samples[0] = -1.0;
+        sound.samples[1] = 1.0;
+        writeSound(dir.path(c.name), sound);
+
+        AudioReader reader(dir.path(c.name));
+        EXPECT_EQ(reader.info().format.integerBits, c.bits) << c.name << " " << c.format;
+        EXPECT_EQ(reader.info().frames, 3001);
+
+        copyThrough(dir.path(c.name), dir.path("out.wav"));
+        const Sound in = readSound(dir.path(c.name));
+        const Sound out = readSound(dir.path("out.wav"));
+        EXPECT_EQ(out.format & SF_FORMAT_TYPEMASK, SF_FORMAT_WAV);
+        EXPECT_EQ(out.sampleRate, 48000);
+        if (c.bits != 0)
+            EXPECT_EQ(out.ints, in.ints) << c.name << " " << c.format;
+        else
+            EXPECT_EQ(out.samples, in.samples) << c.name << " " << c.format;
+    }
+}
+
+TEST(AudioFile, IntegerOutputRoundsAndLimits)
+{
+    const double lsb16 = 1.0 / 32768.0;
+    struct Case {
+        double sample;
+        int bits;
+        std::int32_t expected;
+        bool clipped;
+    } cases[] = {
+        {0.0, 16, 0, false},
+        {lsb16 * 0.49, 16, 0, false},
+        {lsb16 * 0.51, 16, 1 << 16, false},
+        {-lsb16 * 0.51, 16, -(1 << 16), false},
+        {-1.0, 16, INT32_MIN, false},
+        {1.0, 16, 32767 << 16, true},
+        {7.5, 24, 8388607 << 8, true},
+        {-3.0, 32, INT32_MIN, true},
+        {1.0, 32, INT32_MAX, true},
+        {0.5, 8, 64 << 24, false},
+    };
+    for (const Case& c : cases) {
+        bool clipped = false;
+        EXPECT_EQ(sampleToInt(c.sample, c.bits, clipped), c.expected) << c.sample << " at " << c.bits;
+        EXPECT_EQ(clipped, c.clipped) << c.sample << " at " << c.bits;
+    }
+}
+
+TEST(AudioFile, Float32OutputKeepsValuesBeyondFullScale)
+{
+    ScratchDir dir;
+    Sound loud;
+    loud.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    loud.samples = {1.5, -2.25, 0.25, 0.5};
+    writeSound(dir.path("loud.wav"), loud);
+    const SampleFormat f32 = float32Format();
+    copyThrough(dir.path("loud.wav"), dir.path("out.wav"), &f32);
+    EXPECT_EQ(readSound(dir.path("out.wav")).samples, loud.samples);
+}
+
+TEST(AudioFile, FormatsAWavCannotHoldAreRefused)
+{
+    ScratchDir dir;
+    Sound ulaw;
+    ulaw.format = SF_FORMAT_WAV | SF_FORMAT_ULAW;
+    ulaw.samples = testSignal(100, 1, 8000);
+    ulaw.channels = 1;
+    writeSound(dir.path("ulaw.wav"), ulaw);
+    AudioReader reader(dir.path("ulaw.wav"));
+    EXPECT_FALSE(wavCanHold(reader.info().format));
+    EXPECT_EQ(reader.info().format.describe(), "U-Law");
+    EXPECT_TRUE(wavCanHold(float32Format()));
+}
+
+TEST(AudioFile, ReaderNamesWhatIsWrongWithAFile)
+{
+    ScratchDir dir;
+    writeText(dir.path("notes.txt"), "not audio at all\n");
+    struct Case {
+        std::string path;
+        std::string says;
+    } cases[] = {
+        {dir.path("missing.wav"), "no such file"},
+        {dir.path(""), "is a directory"},
+        {dir.path("notes.txt"), "not an audio file"},
+    };
+    for (const Case& c : cases) {
+        try {
+            AudioReader reader(c.path);
+            ADD_FAILURE() << c.path << " was accepted";
+        } catch (const RenderError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Sorvik::Render

@@ -1,0 +1,86 @@
+#include "atomic_output.h"
+#include "plot.h"
+#include "sound_files.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace Sorvik::Render {
+namespace {
+
+using namespace Testing;
+
+struct Png {
+    cairo_surface_t* surface;
+    explicit Png(const std::string& path) : surface(cairo_image_surface_create_from_png(path.c_str())) {}
+    ~Png() { cairo_surface_destroy(surface); }
+    bool ok() const { return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
+    int width() const { return cairo_image_surface_get_width(surface); }
+    int height() const { return cairo_image_surface_get_height(surface); }
+    // 0xRRGGBB of a pixel.
+    std::uint32_t at(double x, double y) const
+    {
+        const unsigned char* row = cairo_image_surface_get_data(surface) +
+                                   static_cast<int>(y) * cairo_image_surface_get_stride(surface);
+        return reinterpret_cast<const std::uint32_t*>(row)[static_cast<int>(x)] & 0xFFFFFF;
+    }
+};
+
+bool isWhite(std::uint32_t c) { return c == 0xFFFFFF; }
+
+TEST(Plot, MeterLaneRunsFromLeftAtTheBottomToRightAtTheTop)
+{
+    const PlotLayout l;
+    EXPECT_EQ(l.meterY(0.0), l.meterBottom);
+    EXPECT_EQ(l.meterY(1.0), l.meterTop);
+    EXPECT_EQ(l.meterY(0.5), (l.meterTop + l.meterBottom) / 2);
+    EXPECT_EQ(l.sampleY(1.0, 100, 200), 100);
+    EXPECT_EQ(l.sampleY(-1.0, 100, 200), 200);
+    EXPECT_EQ(l.sampleY(5.0, 100, 200), 100);
+}
+
+TEST(Plot, DrawsTheMeterAndBothEnvelopesWhereTheyBelong)
+{
+    // One second, some ten frames to a column: the meter at 0.75, a loud
+    // left and a silent right.
+    const int rate = 10000;
+    PlotRecorder rec(rate, rate);
+    std::vector<double> left(1000), right(1000, 0.0);
+    for (std::size_t k = 0; k < left.size(); ++k)
+        left[k] = (k % 2 ? 0.8 : -0.8);
+    for (int block = 0; block < 10; ++block) {
+        rec.addOutput(block * 1000, left.data(), right.data(), 1000);
+        rec.addMeter(block * 1000 + 999, 0.75);
+    }
+    ScratchDir dir;
+    {
+        AtomicOutput out(dir.path("p.png"));
+        writePlot(rec, "test", out.fd(), "p.png");
+        out.commit();
+    }
+    const Png png(dir.path("p.png"));
+    ASSERT_TRUE(png.ok());
+    const PlotLayout& l = rec.layout();
+    ASSERT_EQ(png.width(), l.width);
+    ASSERT_EQ(png.height(), l.height);
+
+    const double x = (l.plotLeft + l.plotRight) / 2 + 3.5;  // off the time grid
+    EXPECT_FALSE(isWhite(png.at(x, l.meterY(0.75))));
+    EXPECT_TRUE(isWhite(png.at(x, l.meterY(0.6))));
+    EXPECT_TRUE(isWhite(png.at(x, l.meterY(0.9))));
+
+    const double leftMiddle = (l.leftLaneTop + l.leftLaneBottom) / 2;
+    EXPECT_FALSE(isWhite(png.at(x, l.sampleY(0.7, l.leftLaneTop, l.leftLaneBottom))));
+    EXPECT_FALSE(isWhite(png.at(x, l.sampleY(-0.7, l.leftLaneTop, l.leftLaneBottom))));
+    EXPECT_TRUE(isWhite(png.at(x, l.sampleY(0.9, l.leftLaneTop, l.leftLaneBottom))));
+    EXPECT_FALSE(isWhite(png.at(x, leftMiddle)));
+
+    const double rightMiddle = (l.rightLaneTop + l.rightLaneBottom) / 2;
+    EXPECT_TRUE(isWhite(png.at(x, rightMiddle - 6)));
+    EXPECT_TRUE(isWhite(png.at(x, rightMiddle + 6)));
+}
+
+}  // namespace
+}  // namespace Sorvik::Render
