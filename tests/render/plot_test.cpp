@@ -43,7 +43,8 @@ TEST(Plot, MeterLaneRunsFromLeftAtTheBottomToRightAtTheTop)
 
 TEST(Plot, DrawsTheMeterAndBothEnvelopesWhereTheyBelong)
 {
-    // One second, some ten frames to a column: the meter at 0.75, a loud
+    // One second, some ten frames to a column: the meter at 0.7 (off the
+    // grid lines), a loud
     // left and a silent right.
     const int rate = 10000;
     PlotRecorder rec(rate, rate);
@@ -52,7 +53,7 @@ TEST(Plot, DrawsTheMeterAndBothEnvelopesWhereTheyBelong)
         left[k] = (k % 2 ? 0.8 : -0.8);
     for (int block = 0; block < 10; ++block) {
         rec.addOutput(block * 1000, left.data(), right.data(), 1000);
-        rec.addMeter(block * 1000 + 999, 0.75);
+        rec.addMeter(block * 1000 + 999, 0.7);
     }
     ScratchDir dir;
     {
@@ -67,9 +68,9 @@ TEST(Plot, DrawsTheMeterAndBothEnvelopesWhereTheyBelong)
     ASSERT_EQ(png.height(), l.height);
 
     const double x = (l.plotLeft + l.plotRight) / 2 + 3.5;  // off the time grid
-    EXPECT_FALSE(isWhite(png.at(x, l.meterY(0.75))));
+    EXPECT_FALSE(isWhite(png.at(x, l.meterY(0.7))));
     EXPECT_TRUE(isWhite(png.at(x, l.meterY(0.6))));
-    EXPECT_TRUE(isWhite(png.at(x, l.meterY(0.9))));
+    EXPECT_TRUE(isWhite(png.at(x, l.meterY(0.8))));
 
     const double leftMiddle = (l.leftLaneTop + l.leftLaneBottom) / 2;
     EXPECT_FALSE(isWhite(png.at(x, l.sampleY(0.7, l.leftLaneTop, l.leftLaneBottom))));

@@ -1,0 +1,274 @@
+// Runs the built sorvik-render on small generated files, with the built
+// Sorvik.vst3, and checks what comes out against the signal path.
+#include "plot.h"
+#include "sound_files.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sys/wait.h>
+
+namespace Sorvik::Render {
+namespace {
+
+using namespace Testing;
+
+constexpr int rate = 48000;
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string quoted(const std::string& arg)
+{
+    std::string q = "'";
+    for (char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+ToolRun render(const ScratchDir& dir, const std::vector<std::string>& args)
+{
+    std::string command = quoted(SORVIK_RENDER_TOOL);
+    for (const std::string& arg : args)
+        command += " " + quoted(arg);
+    const std::string outFile = dir.path("stdout.txt");
+    const std::string errFile = dir.path("stderr.txt");
+    command += " >" + quoted(outFile) + " 2>" + quoted(errFile) + " </dev/null";
+    const int status = std::system(command.c_str());
+    ToolRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readText(outFile);
+    run.err = readText(errFile);
+    std::filesystem::remove(outFile);
+    std::filesystem::remove(errFile);
+    return run;
+}
+
+Sound stereo(std::vector<double> samples, int format = SF_FORMAT_WAV | SF_FORMAT_FLOAT, int channels = 2)
+{
+    Sound s;
+    s.format = format;
+    s.channels = channels;
+    s.samples = std::move(samples);
+    return s;
+}
+
+double monoOf(const Sound& in, std::int64_t frame)
+{
+    const auto i = static_cast<std::size_t>(frame * in.channels);
+    return in.channels == 1 ? in.samples[i] : (in.samples[i] + in.samples[i + 1]) * 0.5;
+}
+
+double left(const Sound& out, std::int64_t frame) { return out.samples[static_cast<std::size_t>(2 * frame)]; }
+double right(const Sound& out, std::int64_t frame) { return out.samples[static_cast<std::size_t>(2 * frame + 1)]; }
+
+TEST(RenderTool, ConstantPanFollowsThePanLawFromTheFirstFrame)
+{
+    // Pan +50 % puts the position at x = 0.75; the default contour is the
+    // equal-power law, so the sides get sqrt(0.25) and sqrt(0.75).
+    for (const char* block : {"512", "100"}) {
+        ScratchDir dir;
+        writeSound(dir.path("in.wav"), stereo(testSignal(rate / 2, 2, rate)));
+        const ToolRun run = render(dir, {"--set", "Mode=Manual", "--set", "Pan=50 %", "--block", block,
+                                     dir.path("in.wav"), dir.path("out.wav")});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const Sound in = readSound(dir.path("in.wav"));
+        const Sound out = readSound(dir.path("out.wav"));
+        ASSERT_EQ(out.channels, 2);
+        ASSERT_EQ(out.frames(), in.frames());
+        EXPECT_EQ(out.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        for (std::int64_t k = 0; k < in.frames(); ++k) {
+            ASSERT_NEAR(left(out, k), 0.5 * monoOf(in, k), 1e-6) << "frame " << k << ", block " << block;
+            ASSERT_NEAR(right(out, k), std::sqrt(0.75) * monoOf(in, k), 1e-6) << "frame " << k;
+        }
+    }
+}
+
+// Whether the meter trace passes through a value at the plot's last column.
+bool meterDrawnAt(const std::string& png, double value)
+{
+    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+    const PlotLayout l;
+    bool drawn = false;
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        const auto* row = cairo_image_surface_get_data(s) +
+                          static_cast<int>(l.meterY(value)) * cairo_image_surface_get_stride(s);
+        const auto pixel = reinterpret_cast<const std::uint32_t*>(row)[static_cast<int>(l.plotRight) - 2];
+        // The trace is orange; the grid beneath it grey.
+        const auto r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+        drawn = r > 0xA0 && g < 0x90 && b < 0x60;
+    }
+    cairo_surface_destroy(s);
+    return drawn;
+}
+
+TEST(RenderTool, SideChainAtHalfSettlesAtThreeQuarters)
+{
+    ScratchDir dir;
+    writeSound(dir.path("in.wav"), stereo(testSignal(rate / 2, 2, rate)));
+    Sound control = stereo(constantSignal(rate / 2, 1, 0.5), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1);
+    writeSound(dir.path("sc.wav"), control);
+    const ToolRun run = render(dir, {"--set", "Mode=External", "--set", "Depth=100 %", "--sidechain", dir.path("sc.wav"),
+                                 "--plot", dir.path("plot.png"), dir.path("in.wav"), dir.path("out.wav")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Sound in = readSound(dir.path("in.wav"));
+    const Sound out = readSound(dir.path("out.wav"));
+    // Settled after the slew's many time constants: x = 0.75.
+    for (std::int64_t k = rate / 10; k < in.frames(); ++k) {
+        ASSERT_NEAR(left(out, k), 0.5 * monoOf(in, k), 1e-6) << "frame " << k;
+        ASSERT_NEAR(right(out, k), std::sqrt(0.75) * monoOf(in, k), 1e-6) << "frame " << k;
+    }
+    EXPECT_TRUE(meterDrawnAt(dir.path("plot.png"), 0.75));
+    EXPECT_FALSE(meterDrawnAt(dir.path("plot.png"), 0.5));
+}
+
+TEST(RenderTool, ShortSideChainIsPaddedWithSilence)
+{
+    ScratchDir dir;
+    writeSound(dir.path("in.wav"), stereo(constantSignal(rate / 2, 2, 0.5)));
+    // A quarter of the input's length, stereo: only its first channel counts.
+    Sound control = stereo({});
+    for (int k = 0; k < rate / 8; ++k)
+        control.samples.insert(control.samples.end(), {-1.0, 1.0});
+    writeSound(dir.path("sc.wav"), control);
+    const ToolRun run = render(dir, {"--set", "Mode=External", "--set", "Depth=100 %", "--set", "Contour=50 %",
+                                 "--sidechain", dir.path("sc.wav"), dir.path("in.wav"), dir.path("out.wav")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Sound out = readSound(dir.path("out.wav"));
+    // Hard left while the control lasts, back to the centre after it.
+    EXPECT_NEAR(left(out, rate / 10), 0.5, 1e-6);
+    EXPECT_NEAR(right(out, rate / 10), 0.0, 1e-6);
+    EXPECT_NEAR(left(out, out.frames() - 1), 0.25, 1e-6);
+    EXPECT_NEAR(right(out, out.frames() - 1), 0.25, 1e-6);
+}
+
+TEST(RenderTool, BypassPassesTheInputBitExactly)
+{
+    struct Case {
+        const char* name;
+        int format;
+        int channels;
+    } cases[] = {
+        {"in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2},
+        {"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 1},
+        {"in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 2},
+        {"in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 2},
+        {"in.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        writeSound(dir.path(c.name), stereo(testSignal(10007, c.channels, rate), c.format, c.channels));
+        const ToolRun run = render(dir, {"--set", "Bypass=On", "--preset", "CHOP", "--block", "333", dir.path(c.name),
+                                     dir.path("out.wav")});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const Sound in = readSound(dir.path(c.name));
+        const Sound out = readSound(dir.path("out.wav"));
+        EXPECT_EQ(out.format & SF_FORMAT_SUBMASK, c.format & SF_FORMAT_SUBMASK) << c.name;
+        ASSERT_EQ(out.frames(), in.frames());
+        for (std::int64_t k = 0; k < in.frames(); ++k) {
+            const auto i = static_cast<std::size_t>(k * c.channels);
+            const std::int32_t inRight = in.ints[c.channels == 1 ? i : i + 1];
+            ASSERT_EQ(out.ints[static_cast<std::size_t>(2 * k)], in.ints[i]) << c.name << " frame " << k;
+            ASSERT_EQ(out.ints[static_cast<std::size_t>(2 * k + 1)], inRight) << c.name << " frame " << k;
+        }
+    }
+}
+
+TEST(RenderTool, RampAndPresetMoveThePosition)
+{
+    ScratchDir dir;
+    writeSound(dir.path("in.wav"), stereo(constantSignal(rate, 2, 0.5), SF_FORMAT_WAV | SF_FORMAT_PCM_24));
+    // Pan swept from hard left to hard right, linear law: out = x and 1 - x.
+    ToolRun run = render(dir, {"--set", "Mode=Manual", "--set", "Contour=50 %", "--ramp", "Pan=0:1", dir.path("in.wav"),
+                           dir.path("ramp.wav"), "--format", "float32"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Sound ramp = readSound(dir.path("ramp.wav"));
+    EXPECT_EQ(ramp.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    EXPECT_NEAR(left(ramp, 0), 0.5, 1e-6);
+    EXPECT_NEAR(right(ramp, 0), 0.0, 1e-6);
+    // The glide and the slew trail the ramp by some 10 ms.
+    EXPECT_NEAR(right(ramp, rate / 2), 0.25, 0.01);
+    EXPECT_NEAR(right(ramp, rate - 1), 0.5, 0.01);
+    for (std::int64_t k = 1; k < ramp.frames(); ++k)
+        ASSERT_GE(right(ramp, k), right(ramp, k - 1) - 1e-9) << "frame " << k;
+
+    // CHOP: a square wave at 0.795 Hz, from phase 0 (hard left) to hard
+    // right half a period later.
+    run = render(dir, {"--preset", "3", dir.path("in.wav"), dir.path("chop.wav"), "--format", "float32"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Sound chop = readSound(dir.path("chop.wav"));
+    EXPECT_NEAR(left(chop, rate * 3 / 10), 0.5, 1e-6);
+    EXPECT_NEAR(right(chop, rate * 3 / 10), 0.0, 1e-6);
+    EXPECT_NEAR(left(chop, rate * 95 / 100), 0.0, 1e-6);
+    EXPECT_NEAR(right(chop, rate * 95 / 100), 0.5, 1e-6);
+}
+
+TEST(RenderTool, ListsTheParametersWithTheirTexts)
+{
+    ScratchDir dir;
+    const ToolRun run = render(dir, {"--list-params"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* text : {"Rate", "0.05 Hz to 2.00 Hz", "0.49 Hz", "Triangle, Saw up, Saw down, Square",
+                             "Manual, LFO, External", "-24.00 dB to 6.00 dB", "Control meter"})
+        EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+}
+
+TEST(RenderTool, BadInputGetsOneLineAndWritesNothing)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;  // "@" stands for the scratch folder
+        const char* says;
+        int exitCode;
+    } cases[] = {
+        {"missing input", {"@/missing.wav", "@/out.wav"}, "no such file", 1},
+        {"not audio", {"@/notes.txt", "@/out.wav"}, "not an audio file", 1},
+        {"three channels", {"@/three.wav", "@/out.wav"}, "3 channels", 1},
+        {"unknown parameter", {"@/in.wav", "@/out.wav", "--set", "Speed=1"}, "unknown parameter \"Speed\"", 1},
+        {"rejected text", {"@/in.wav", "@/out.wav", "--set", "Rate=fast"}, "does not take the value \"fast\"", 1},
+        {"wrong case name text", {"@/in.wav", "@/out.wav", "--set", "Waveform=saw up"}, "saw up", 1},
+        {"read-only meter", {"@/in.wav", "@/out.wav", "--set", "Control meter=1"}, "read-only", 1},
+        {"unknown preset", {"@/in.wav", "@/out.wav", "--preset", "LOUD"}, "unknown preset", 1},
+        {"side-chain rate", {"@/in.wav", "@/out.wav", "--sidechain", "@/sc44.wav"}, "44100 Hz", 1},
+        {"missing side-chain", {"@/in.wav", "@/out.wav", "--sidechain", "@/nosc.wav"}, "no such file", 1},
+        {"broken bundle", {"@/in.wav", "@/out.wav", "--bundle", "@/Broken.vst3"}, "cannot load the bundle", 1},
+        {"no bundle", {"@/in.wav", "@/out.wav", "--bundle", "@/Nowhere.vst3"}, "not a folder", 1},
+        {"plot folder missing", {"@/in.wav", "@/out.wav", "--plot", "@/no/plot.png"}, "cannot create", 1},
+        {"bad block", {"@/in.wav", "@/out.wav", "--block", "0"}, "--block", 2},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        writeSound(dir.path("in.wav"), stereo(testSignal(4800, 2, rate)));
+        writeText(dir.path("notes.txt"), "RIFF? no.\n");
+        writeSound(dir.path("three.wav"), stereo(testSignal(480, 3, rate), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3));
+        Sound sc44 = stereo(constantSignal(4410, 1, 0.5), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1);
+        sc44.sampleRate = 44100;
+        writeSound(dir.path("sc44.wav"), sc44);
+        std::filesystem::create_directories(dir.path("Broken.vst3/Contents/x86_64-linux"));
+        writeText(dir.path("Broken.vst3/Contents/x86_64-linux/Broken.so"), "not a shared object");
+        writeText(dir.path("out.wav"), "an earlier render");
+        const auto before = dir.entries();
+
+        std::vector<std::string> args = c.args;
+        for (std::string& a : args)
+            if (a.rfind("@/", 0) == 0)
+                a = dir.path(a.substr(2));
+        if (std::string(c.what) != "plot folder missing")
+            args.insert(args.end(), {"--plot", dir.path("plot.png")});
+        const ToolRun run = render(dir, args);
+
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.what;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.what;
+        EXPECT_EQ(readText(dir.path("out.wav")), "an earlier render") << c.what;
+        EXPECT_EQ(dir.entries(), before) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace Sorvik::Render
