@@ -4,7 +4,7 @@ SHELL := /bin/bash
 .DEFAULT_GOAL := all
 JOBS ?= $(shell nproc)
 
-.PHONY: all test bootstrap build build-linux build-windows bench clean
+.PHONY: all test bootstrap build build-linux build-windows bench clean demo dist
 
 bootstrap:
 	@scripts/bootstrap.sh
@@ -19,11 +19,19 @@ build-windows: bootstrap
 
 build: build-linux build-windows
 
-all: build
+all: build demo dist
 	@echo "Built build/linux and build/windows."
 
 test: build
 	@scripts/run-tests.sh
+
+# The main job: renders of a generated signal, each preset and each mode.
+demo: build-linux
+	@tools/render/demo.sh build/linux build/demo
+
+# What a user downloads.
+dist: build
+	@tools/render/dist.sh build/linux build/windows build/dist
 
 bench: build-linux
 	@build/linux/bench/process_bench --benchmark_counters_tabular=true

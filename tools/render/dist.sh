@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Packs what a user downloads:
+#   Sorvik-VERSION-win64.zip            the Windows bundle folder, README, LICENSE
+#   Sorvik-VERSION-linux-x86_64.tar.gz  the Linux bundle, sorvik-render, README, LICENSE
+#   tools/render/dist.sh LINUX_BUILD WINDOWS_BUILD OUT_DIR   (make dist: build/linux build/windows build/dist)
+# Binaries go in without their debug information. The archives are written
+# beside their final names and renamed when complete.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+linux=${1:?Linux build folder}
+windows=${2:?Windows build folder}
+out=${3:?output folder}
+
+version=$(sed -n 's/^project(Sorvik VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+[ -n "$version" ] || { echo "dist: no version in CMakeLists.txt" >&2; exit 1; }
+for need in "$linux/Sorvik.vst3/Contents/x86_64-linux/Sorvik.so" "$linux/sorvik-render" \
+            "$windows/Sorvik.vst3/Contents/x86_64-win/Sorvik.vst3"; do
+  [ -f "$need" ] || { echo "dist: $need is missing; build first" >&2; exit 1; }
+done
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+# Same inputs, same archive: fixed owners, order and times.
+epoch=$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)
+
+win="Sorvik-$version-win64"
+mkdir -p "$stage/$win"
+cp -R "$windows/Sorvik.vst3" "$stage/$win/"
+x86_64-w64-mingw32-strip --strip-debug "$stage/$win/Sorvik.vst3/Contents/x86_64-win/Sorvik.vst3"
+
+lin="Sorvik-$version-linux-x86_64"
+mkdir -p "$stage/$lin"
+cp -R "$linux/Sorvik.vst3" "$linux/sorvik-render" "$stage/$lin/"
+strip --strip-debug "$stage/$lin/Sorvik.vst3/Contents/x86_64-linux/Sorvik.so" "$stage/$lin/sorvik-render"
+
+for dir in "$win" "$lin"; do
+  cp "$root/README.md" "$root/LICENSE" "$stage/$dir/"
+done
+find "$stage" -exec touch -h -d "@$epoch" {} +
+
+mkdir -p "$out"
+(cd "$stage" && find "$win" -print | LC_ALL=C sort | zip -qX -@ "$stage/$win.zip")
+tar -C "$stage" --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$epoch" -cf - "$lin" |
+  gzip -9n >"$stage/$lin.tar.gz"
+mv "$stage/$win.zip" "$out/.$win.zip.part" && mv "$out/.$win.zip.part" "$out/$win.zip"
+mv "$stage/$lin.tar.gz" "$out/.$lin.tar.gz.part" && mv "$out/.$lin.tar.gz.part" "$out/$lin.tar.gz"
+echo "Packages in $out/: $win.zip, $lin.tar.gz"
