@@ -56,17 +56,22 @@ std::string SampleFormat::describe() const
     return "an unknown sample format";
 }
 
-double intToSample(std::int32_t value) { return static_cast<double>(value) / fullScale32; }
+double intToSample(std::int32_t value) { return static_cast<double>(value) * (1.0 / fullScale32); }
 
 std::int32_t sampleToInt(double sample, int bits, bool& clipped)
 {
-    const double scale = std::ldexp(1.0, bits - 1);
-    const double top = scale - 1.0;
-    double q = std::isfinite(sample) ? std::round(sample * scale) : 0.0;
-    clipped = q > top || q < -scale;
-    q = std::clamp(q, -scale, top);
+    // Plain arithmetic, no libm calls: this runs for every output sample.
+    const auto scale = std::int64_t{1} << (bits - 1);
+    const double q = std::isfinite(sample) ? sample * static_cast<double>(scale) : 0.0;
+    // Limited before the conversion so that it cannot overflow; a margin of
+    // one code keeps the clip detection exact.
+    const double limited = std::clamp(q, -static_cast<double>(scale) - 1.0, static_cast<double>(scale) + 1.0);
+    // Halves away from zero.
+    auto code = static_cast<std::int64_t>(limited + (limited >= 0.0 ? 0.5 : -0.5));
+    clipped = code >= scale || code < -scale;
+    code = std::clamp(code, -scale, scale - 1);
     // Left-aligned: libsndfile drops the low bits again for narrow formats.
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(q) * (std::int64_t{1} << (32 - bits)));
+    return static_cast<std::int32_t>(code * (std::int64_t{1} << (32 - bits)));
 }
 
 AudioReader::AudioReader(const std::string& filePath)

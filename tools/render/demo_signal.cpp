@@ -1,11 +1,12 @@
 // sorvik-demo-signal: writes the demo's source material, so that `make`
 // needs no audio from anywhere: a tone with noise (stereo, 24-bit) and a
-// control signal for the side-chain (mono, float).
+// control signal for the side-chain (mono, float). Six seconds unless told.
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr int sampleRate = 48000;
-constexpr double seconds = 6.0;
+double seconds = 6.0;
 constexpr double pi = 3.14159265358979323846;
 
 bool write(const std::string& path, int channels, int format, const std::vector<double>& samples)
@@ -71,9 +72,16 @@ std::vector<double> control(int frames)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: sorvik-demo-signal SOURCE.wav CONTROL.wav\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: sorvik-demo-signal SOURCE.wav CONTROL.wav [SECONDS]\n");
         return 2;
+    }
+    if (argc == 4) {
+        seconds = std::atof(argv[3]);
+        if (!(seconds > 0.0 && seconds <= 3600.0)) {
+            std::fprintf(stderr, "sorvik-demo-signal: SECONDS must be above 0 and at most 3600\n");
+            return 2;
+        }
     }
     const int frames = static_cast<int>(seconds * sampleRate);
     const bool ok = write(argv[1], 2, SF_FORMAT_WAV | SF_FORMAT_PCM_24, toneAndNoise(frames)) &&
