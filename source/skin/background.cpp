@@ -1,0 +1,108 @@
+#include "skin/background.h"
+
+#include "skin/drawing.h"
+#include "skin/skin.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Sorvik::Hardware {
+
+namespace {
+
+constexpr int cheekWidth = 25;
+constexpr int edgeRows = 5;
+
+struct Rgb {
+    int r, g, b;
+};
+
+int trunc(double v) { return static_cast<int>(v); }
+
+// The broad soft light, centred at (320, 15).
+double light(int x, int y)
+{
+    const double dx = (x - 320) / 430.0;
+    const double dy = (y - 15) / 390.0;
+    return std::exp(-dx * dx - dy * dy);
+}
+
+Rgb panel(int x, int y, int appearance, double n)
+{
+    const double g = light(x, y);
+    if (appearance == 1) {
+        const double v = 9 * g - 8.0 * y / 560 + 3 * n;
+        return {trunc(v + 54), trunc(v + 60), trunc(v + 45)};
+    }
+    if (appearance == 2) {
+        // Brushed metal: fine horizontal streaks across the light.
+        const double v = 15 * g - 19.0 * y / 560 + 1.7 * std::sin(3.7 * y) + 0.8 * std::sin(11.3 * y + 0.12 * x) + 3 * n;
+        return {trunc(v + 198), trunc(v + 207), trunc(v + 212)};
+    }
+    const double v = 12 * g - 9.0 * y / 560 + 3 * n;
+    return {trunc(v + 27), trunc(v + 41), trunc(v + 47)};
+}
+
+// A dark rod lit along its middle.
+Rgb turnedCheek(int c, double n)
+{
+    const int b = trunc(21 + 12 * std::sin(std::numbers::pi * c / 25) + 2 * n);
+    return {b, b + 3, b + 5};
+}
+
+// Wavy grain, fading to black over the four outermost columns of each side.
+Rgb woodenCheek(int c, int y, double n)
+{
+    const double d = std::sin(2.1 * c + 2 * std::sin(0.026 * y) + 4 * std::sin(0.003 * y)) + 0.4 * std::sin(0.032 * y + 7.2 * c);
+    const double e = std::min(0.25 * std::min(c, 24 - c), 1.0);
+    return {trunc((105 + 19 * d + 8 * n) * e), trunc((56 + 11 * d + 5 * n) * e), trunc((27 + 6 * d + 3 * n) * e)};
+}
+
+std::uint32_t word(Rgb c)
+{
+    const auto channel = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
+    return 0xFF000000u + channel(c.r) * 65536u + channel(c.g) * 256u + channel(c.b);
+}
+
+}  // namespace
+
+void buildBackground(std::uint32_t* pixels, int appearance)
+{
+    Grain grain;
+    for (int y = 0; y < faceplateHeight; ++y) {
+        double edge = 1;
+        if (y < edgeRows)
+            edge = 0.5 + 0.1 * y;
+        else if (y >= faceplateHeight - edgeRows)
+            edge = 0.4 + 0.1 * (faceplateHeight - 1 - y);
+
+        for (int x = 0; x < faceplateWidth; ++x) {
+            const double n = grain.next();
+            Rgb c{};
+            if (x >= cheekWidth && x < faceplateWidth - cheekWidth)
+                c = panel(x, y, appearance, n);
+            else if (appearance == 1)
+                c = woodenCheek(x % cheekWidth, y, n);
+            else
+                c = turnedCheek(x % cheekWidth, n);
+
+            if (y < edgeRows || y >= faceplateHeight - edgeRows)
+                c = {trunc(c.r * edge), trunc(c.g * edge), trunc(c.b * edge)};
+            *pixels++ = word(c);
+        }
+    }
+}
+
+void Skin::background(int appearance)
+{
+    if (appearance == cachedAppearance)
+        return;
+    backgroundBitmap.reset();
+    pixels.resize(static_cast<std::size_t>(faceplateWidth) * faceplateHeight);
+    buildBackground(pixels.data(), appearance);
+    backgroundBitmap = std::make_unique<Bitmap>(pixels.data());
+    cachedAppearance = appearance;
+}
+
+}  // namespace Sorvik::Hardware

@@ -1,0 +1,183 @@
+// The front panel as a whole: nameplate, appearance and preset banks, the
+// control section, legends and footer, and the order in which everything is
+// drawn over the background.
+#include "skin/skin.h"
+
+#include <cmath>
+
+namespace Sorvik::Hardware {
+
+namespace {
+
+// The colours of an appearance beyond its palette.
+struct Look {
+    Color plateTop, plateBottom, plateEdge, plateLines;
+    Color title, titleShadow;
+    Color footerTop, footerBottom, credit;
+};
+
+const Look& lookOf(int appearance)
+{
+    static constexpr Look original{0xFF1E2F36, 0xFF111E26, 0x4BCCE0E4, 0x05000000, 0xFFE1E8D5,
+                                   0xFF090D0D, 0xFF161F1D, 0xFF252F28, 0xFFBEC19B};
+    static constexpr Look vintage{0xFFDCD1A9, 0xFFA09873, 0xFFF4E7BB, 0x09000000, 0xFF2A3525,
+                                  0xFFFFFFFF, 0xFF161F1D, 0xFF252F28, 0xFFBEC19B};
+    static constexpr Look silver{0xFFD7E1E6, 0xFFA9BBC6, 0x4BCCE0E4, 0x05000000, 0xFF1D3441,
+                                 0xFFFFFFFF, 0xFFA3B7C2, 0xFFC8D8DE, 0xFF25414D};
+    return appearance == 1 ? vintage : appearance == 2 ? silver : original;
+}
+
+constexpr const wchar_t* appearanceLegends[3] = {L"ORIGINAL", L"VINTAGE", L"SILVER"};
+constexpr const wchar_t* modeLegends[3] = {L"MANUAL", L"LFO", L"EXTERNAL"};
+constexpr const wchar_t* waveLegends[4] = {L"TRIANGLE", L"SAW UP", L"SAW DOWN", L"SQUARE"};
+
+// A tribute to the designers of the hardware; the interpretation is ours.
+constexpr const wchar_t* creditLine = L"W ho\u0142dzie konstruktorom  \u00B7  Cyfrowa interpretacja: Sorvik DSP";
+constexpr const wchar_t* monogram = L"SD";
+
+void arial(Surface& g, const wchar_t* string, RectF box, int size, Color color, bool bold, bool centred)
+{
+    Skin::text(g, string, box.x, box.y, box.width, box.height, size, color, bold, centred, L"Arial");
+}
+
+void rule(Surface& g, float x1, float x2, float y, Color dark, Color light)
+{
+    g.drawLine({x1, y}, {x2, y}, {dark, 1});
+    g.drawLine({x1, y + 1}, {x2, y + 1}, {light, 1});
+}
+
+void nameplate(Surface& g, const Look& look)
+{
+    g.fillRectangle({42, 23, 492, 76}, Fill::solid(0x46000000));
+    g.fillRectangle({40, 20, 492, 75}, Fill::linear({40, 20}, {40, 95}, look.plateTop, look.plateBottom));
+    g.drawLine({41, 21}, {531, 21}, {look.plateEdge, 1});
+    g.drawLine({41, 94}, {531, 94}, {0x91030F13, 1});
+    for (int y = 22; y <= 91; y += 3) {
+        const float fy = static_cast<float>(y);
+        g.drawLine({42, fy}, {531, fy}, {look.plateLines, 0.5f});
+    }
+}
+
+void titles(Surface& g, const Look& look)
+{
+    arial(g, L"SOR-VIK", {58, 26, 320, 43}, 34, look.titleShadow, true, false);
+    arial(g, L"SOR-VIK", {58, 25, 320, 43}, 34, look.title, true, false);
+    arial(g, L"MANUAL PANORAMA  /  MODULATED STEREO POSITION", {60, 70, 449, 17}, 9, look.title, false, false);
+    arial(g, monogram, {431, 31, 72, 28}, 22, look.title, true, true);
+    arial(g, L"1985 / 1.0", {431, 57, 72, 14}, 8, look.title, false, true);
+}
+
+void appearanceBank(Surface& g, int appearance, const Skin::Palette& palette)
+{
+    arial(g, L"APPEARANCE", {600, 21, 170, 15}, 9, palette.labelColor, true, false);
+    arial(g, L"VST EFFECT", {774, 21, 85, 15}, 9, palette.scaleColor, false, true);
+    for (int i = 0; i < 3; ++i)
+        Skin::key(g, 600.0f + 88.0f * static_cast<float>(i), 44, 82, appearanceLegends[i], i == appearance, appearance);
+    arial(g, L"FUNCTIONAL DIGITAL INTERPRETATION", {592, 83, 274, 14}, 8, palette.scaleColor, false, true);
+}
+
+void presetBank(Surface& g, const ParamValues& values, int appearance)
+{
+    const std::optional<int> lit = Skin::matchPreset(values);
+    for (int i = 0; i < static_cast<int>(Skin::presets.size()); ++i)
+        Skin::key(g, 40.0f + 164.0f * static_cast<float>(i), 128, 156, Skin::presets[static_cast<std::size_t>(i)].legend,
+                  lit == i, appearance);
+}
+
+// The selector keys show the current choice by their legend and are never lit.
+void controlSection(Surface& g, const ParamValues& values, int appearance, const Skin::Palette& palette)
+{
+    arial(g, L"CONTROL MODE", {40, 379, 150, 17}, 9, palette.scaleColor, true, true);
+    arial(g, L"WAVEFORM", {212, 379, 180, 17}, 9, palette.scaleColor, true, true);
+    arial(g, L"RATE RANGE", {412, 379, 108, 17}, 9, palette.scaleColor, true, true);
+
+    Skin::key(g, 40, 399, 150, modeLegends[stepIndex(Mode, values[Mode])], false, appearance);
+    Skin::key(g, 212, 399, 180, waveLegends[stepIndex(Waveform, values[Waveform])], false, appearance);
+    const bool tenfold = isOn(clamp01(values[Range]));
+    Skin::key(g, 412, 399, 108, tenfold ? L"x10" : L"x1", false, appearance);
+
+    // A Bypass value that is not a number is cleaned to 0, as the processor
+    // does, so the rocker shows what is heard.
+    const bool processing = !isOn(clamp01(values[Bypass]));
+    Skin::rocker(g, processing, appearance, palette.labelColor);
+}
+
+void legendsAndFooter(Surface& g, const Look& look, const Skin::Palette& palette)
+{
+    arial(g, L"FREE-RUNNING LFO  /  SAVE SETTINGS WITH YOUR PROJECT", {42, 447, 490, 19}, 9, palette.scaleColor,
+          false, false);
+    arial(g, L"FUNCTIONAL MODEL  /  NOT A COMPONENT-LEVEL EMULATION", {42, 472, 490, 17}, 8, palette.scaleColor,
+          false, false);
+
+    g.fillRectangle({40, 517, 820, 29}, Fill::linear({40, 517}, {40, 546}, look.footerTop, look.footerBottom));
+    g.drawLine({40, 517}, {860, 517}, {0x50000000, 1});
+    g.drawLine({40, 546}, {860, 546}, {0x2DFFFFFF, 1});
+    arial(g, creditLine, {49, 521, 802, 20}, 11, look.credit, false, true);
+}
+
+}  // namespace
+
+std::optional<int> Skin::matchPreset(const ParamValues& values)
+{
+    constexpr double tolerance = 1e-5;
+    for (std::size_t row = 0; row < presets.size(); ++row) {
+        bool equal = true;
+        for (std::size_t tag = 0; tag < values.size() && equal; ++tag)
+            equal = std::fabs(presets[row].values[tag] - values[tag]) <= tolerance;
+        if (equal)
+            return static_cast<int>(row);
+    }
+    return std::nullopt;
+}
+
+void Skin::screw(Surface& g, float cx, float cy, bool vintage)
+{
+    for (int n = 7; n >= 5; --n) {
+        const float r = static_cast<float>(n);
+        g.fillEllipse({cx - r, cy - r + 1, 2 * r, 2 * r}, Fill::solid(0x14000000));
+    }
+    const RectF head{cx - 4.5f, cy - 4.5f, 9, 9};
+    g.fillEllipse(head, Fill::linear({cx - 4.5f, cy - 4.5f}, {cx + 1.8f, cy + 4.5f}, vintage ? 0xFFD4BD7F : 0xFFCCD7D8,
+                                     vintage ? 0xFF463921 : 0xFF343F45));
+    g.drawEllipse(head, {0xFF181D1B, 0.6f});
+    g.drawLine({cx - 2.8f, cy + 1.5f}, {cx + 2.8f, cy - 1.5f}, {0xFF101514, 1.4f});
+    g.drawLine({cx - 2.3f, cy + 2.2f}, {cx + 2.8f, cy - 0.6f}, {0xFFECEBD5, 0.55f});
+}
+
+void Skin::paint(Surface& g, int appearance, const ParamValues& values, double meterValue)
+{
+    background(appearance);
+    if (backgroundBitmap)
+        g.drawImage(*backgroundBitmap);
+
+    const Palette& colors = palette(appearance);
+    const Look& look = lookOf(appearance);
+    const bool vintage = appearance == 1;
+
+    g.drawLine({25, 5}, {25, 554}, {0x3CDEE1CA, 1});
+    g.drawLine({874, 5}, {874, 554}, {0x96000000, 1});
+
+    nameplate(g, look);
+    titles(g, look);
+    screw(g, 49, 29, vintage);
+    screw(g, 522, 85, vintage);
+
+    appearanceBank(g, appearance, colors);
+    rule(g, 40, 859, 112, 0x64000000, 0x14FFFFFF);
+    presetBank(g, values, appearance);
+
+    for (int k = 0; k < 7; ++k)
+        strip(g, k, values[static_cast<std::size_t>(k)], appearance, colors);
+
+    rule(g, 41, 690, 384, 0x5F000000, 0x19FFFFFF);
+    controlSection(g, values, appearance, colors);
+    meter(g, meterValue);
+    legendsAndFooter(g, look, colors);
+
+    screw(g, 34, 12, vintage);
+    screw(g, 34, 548, vintage);
+    screw(g, 866, 12, vintage);
+    screw(g, 866, 548, vintage);
+}
+
+}  // namespace Sorvik::Hardware

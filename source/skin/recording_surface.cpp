@@ -1,0 +1,74 @@
+#include "skin/recording_surface.h"
+
+#include "skin/runtime.h"
+
+namespace Sorvik::Hardware {
+
+using Kind = Operation::Kind;
+
+void RecordingSurface::fillRectangle(const RectF& rect, const Fill& fill)
+{
+    Operation& op = operations.emplace_back();
+    op.kind = Kind::FillRectangle;
+    op.rect = rect;
+    op.fill = fill;
+}
+
+void RecordingSurface::fillEllipse(const RectF& box, const Fill& fill)
+{
+    Operation& op = operations.emplace_back();
+    op.kind = Kind::FillEllipse;
+    op.rect = box;
+    op.fill = fill;
+}
+
+void RecordingSurface::drawEllipse(const RectF& box, const Pen& pen)
+{
+    Operation& op = operations.emplace_back();
+    op.kind = Kind::DrawEllipse;
+    op.rect = box;
+    op.pen = pen;
+}
+
+void RecordingSurface::drawLine(PointF from, PointF to, const Pen& pen)
+{
+    Operation& op = operations.emplace_back();
+    op.kind = Kind::DrawLine;
+    op.from = from;
+    op.to = to;
+    op.pen = pen;
+}
+
+void RecordingSurface::drawArc(const RectF& box, float startAngle, float sweepAngle, const Pen& pen)
+{
+    Operation& op = operations.emplace_back();
+    op.kind = Kind::DrawArc;
+    op.rect = box;
+    op.startAngle = startAngle;
+    op.sweepAngle = sweepAngle;
+    op.pen = pen;
+}
+
+void RecordingSurface::drawImage(const Bitmap& image)
+{
+    Operation& op = operations.emplace_back();
+    op.kind = Kind::DrawImage;
+    op.rect = {0, 0, Bitmap::width, Bitmap::height};
+    op.pixels = image.pixels();
+}
+
+void RecordingSurface::drawText(const wchar_t* text, const TextRect& rect, int size, Color color, bool bold,
+                                bool centred, const wchar_t* face)
+{
+    Operation& op = operations.emplace_back();
+    op.kind = Kind::Text;
+    op.text = text != nullptr ? text : L"";
+    op.textRect = rect;
+    op.size = size;
+    op.color = color;
+    op.bold = bold;
+    op.centred = centred;
+    op.face = face != nullptr ? face : L"";
+}
+
+}  // namespace Sorvik::Hardware

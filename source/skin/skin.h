@@ -1,0 +1,88 @@
+// Hardware::Skin paints the 900 x 560 hardware-style front panel from the
+// eleven parameter values, the appearance (0 "ORIGINAL", 1 "VINTAGE",
+// 2 "SILVER") and the Control meter value. The editor holds one by value; it
+// owns the drawing library's session and the cached background texture.
+#pragma once
+
+#include "params/params.h"
+#include "skin/drawing.h"
+#include "skin/runtime.h"
+#include "skin/surface.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#ifdef _WIN32
+struct HDC__;
+#endif
+
+namespace Sorvik::Hardware {
+
+class Skin {
+public:
+    struct Palette {
+        Color pointerColor;  // knob pointers and fader indices
+        Color scaleColor;    // scales, small print, captions
+        Color labelColor;    // strip titles, "APPEARANCE", the rocker
+    };
+
+    struct Preset {
+        const wchar_t* legend;
+        ParamValues values;
+    };
+
+    static constexpr std::array<Preset, 5> presets{{
+        {L"01  CLASSIC", {0.62, 0.5, 0.9, 1.0 / 6.0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0}},
+        {L"02  CENTRE", {0.62, 0.5, 0.9, 1.0 / 6.0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0, 0}},
+        {L"03  CHOP", {0.75, 0.5, 1, 1.0 / 6.0, 2.0 / 3.0, 0.8, 0.1, 0, 1, 0.5, 0}},
+        {L"04  DISTANT", {0.62, 0.5, 1, 1, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0}},
+        {L"05  CLOSE", {0.3, 0.5, 0.9, 0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0}},
+    }};
+
+    Skin();
+    ~Skin();
+    Skin(const Skin&) = delete;
+    Skin& operator=(const Skin&) = delete;
+
+    // Builds the background texture unless it is cached for this appearance.
+    void background(int appearance);
+
+    // The whole panel over the cached background.
+    void paint(Surface& g, int appearance, const ParamValues& values, double meterValue);
+#ifdef _WIN32
+    // Through GDI+ and GDI on the editor's memory device context.
+    void paint(HDC__* target, int appearance, const ParamValues& values, double meterValue);
+#endif
+
+    // Drawing operations of the panel; none of them keeps anything.
+    static void knob(Surface& g, float cx, float cy, double value, int appearance, Color scaleColor,
+                     Color pointerColor);
+    static void fader(Surface& g, float x, float top, double value, Color tickColor, Color indicatorColor);
+    static void text(Surface& g, const wchar_t* string, float x, float y, float width, float height, int size,
+                     Color color, bool bold, bool centred, const wchar_t* face);
+    static void key(Surface& g, float x, float y, float width, const wchar_t* label, bool lit, int appearance);
+    static void rocker(Surface& g, bool processing, int appearance, Color labelColor);
+    static void strip(Surface& g, int k, double value, int appearance, const Palette& palette);
+    static void meter(Surface& g, double meterValue);
+    static void screw(Surface& g, float cx, float cy, bool vintage);
+
+    // The preset row the values equal within 1e-5 on every tag, if any.
+    static std::optional<int> matchPreset(const ParamValues& values);
+    // Appearances other than 1 and 2 use the "ORIGINAL" row.
+    static const Palette& palette(int appearance);
+
+    // The cached texture, for tests and tools.
+    int backgroundAppearance() const { return cachedAppearance; }
+    const std::vector<std::uint32_t>& backgroundPixels() const { return pixels; }
+
+private:
+    std::uintptr_t gdiplusToken = 0;
+    int cachedAppearance = -1;
+    std::vector<std::uint32_t> pixels;
+    std::unique_ptr<Bitmap> backgroundBitmap;
+};
+
+}  // namespace Sorvik::Hardware

@@ -1,0 +1,36 @@
+// The drawing operations the faceplate is made of. Coordinates are float
+// pixels of the 900 x 560 faceplate, origin top left, y downwards, with no
+// transform; shapes are antialiased. A back-end records failures of its own
+// and never lets one stop the drawing.
+#pragma once
+
+#include "skin/drawing.h"
+
+namespace Sorvik::Hardware {
+
+class Bitmap;
+
+class Surface {
+public:
+    virtual ~Surface() = default;
+
+    virtual void fillRectangle(const RectF& rect, const Fill& fill) = 0;
+    virtual void fillEllipse(const RectF& box, const Fill& fill) = 0;
+    virtual void drawEllipse(const RectF& box, const Pen& pen) = 0;
+    virtual void drawLine(PointF from, PointF to, const Pen& pen) = 0;
+
+    // Part of the ellipse in `box`; angles in degrees, clockwise from the
+    // positive x axis (y points down).
+    virtual void drawArc(const RectF& box, float startAngle, float sweepAngle, const Pen& pen) = 0;
+
+    // The whole 900 x 560 picture at (0, 0, 900, 560).
+    virtual void drawImage(const Bitmap& image) = 0;
+
+    // One line of text in `rect`, vertically centred, horizontally centred or
+    // left-aligned, clipped to the rectangle, ampersands drawn as they are;
+    // `size` is the character height in pixels; the colour's alpha is unused.
+    virtual void drawText(const wchar_t* text, const TextRect& rect, int size, Color color, bool bold,
+                          bool centred, const wchar_t* face) = 0;
+};
+
+}  // namespace Sorvik::Hardware

@@ -1,0 +1,151 @@
+// The whole panel as recorded: which keys are lit, what the selector keys
+// and the rocker say, palettes, and repeatability.
+#include "recording_queries.h"
+
+#include "skin/skin.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace Sorvik::Hardware {
+namespace {
+
+using namespace Testing;
+
+constexpr Color litLabel = 0xFFF1DCA7;
+constexpr TextRect modeKey{40, 399, 190, 426};
+constexpr TextRect waveKey{212, 399, 392, 426};
+constexpr TextRect rangeKey{412, 399, 520, 426};
+constexpr TextRect rockerState{810, 398, 858, 426};
+
+std::vector<Operation> paint(const ParamValues& values, int appearance = 0, double meter = 0.5)
+{
+    Skin skin;
+    RecordingSurface g;
+    skin.paint(g, appearance, values, meter);
+    return g.operations;
+}
+
+ParamValues with(ParamId tag, double value, ParamValues values = Mini::defaults())
+{
+    values[tag] = value;
+    return values;
+}
+
+TEST(Paint, KeysAndRockerFollowTheValues)
+{
+    const double third = 1.0 / 3.0;
+    struct Case {
+        const char* what;
+        ParamValues values;
+        const wchar_t* litPreset;  // null: none
+        const wchar_t *mode, *wave, *range, *rocker;
+    } cases[] = {
+        {"defaults", Mini::defaults(), L"01  CLASSIC", L"LFO", L"TRIANGLE", L"x1", L"ON"},
+        {"manual", with(Mode, 0), L"02  CENTRE", L"MANUAL", L"TRIANGLE", L"x1", L"ON"},
+        {"external", with(Mode, 1), nullptr, L"EXTERNAL", L"TRIANGLE", L"x1", L"ON"},
+        {"rate within tolerance", with(Rate, 0.62 + 0.5e-5), L"01  CLASSIC", L"LFO", L"TRIANGLE", L"x1", L"ON"},
+        {"rate beyond tolerance", with(Rate, 0.62 + 2e-5), nullptr, L"LFO", L"TRIANGLE", L"x1", L"ON"},
+        {"range x10", with(Range, 1), nullptr, L"LFO", L"TRIANGLE", L"x10", L"ON"},
+        {"range at half", with(Range, 0.5), nullptr, L"LFO", L"TRIANGLE", L"x10", L"ON"},
+        {"bypassed", with(Bypass, 1), nullptr, L"LFO", L"TRIANGLE", L"x1", L"BYPASS"},
+        {"bypass at half", with(Bypass, 0.5), nullptr, L"LFO", L"TRIANGLE", L"x1", L"BYPASS"},
+        {"bypass not a number", with(Bypass, std::numeric_limits<double>::quiet_NaN()), nullptr, L"LFO",
+         L"TRIANGLE", L"x1", L"ON"},
+        {"saw up", with(Waveform, third), nullptr, L"LFO", L"SAW UP", L"x1", L"ON"},
+        {"saw down", with(Waveform, 2 * third), nullptr, L"LFO", L"SAW DOWN", L"x1", L"ON"},
+        {"square", with(Waveform, 1), nullptr, L"LFO", L"SQUARE", L"x1", L"ON"},
+        {"off-grid waveform", with(Waveform, 0.4), nullptr, L"LFO", L"SAW UP", L"x1", L"ON"},
+        {"chop", Skin::presets[2].values, L"03  CHOP", L"LFO", L"SQUARE", L"x1", L"ON"},
+        {"distant", Skin::presets[3].values, L"04  DISTANT", L"LFO", L"TRIANGLE", L"x1", L"ON"},
+        {"close", Skin::presets[4].values, L"05  CLOSE", L"LFO", L"TRIANGLE", L"x1", L"ON"},
+    };
+    for (const Case& c : cases) {
+        const auto ops = paint(c.values);
+        // The lit keys: the appearance key, and the preset key if any.
+        std::vector<std::wstring> lit{L"ORIGINAL"};
+        if (c.litPreset != nullptr)
+            lit.emplace_back(c.litPreset);
+        EXPECT_EQ(textsIn(ops, litLabel), lit) << c.what;
+        EXPECT_EQ(textAt(ops, modeKey), c.mode) << c.what;
+        EXPECT_EQ(textAt(ops, waveKey), c.wave) << c.what;
+        EXPECT_EQ(textAt(ops, rangeKey), c.range) << c.what;
+        EXPECT_EQ(textAt(ops, rockerState), c.rocker) << c.what;
+    }
+}
+
+TEST(Paint, MatchPresetWithinTolerance)
+{
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Skin::matchPreset(Skin::presets[static_cast<std::size_t>(i)].values), i);
+    EXPECT_EQ(Skin::presets[0].values, Mini::defaults());
+    EXPECT_EQ(Skin::matchPreset(with(Pan, 0.5 - 1e-5 + 1e-9)), 0);
+    EXPECT_EQ(Skin::matchPreset(with(Pan, 0.5 - 1.1e-5)), std::nullopt);
+    EXPECT_EQ(Skin::matchPreset(with(Slew, std::numeric_limits<double>::quiet_NaN())), std::nullopt);
+}
+
+TEST(Paint, AppearanceChoosesPaletteKeyAndControls)
+{
+    struct Case {
+        int appearance;
+        const wchar_t* key;
+        Skin::Palette palette;
+        std::size_t arcs;  // seven knob scales and the meter's, or the meter's alone
+    } cases[] = {
+        {0, L"ORIGINAL", {0xFFF3B24D, 0xFF86A0A7, 0xFFCBD7D6}, 8},
+        {1, L"VINTAGE", {0xFFEFDDA7, 0xFFADAB89, 0xFFDCD2AA}, 8},
+        {2, L"SILVER", {0xFF1F647D, 0xFF435A65, 0xFF2B3E46}, 1},
+    };
+    for (const Case& c : cases) {
+        const Skin::Palette& palette = Skin::palette(c.appearance);
+        EXPECT_EQ(palette.pointerColor, c.palette.pointerColor);
+        EXPECT_EQ(palette.scaleColor, c.palette.scaleColor);
+        EXPECT_EQ(palette.labelColor, c.palette.labelColor);
+
+        const auto ops = paint(Mini::defaults(), c.appearance);
+        const std::vector<std::wstring> lit{c.key, L"01  CLASSIC"};
+        EXPECT_EQ(textsIn(ops, litLabel), lit);
+        EXPECT_EQ(ofKind(ops, Kind::DrawArc).size(), c.arcs);
+        EXPECT_EQ(textAt(ops, {600, 21, 770, 36}), L"APPEARANCE");
+        EXPECT_EQ(ofKind(ops, Kind::Text)[0].color, c.appearance == 0 ? Color(0xFF090D0D) : Color(0xFFFFFFFF));
+    }
+}
+
+TEST(Paint, BackgroundFirstThenEverythingElse)
+{
+    const auto ops = paint(Mini::defaults(), 1);
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(ops[0].kind, Kind::DrawImage);
+    EXPECT_EQ(ops[0].rect, (RectF{0, 0, 900, 560}));
+    EXPECT_EQ(ofKind(ops, Kind::DrawImage).size(), 1u);
+
+    // Six screws, vintage brass; the last one at the bottom-right corner.
+    std::vector<Operation> heads;
+    for (const Operation& op : ofKind(ops, Kind::FillEllipse))
+        if (op.fill.from == Color(0xFFD4BD7F))
+            heads.push_back(op);
+    ASSERT_EQ(heads.size(), 6u);
+    EXPECT_EQ(heads.back().rect, (RectF{861.5f, 543.5f, 9, 9}));
+
+    EXPECT_EQ(textAt(ops, {431, 31, 503, 59}), L"SD");
+    EXPECT_EQ(textAt(ops, {49, 521, 851, 541}), L"W ho\u0142dzie konstruktorom  \u00B7  Cyfrowa interpretacja: Sorvik DSP");
+    const auto last = ops.back();
+    EXPECT_EQ(last.kind, Kind::DrawLine);  // the slot highlight of the last screw
+    EXPECT_NEAR(last.to.x, 866 + 2.8f, 1e-4);
+}
+
+TEST(Paint, SameArgumentsDrawTheSame)
+{
+    Skin skin;
+    ParamValues values = Mini::defaults();
+    values[Depth] = 0.37;
+    RecordingSurface first, second;
+    skin.paint(first, 2, values, 0.21);
+    skin.paint(second, 2, values, 0.21);
+    EXPECT_EQ(first.operations, second.operations);
+    EXPECT_GT(first.operations.size(), 500u);
+}
+
+}  // namespace
+}  // namespace Sorvik::Hardware
