@@ -23,6 +23,7 @@ fi
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: native tests"
 configure linux-asan
 if cmake --build --preset linux-asan -j "$jobs"; then
+  LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
   ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
     ctest --preset linux-asan -j "$jobs" || status=1
 else

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the native suite directly, the Windows suite under wine in
-# a fresh prefix made for this run. Fails if either fails.
+# a fresh prefix made for this run, then the sanitizer and fuzzing runs.
+# Fails if any of them fails.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -20,4 +21,6 @@ echo "== native tests"
 ctest --preset linux -j "$(nproc)" || status=1
 echo "== Windows tests under wine"
 ctest --preset windows -j "$(nproc)" || status=1
+scripts/run-checked.sh || status=1
+if [ $status -eq 0 ]; then echo "make test: all passed"; else echo "make test: FAILED"; fi
 exit $status

@@ -74,8 +74,11 @@ tresult PLUGIN_API Controller::getState(IBStream* stream)
 
 tresult PLUGIN_API Controller::getParamStringByValue(ParamID tag, ParamValue valueNormalized, String128 string)
 {
+    // The base class prints the meter's value with an unbounded "%f" into a
+    // 128-unit text; a value far outside 0...1 from a careless host would
+    // overrun it, so only a clean normalized value goes there.
     if (!isTableTag(tag))
-        return EditController::getParamStringByValue(tag, valueNormalized, string);
+        return EditController::getParamStringByValue(tag, clamp01(valueNormalized), string);
     if (!string)
         return kInvalidArgument;
     const ValueText text = formatValue(tag, valueNormalized);
