@@ -1,0 +1,13 @@
+#include "skin/gdiplus_surface.h"
+#include "skin/skin.h"
+
+namespace Sorvik::Hardware {
+
+void Skin::paint(HDC target, int appearance, const ParamValues& values, double meterValue)
+{
+    background(appearance);
+    GdiplusSurface g(target);
+    paint(g, appearance, values, meterValue);
+}
+
+}  // namespace Sorvik::Hardware
