@@ -1,33 +1,24 @@
 #include "presets.h"
 
+#include "skin/skin.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace Sorvik::Render {
 namespace {
 
-// The faceplate's preset rows. Stands in for the skin's table until that is
-// part of the build; only this function knows where they come from.
+// The faceplate's own preset rows; their legends are ASCII.
 std::vector<PresetRow> presetTable()
 {
-    const ParamValues classic = Mini::defaults();
-    ParamValues centre = classic;
-    centre[Mode] = 0.0;
-    ParamValues chop = classic;
-    chop[Rate] = 0.75;
-    chop[Depth] = 1.0;
-    chop[Waveform] = 1.0;
-    ParamValues distant = classic;
-    distant[Depth] = 1.0;
-    distant[Contour] = 1.0;
-    ParamValues close = classic;
-    close[Rate] = 0.3;
-    close[Contour] = 0.0;
-    return {{"01  CLASSIC", classic},
-            {"02  CENTRE", centre},
-            {"03  CHOP", chop},
-            {"04  DISTANT", distant},
-            {"05  CLOSE", close}};
+    std::vector<PresetRow> rows;
+    for (const Hardware::Skin::Preset& preset : Hardware::Skin::presets) {
+        std::string legend;
+        for (const wchar_t* c = preset.legend; *c; ++c)
+            legend += static_cast<char>(*c);
+        rows.push_back({legend, preset.values});
+    }
+    return rows;
 }
 
 std::string upper(std::string text)
