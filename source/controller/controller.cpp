@@ -74,13 +74,13 @@ tresult PLUGIN_API Controller::getState(IBStream* stream)
 
 tresult PLUGIN_API Controller::getParamStringByValue(ParamID tag, ParamValue valueNormalized, String128 string)
 {
+    if (!string)
+        return kInvalidArgument;
     // The base class prints the meter's value with an unbounded "%f" into a
     // 128-unit text; a value far outside 0...1 from a careless host would
     // overrun it, so only a clean normalized value goes there.
     if (!isTableTag(tag))
         return EditController::getParamStringByValue(tag, clamp01(valueNormalized), string);
-    if (!string)
-        return kInvalidArgument;
     const ValueText text = formatValue(tag, valueNormalized);
     UString(string, 128).fromAscii(text.data());
     return kResultOk;
@@ -88,10 +88,17 @@ tresult PLUGIN_API Controller::getParamStringByValue(ParamID tag, ParamValue val
 
 tresult PLUGIN_API Controller::getParamValueByString(ParamID tag, TChar* string, ParamValue& valueNormalized)
 {
-    if (!isTableTag(tag))
-        return EditController::getParamValueByString(tag, string, valueNormalized);
     if (!string)
         return kInvalidArgument;
+    if (!isTableTag(tag)) {
+        // On Linux the base class scans through a UTF-16 decoder that throws
+        // on a lone surrogate; no exception may cross into the host.
+        try {
+            return EditController::getParamValueByString(tag, string, valueNormalized);
+        } catch (...) {
+            return kResultFalse;
+        }
+    }
 
     char text[129] = {};
     UString(string, 128).toAscii(text, 128);
