@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Packs what a user downloads:
-#   Sorvik-VERSION-win64.zip            the Windows bundle folder, README, LICENSE
+#   Sorvik-VERSION-win64.zip            the Windows bundle folder, README (with docs/), LICENSE
 #   Sorvik-VERSION-linux-x86_64.tar.gz  the Linux bundle, sorvik-render, README, LICENSE
 #   tools/render/dist.sh LINUX_BUILD WINDOWS_BUILD OUT_DIR   (make dist: build/linux build/windows build/dist)
 # Binaries go in without their debug information. The archives are written
@@ -35,6 +35,8 @@ strip --strip-debug "$stage/$lin/Sorvik.vst3/Contents/x86_64-linux/Sorvik.so" "$
 
 for dir in "$win" "$lin"; do
   cp "$root/README.md" "$root/LICENSE" "$stage/$dir/"
+  # The README's pictures.
+  [ -d "$root/docs" ] && cp -R "$root/docs" "$stage/$dir/"
 done
 find "$stage" -exec touch -h -d "@$epoch" {} +
 
