@@ -4,7 +4,7 @@ SHELL := /bin/bash
 .DEFAULT_GOAL := all
 JOBS ?= $(shell nproc)
 
-.PHONY: all test bootstrap build build-linux build-windows bench clean demo dist
+.PHONY: all test bootstrap build build-linux build-windows bench clean demo dist snapshots
 
 bootstrap:
 	@scripts/bootstrap.sh
@@ -19,7 +19,7 @@ build-windows: bootstrap
 
 build: build-linux build-windows
 
-all: build demo dist
+all: build demo dist snapshots
 	@echo "Built build/linux and build/windows."
 
 test: build
@@ -32,6 +32,10 @@ demo: build-linux
 # What a user downloads.
 dist: build
 	@tools/render/dist.sh build/linux build/windows build/dist
+
+# The faceplate in its three looks, through Cairo and through GDI+ under wine.
+snapshots: build
+	@tools/snapshot/snapshots.sh build/linux build/windows build/snapshots
 
 bench: build-linux
 	@build/linux/bench/process_bench --benchmark_counters_tabular=true

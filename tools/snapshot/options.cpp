@@ -1,0 +1,122 @@
+#include "options.h"
+
+#include "skin/skin.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace Sorvik::Snapshot {
+
+namespace {
+
+std::string lower(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool number(const std::string& text, double& out)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end != nullptr && *end == '\0';
+}
+
+std::optional<int> appearanceOf(const std::string& text)
+{
+    const char* names[] = {"original", "vintage", "silver"};
+    for (int i = 0; i < 3; ++i)
+        if (lower(text) == names[i] || text == std::to_string(i))
+            return i;
+    return std::nullopt;
+}
+
+std::optional<int> presetOf(const std::string& text)
+{
+    const char* names[] = {"classic", "centre", "chop", "distant", "close"};
+    for (int i = 0; i < 5; ++i)
+        if (lower(text) == names[i] || text == std::to_string(i + 1))
+            return i;
+    return std::nullopt;
+}
+
+std::optional<int> tagOf(const std::string& name)
+{
+    for (int tag = 0; tag < kNumParams; ++tag)
+        if (lower(name) == lower(Mini::specs[static_cast<std::size_t>(tag)].name))
+            return tag;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Options> parse(const std::vector<std::string>& args, std::string& error)
+{
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg.rfind("--", 0) != 0) {
+            if (!options.output.empty()) {
+                error = "more than one output file";
+                return std::nullopt;
+            }
+            options.output = arg;
+            continue;
+        }
+        if (!hasValue) {
+            error = arg + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        if (arg == "--appearance") {
+            const auto a = appearanceOf(value);
+            if (!a) {
+                error = "unknown appearance " + value;
+                return std::nullopt;
+            }
+            options.appearance = *a;
+        } else if (arg == "--preset") {
+            const auto p = presetOf(value);
+            if (!p) {
+                error = "unknown preset " + value;
+                return std::nullopt;
+            }
+            options.values = Hardware::Skin::presets[static_cast<std::size_t>(*p)].values;
+        } else if (arg == "--set") {
+            const auto equals = value.find('=');
+            const auto tag = tagOf(value.substr(0, equals));
+            double v = 0;
+            if (equals == std::string::npos || !tag || !number(value.substr(equals + 1), v)) {
+                error = "--set takes PARAM=NORMALIZED, not " + value;
+                return std::nullopt;
+            }
+            options.values[static_cast<std::size_t>(*tag)] = v;
+        } else if (arg == "--meter") {
+            if (!number(value, options.meter)) {
+                error = "--meter takes a number, not " + value;
+                return std::nullopt;
+            }
+        } else if (arg == "--bench") {
+            double n = 0;
+            if (!number(value, n) || n < 1 || n > 1e6) {
+                error = "--bench takes a count of paints, not " + value;
+                return std::nullopt;
+            }
+            options.repeat = static_cast<int>(n);
+        } else {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        }
+    }
+    if (options.output.empty()) {
+        error = "no output file";
+        return std::nullopt;
+    }
+    return options;
+}
+
+}  // namespace Sorvik::Snapshot

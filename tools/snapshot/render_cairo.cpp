@@ -1,0 +1,28 @@
+#include "render.h"
+
+#include "skin/cairo_surface.h"
+#include "skin/skin.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace Sorvik::Snapshot {
+
+bool render(const Options& options)
+{
+    Hardware::Skin skin;
+    if (options.repeat > 0) {
+        skin.background(options.appearance);
+        Hardware::CairoSurface surface;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < options.repeat; ++i)
+            skin.paint(surface, options.appearance, options.values, options.meter);
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        std::printf("cairo: %.3f ms per paint (%d paints)\n", elapsed.count() / options.repeat, options.repeat);
+    }
+    Hardware::CairoSurface surface;
+    skin.paint(surface, options.appearance, options.values, options.meter);
+    return surface.writePng(options.output.c_str());
+}
+
+}  // namespace Sorvik::Snapshot
