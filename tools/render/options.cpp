@@ -38,7 +38,7 @@ double parseRampEnd(const std::string& arg, const std::string& text)
     return *value;
 }
 
-RampSpec parseRamp(const std::string& arg)
+RampRequest parseRamp(const std::string& arg)
 {
     auto [name, range] = splitAssignment("--ramp", arg);
     const auto colon = range.find(':');

@@ -24,7 +24,7 @@ struct Setting {
 };
 
 // --ramp NAME=A:B: normalized values at the first and the last frame.
-struct RampSpec {
+struct RampRequest {
     std::string name;
     double from = 0.0;
     double to = 0.0;
@@ -42,7 +42,7 @@ struct Options {
     std::int32_t blockSize = 512;
     OutputFormat format = OutputFormat::SameAsInput;
     std::vector<Setting> settings;
-    std::vector<RampSpec> ramps;
+    std::vector<RampRequest> ramps;
 };
 
 inline constexpr std::int32_t maxBlockSize = 65536;

@@ -61,10 +61,10 @@ ResolvedSettings resolveSettings(const Options& options, const PluginHost& host)
             throw RenderError(desc.title + ": the plug-in does not take the value \"" + setting.text + "\"");
         assign(result.initial, desc.id, *value);
     }
-    for (const RampSpec& spec : options.ramps) {
-        const ParameterDesc& desc = writableParameter(host, spec.name);
-        result.ramps.push_back({desc.id, spec.from, spec.to});
-        assign(result.initial, desc.id, spec.from);
+    for (const RampRequest& request : options.ramps) {
+        const ParameterDesc& desc = writableParameter(host, request.name);
+        result.ramps.push_back({desc.id, request.from, request.to});
+        assign(result.initial, desc.id, request.from);
     }
     return result;
 }
