@@ -142,8 +142,8 @@ TEST(Fader, CapTravelsEightySixPixels)
     }
     // Value 1: the top of the cap body at t - 12; value 0: the face ends at t + 96.
     EXPECT_FLOAT_EQ(ofKind(fader(1), Kind::FillRectangle)[8].rect.y, 228);
-    const Operation& low = capFace(fader(0));
-    EXPECT_FLOAT_EQ(low.rect.y + low.rect.height, 336);
+    const auto low = fader(0);
+    EXPECT_FLOAT_EQ(capFace(low).rect.y + capFace(low).rect.height, 336);
 }
 
 TEST(Fader, ScaleHasLongTicksAtEndsAndMiddle)
