@@ -1,10 +1,15 @@
 // Cost of process() per stereo frame, next to a loop that only copies the same
-// input to the same outputs, and to the literal per-sample formulas.
+// input to the same outputs and to the literal per-sample formulas, all in one
+// run, so the ratios hold even on a busy machine.
 //
-//   build/linux/bench/process_bench --benchmark_counters_tabular=true
+//   build/linux/bench/process_bench
+//   build/linux/bench/process_bench --benchmark_filter='copy|literal|/256' --benchmark_repetitions=5
 //
-// "ns_per_frame" is the figure to compare; divide by the copy baseline's for
-// the ratio.
+// After the usual table comes one of ratios: each case's ns per frame as a
+// multiple of the copy of the same sample size and block length, the literal
+// formulas' cost divided by it, its cost at this block length over its cost
+// at 4096 frames, and the 32-bit cost over the 64-bit one. With repetitions
+// the medians are used.
 #include "processor/processor.h"
 #include "support/reference_path.h"
 
@@ -12,7 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -21,11 +30,26 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 using Sorvik::Processor;
 
-enum class Automation { Steady, PointEachBlock };
+constexpr double manual = 0.0, lfo = 0.5, external = 1.0;
+constexpr double sampleRate = 48000.0;
+
+enum class Automation {
+    Steady,         // nothing moves but the oscillator and the position
+    PanPoint,       // a Pan point in the middle of every block
+    ContourPoint,   // a Contour point in every block: the exponent glides
+    AllPoints,      // all seven continuous parameters in every block
+};
+
+struct Setting {
+    const char* name;
+    double mode;
+    double contour;  // 1/6 is the default, exponent 0.5
+    Automation automation;
+};
 
 template <typename Sample>
 struct Rig {
-    explicit Rig(int frames, double mode)
+    Rig(int frames, const Setting& setting)
         : inL(static_cast<std::size_t>(frames)), inR(inL.size()), sc(inL.size()), outL(inL.size()), outR(inL.size())
     {
         for (std::size_t k = 0; k < inL.size(); ++k) {
@@ -35,7 +59,7 @@ struct Rig {
         }
         proc = owned(new Processor());
         proc->initialize(nullptr);
-        ProcessSetup setup{kRealtime, std::is_same_v<Sample, float> ? kSample32 : kSample64, 4096, 48000.0};
+        ProcessSetup setup{kRealtime, std::is_same_v<Sample, float> ? kSample32 : kSample64, 4096, sampleRate};
         proc->setupProcessing(setup);
         proc->setActive(true);
         proc->setProcessing(true);
@@ -60,9 +84,10 @@ struct Rig {
         data.inputParameterChanges = &changes;
         data.outputParameterChanges = &meter;
 
-        setPoint(Sorvik::Mode, 0, mode);
-        run();
-        for (int i = 0; i < 200; ++i)  // past the glides
+        setPoint(Sorvik::Mode, 0, setting.mode);
+        setPoint(Sorvik::Contour, 0, setting.contour);
+        // Past the glides and the slew: they stall after about 8000 samples.
+        for (int done = 0; done < 60000; done += frames)
             run();
     }
     ~Rig()
@@ -94,7 +119,7 @@ struct Rig {
     Sample* out[2];
     AudioBusBuffers buses[3];
     ProcessData data;
-    ParameterChanges changes{4};
+    ParameterChanges changes{8};
     ParameterChanges meter{1};
     IPtr<Processor> proc;
 };
@@ -106,15 +131,26 @@ void perFrame(benchmark::State& state, int frames)
 }
 
 template <typename Sample>
-void BM_Process(benchmark::State& state, double mode, Automation automation)
+void process(benchmark::State& state, Setting setting)
 {
     const auto frames = static_cast<int>(state.range(0));
-    Rig<Sample> rig(frames, mode);
-    double pan = 0.3;
+    Rig<Sample> rig(frames, setting);
+    double v = 0.3;  // swept between 0.3 and 0.6, so every point moves a glide
     for (auto _ : state) {
-        if (automation == Automation::PointEachBlock) {
-            pan = pan > 0.6 ? 0.3 : pan + 0.01;
-            rig.setPoint(Sorvik::Pan, frames / 2, pan);
+        v = v > 0.6 ? 0.3 : v + 0.01;
+        switch (setting.automation) {
+        case Automation::Steady:
+            break;
+        case Automation::PanPoint:
+            rig.setPoint(Sorvik::Pan, frames / 2, v);
+            break;
+        case Automation::ContourPoint:
+            rig.setPoint(Sorvik::Contour, frames / 2, v);
+            break;
+        case Automation::AllPoints:
+            for (ParamID tag = Sorvik::Rate; tag <= Sorvik::Slew; ++tag)
+                rig.setPoint(tag, frames / 2, v);
+            break;
         }
         rig.run();
         benchmark::DoNotOptimize(rig.outL.data());
@@ -124,10 +160,10 @@ void BM_Process(benchmark::State& state, double mode, Automation automation)
 }
 
 template <typename Sample>
-void BM_CopyBaseline(benchmark::State& state)
+void copyBaseline(benchmark::State& state)
 {
     const auto frames = static_cast<std::size_t>(state.range(0));
-    Rig<Sample> rig(static_cast<int>(frames), 0.5);
+    Rig<Sample> rig(static_cast<int>(frames), {"copy", lfo, 1.0 / 6.0, Automation::Steady});
     for (auto _ : state) {
         std::memcpy(rig.outL.data(), rig.inL.data(), frames * sizeof(Sample));
         std::memcpy(rig.outR.data(), rig.inR.data(), frames * sizeof(Sample));
@@ -137,12 +173,13 @@ void BM_CopyBaseline(benchmark::State& state)
     perFrame(state, static_cast<int>(frames));
 }
 
-void BM_LiteralFormulas(benchmark::State& state)
+// The literal formulas at the default settings (LFO, Triangle, exponent 0.5).
+void literalFormulas(benchmark::State& state)
 {
     const auto frames = static_cast<std::size_t>(state.range(0));
-    Rig<double> rig(static_cast<int>(frames), 0.5);
+    Rig<double> rig(static_cast<int>(frames), {"literal", lfo, 1.0 / 6.0, Automation::Steady});
     Sorvik::Testing::ReferencePath ref;
-    ref.setupProcessing(48000.0);
+    ref.setupProcessing(sampleRate);
     for (auto _ : state) {
         for (std::size_t k = 0; k < frames; ++k) {
             const auto f = ref.step(rig.inL[k], rig.inR[k], rig.sc[k]);
@@ -155,32 +192,99 @@ void BM_LiteralFormulas(benchmark::State& state)
     perFrame(state, static_cast<int>(frames));
 }
 
-constexpr double manual = 0.0, lfo = 0.5, external = 1.0;
+const Setting settings[] = {
+    {"manual", manual, 1.0 / 6.0, Automation::Steady},
+    {"lfo", lfo, 1.0 / 6.0, Automation::Steady},
+    {"external", external, 1.0 / 6.0, Automation::Steady},
+    {"lfo_e0.7", lfo, 0.3, Automation::Steady},
+    {"lfo_e1.75", lfo, 1.0, Automation::Steady},
+    {"external_e0.7", external, 0.3, Automation::Steady},
+    {"manual_pan_point", manual, 1.0 / 6.0, Automation::PanPoint},
+    {"lfo_pan_point", lfo, 1.0 / 6.0, Automation::PanPoint},
+    {"lfo_contour_point", lfo, 1.0 / 6.0, Automation::ContourPoint},
+    {"lfo_all_points", lfo, 1.0 / 6.0, Automation::AllPoints},
+};
 
-void BM_Process64(benchmark::State& state, double mode, Automation automation)
+void registerAll()
 {
-    BM_Process<double>(state, mode, automation);
-}
-void BM_Process32(benchmark::State& state, double mode, Automation automation)
-{
-    BM_Process<float>(state, mode, automation);
+    const auto blocks = [](benchmark::internal::Benchmark* b) { b->Arg(32)->Arg(256)->Arg(4096); };
+    blocks(benchmark::RegisterBenchmark("copy64", copyBaseline<double>));
+    blocks(benchmark::RegisterBenchmark("copy32", copyBaseline<float>));
+    benchmark::RegisterBenchmark("literal64", literalFormulas)->Arg(256);
+    for (const Setting& s : settings)
+        blocks(benchmark::RegisterBenchmark((std::string("process64/") + s.name).c_str(), process<double>, s));
+    for (const Setting& s : settings)
+        blocks(benchmark::RegisterBenchmark((std::string("process32/") + s.name).c_str(), process<float>, s));
 }
 
-#define SORVIK_BLOCKS ->Arg(32)->Arg(256)->Arg(4096)
+// The usual table, then the ratios between the runs.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
 
-BENCHMARK_TEMPLATE(BM_CopyBaseline, double) SORVIK_BLOCKS;
-BENCHMARK_TEMPLATE(BM_CopyBaseline, float) SORVIK_BLOCKS;
-BENCHMARK(BM_LiteralFormulas)->Arg(256);
-BENCHMARK_CAPTURE(BM_Process64, manual64, manual, Automation::Steady) SORVIK_BLOCKS;
-BENCHMARK_CAPTURE(BM_Process64, lfo64, lfo, Automation::Steady) SORVIK_BLOCKS;
-BENCHMARK_CAPTURE(BM_Process64, external64, external, Automation::Steady) SORVIK_BLOCKS;
-BENCHMARK_CAPTURE(BM_Process32, manual32, manual, Automation::Steady) SORVIK_BLOCKS;
-BENCHMARK_CAPTURE(BM_Process32, lfo32, lfo, Automation::Steady) SORVIK_BLOCKS;
-BENCHMARK_CAPTURE(BM_Process32, external32, external, Automation::Steady) SORVIK_BLOCKS;
-BENCHMARK_CAPTURE(BM_Process64, lfo64_point, lfo, Automation::PointEachBlock) SORVIK_BLOCKS;
-BENCHMARK_CAPTURE(BM_Process32, lfo32_point, lfo, Automation::PointEachBlock) SORVIK_BLOCKS;
-BENCHMARK_CAPTURE(BM_Process64, manual64_point, manual, Automation::PointEachBlock) SORVIK_BLOCKS;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto counter = run.counters.find("ns_per_frame");
+            if (run.error_occurred || counter == run.counters.end())
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median)
+                nsPerFrame[run.run_name.function_name + "/" + run.run_name.args] = counter->second.value * 1e9;
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-34s %7s %9s %8s %9s %7s %7s\n", "case", "frames", "ns/frame", "x copy", "literal/",
+                    "/4096", "32/64");
+        for (const auto& [key, ns] : nsPerFrame) {
+            const std::size_t slash = key.rfind('/');
+            const std::string name = key.substr(0, slash), frames = key.substr(slash + 1);
+            if (name.rfind("process", 0) != 0)
+                continue;
+            const std::string bits = name.substr(7, 2);
+            const std::string what = name.substr(name.find('/') + 1);
+            std::printf("%-34s %7s %9.3f %8s %9s %7s %7s\n", name.c_str(), frames.c_str(), ns,
+                        ratio(ns, "copy" + bits + "/" + frames).c_str(), inverse(ns, "literal64/256").c_str(),
+                        ratio(ns, name + "/4096").c_str(),
+                        bits == "32" ? ratio(ns, "process64/" + what + "/" + frames).c_str() : "");
+        }
+    }
+
+private:
+    std::string ratio(double ns, const std::string& of) const
+    {
+        const auto it = nsPerFrame.find(of);
+        return it == nsPerFrame.end() ? "" : format(ns / it->second);
+    }
+    std::string inverse(double ns, const std::string& of) const
+    {
+        const auto it = nsPerFrame.find(of);
+        return it == nsPerFrame.end() ? "" : format(it->second / ns);
+    }
+    static std::string format(double v)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", v);
+        return text;
+    }
+
+    std::map<std::string, double> nsPerFrame;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    registerAll();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

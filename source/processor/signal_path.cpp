@@ -1,8 +1,13 @@
 #include "processor/signal_path.h"
 
+#include "processor/gliding_pass.h"
+#include "processor/pan_law.h"
+#include "processor/position_pass.h"
+#include "processor/steady_pass.h"
+
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace Sorvik {
 
@@ -11,28 +16,20 @@ namespace {
 constexpr double fallbackRateHz = 44100.0;
 constexpr double lowestRateHz = 8000.0;
 constexpr double glideSeconds = 0.005;
-constexpr double inputPeakLimit = 32.0;
 // Only Rate ... Slew glide; the switches act on their targets at once.
 constexpr int numGlided = Slew + 1;
 
 double finiteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
 
-// The dry signal passes as read, except that a subnormal becomes a zero of
-// the same sign: bypass must not hand denormals on.
-double flushSubnormal(double v) { return std::fabs(v) < DBL_MIN ? std::copysign(0.0, v) : v; }
-
 }  // namespace
 
-SignalPath::SignalPath() : params(Mini::defaults()), smoothed(Mini::defaults())
-{
-    updateSwitches();
-}
+SignalPath::SignalPath() : params(Mini::defaults()), smoothed(Mini::defaults()) {}
 
 void SignalPath::setSampleRate(double hostRateHz)
 {
     dspSampleRate = std::isfinite(hostRateHz) && hostRateHz >= lowestRateHz ? hostRateHz : fallbackRateHz;
     smoothCoeff = 1.0 - std::exp(-1.0 / (glideSeconds * dspSampleRate));
-    derived = Derived{};
+    derived.reset();
 }
 
 void SignalPath::reset()
@@ -45,135 +42,163 @@ void SignalPath::reset()
 
 void SignalPath::applyPoint(std::uint32_t tag, double value)
 {
-    if (!isTableTag(tag))
-        return;
-    params[tag] = snapToStep(tag, value);
-    updateSwitches();
+    if (isTableTag(tag))
+        params[tag] = snapToStep(tag, value);
 }
 
 void SignalPath::load(const ParamValues& values)
 {
     params = values;
     smoothed = values;
-    updateSwitches();
 }
 
-void SignalPath::updateSwitches()
+SignalPath::Switches SignalPath::switches() const
 {
-    bypassOn = isOn(params[Bypass]);
-    rangeFactor = isOn(params[Range]) ? 10.0 : 1.0;
-
+    Switches sw{};
+    sw.bypass = isOn(params[Bypass]);
+    sw.rangeFactor = isOn(params[Range]) ? 10.0 : 1.0;
     const auto modeIndex = static_cast<int>(nearest(2.0 * params[Mode]));
-    mode = modeIndex == Mini::ModeManual || modeIndex == Mini::ModeExternal ? modeIndex : Mini::ModeLfo;
-
+    sw.mode = modeIndex == Mini::ModeManual || modeIndex == Mini::ModeExternal ? modeIndex : Mini::ModeLfo;
     const auto waveIndex = static_cast<int>(nearest(3.0 * params[Waveform]));
-    waveform = waveIndex >= Mini::WaveTriangle && waveIndex <= Mini::WaveSawDown ? waveIndex : Mini::WaveSquare;
+    sw.waveform = waveIndex >= Mini::WaveTriangle && waveIndex <= Mini::WaveSawDown ? waveIndex : Mini::WaveSquare;
+    return sw;
 }
 
-void SignalPath::glide()
+// A glide that one more step would not move has come to rest for good: the
+// same inputs give the same result until its target changes, which only
+// happens between stretches.
+bool SignalPath::stalled(int param) const
 {
-    for (int i = 0; i < numGlided; ++i)
-        smoothed[i] += (params[i] - smoothed[i]) * smoothCoeff;
+    const double s = smoothed[param];
+    return s + (params[param] - s) * smoothCoeff == s;
 }
 
-double SignalPath::oscillator(double phase) const
+template <typename Sample>
+void SignalPath::sideChainControl(const Sample* sideChain, int n)
 {
-    switch (waveform) {
-    case Mini::WaveTriangle:
-        return 1.0 - 4.0 * std::fabs(phase - 0.5);
-    case Mini::WaveSawUp:
-        return 2.0 * phase - 1.0;
-    case Mini::WaveSawDown:
-        return 1.0 - 2.0 * phase;
-    default:
-        return phase < 0.5 ? -1.0 : 1.0;
+    if (!sideChain) {
+        std::fill(control, control + n, 0.0);
+        return;
     }
+    for (int k = 0; k < n; ++k)
+        control[k] = std::clamp(finiteOrZero(static_cast<double>(sideChain[k])), -1.0, 1.0);
 }
 
-double SignalPath::position(double lfo, double sideChain) const
+// Every glide at rest: the controls are constants of the chunk.
+template <typename Sample>
+void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int n)
 {
-    const double base = 2.0 * smoothed[Pan] - 1.0;
-    const double depth = smoothed[Depth];
-    double p = base;
-    if (mode == Mini::ModeLfo)
-        p = base + depth * lfo;
-    else if (mode == Mini::ModeExternal)
-        p = base + depth * std::clamp(sideChain, -1.0, 1.0);
-    return std::clamp(p, -1.0, 1.0);
+    const SteadyMotion steady{sw.mode,
+                              sw.waveform,
+                              derived.phaseStep(smoothed[Rate], sw.rangeFactor, dspSampleRate),
+                              derived.oneMinusA(smoothed[Slew], dspSampleRate),
+                              2.0 * smoothed[Pan] - 1.0,
+                              smoothed[Depth]};
+    PanGains gains;
+    gains.exponent = exponentOf(smoothed[Contour]);
+    gains.gain = derived.gain(smoothed[Input], smoothed[Output]);
+
+    // Without modulation the target is fixed, and once the slew has come to
+    // rest only the oscillator's phase still moves.
+    const bool modulated = sw.mode != Mini::ModeManual && steady.depth != 0.0;
+    const double target = std::clamp(steady.base, -1.0, 1.0);
+    if (!modulated && panPos + (target - panPos) * steady.oneMinusA == panPos) {
+        lfoPhase = advancePhase(lfoPhase, steady.phaseStep, n);
+        meterValue = (panPos + 1.0) * 0.5;
+        panLawAt(meterValue, gains.exponent, gains.lawLeft, gains.lawRight);
+    } else {
+        Motion motion{lfoPhase, panPos};
+        const bool fused = io.written && !sw.bypass && steadyPanCovers(steady, motion, gains.exponent);
+        if (fused)
+            steadyPan(steady, control, gains.exponent, gains.gain, motion, io.in0, io.in1, io.left, io.right, n);
+        else
+            steadyPositions(steady, control, motion, positions, n);
+        lfoPhase = motion.phase;
+        panPos = motion.panPos;
+        meterValue = (panPos + 1.0) * 0.5;
+        if (fused)
+            return;
+        positions[n] = positions[n - 1];
+        gains.positions = positions;
+    }
+
+    if (!io.written)
+        return;
+    if (sw.bypass)
+        passDry(io.in0, io.in1, io.left, io.right, n);
+    else
+        panStereo(gains, io.in0, io.in1, io.left, io.right, n);
 }
 
-void SignalPath::derive()
+// Some glide still moves: the formulas sample by sample, with the exponent
+// and the trims as per-frame arrays only where they move.
+template <typename Sample>
+void SignalPath::glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int n)
 {
-    Derived& d = derived;
-    if (smoothed[Rate] != d.rate || rangeFactor != d.rangeFactor) {
-        d.rate = smoothed[Rate];
-        d.rangeFactor = rangeFactor;
-        double f = 0.05 * std::pow(40.0, clamp01(d.rate));
-        if (rangeFactor != 1.0)
-            f = f * rangeFactor;
-        d.phaseStep = f / dspSampleRate;
-    }
-    if (smoothed[Slew] != d.slew) {
-        d.slew = smoothed[Slew];
-        const double slewMs = 0.5 + 49.5 * clamp01(d.slew);
-        const double a = std::exp(-1.0 / (dspSampleRate * 0.001 * slewMs));
-        d.oneMinusA = 1.0 - a;
-    }
-    if (smoothed[Input] != d.input || smoothed[Output] != d.output) {
-        d.input = smoothed[Input];
-        d.output = smoothed[Output];
-        const double inDb = -24.0 + 36.0 * clamp01(d.input);
-        const double outDb = -24.0 + 30.0 * clamp01(d.output);
-        d.gain = std::pow(10.0, (inDb + outDb) / 20.0);
-    }
-}
+    const GlidingSetup setup{sw.mode,          sw.waveform,      sw.rangeFactor,     dspSampleRate,
+                             smoothCoeff,      !stalled(Rate),   !stalled(Slew),     !stalled(Contour),
+                             !stalled(Input) || !stalled(Output)};
+    PanGains gains;
+    gains.exponent = exponentOf(smoothed[Contour]);
+    gains.gain = derived.gain(smoothed[Input], smoothed[Output]);
 
-void SignalPath::lawFor(double x, double exponent)
-{
-    Derived& d = derived;
-    if (x != d.x || exponent != d.exponent) {
-        d.x = x;
-        d.exponent = exponent;
-        d.lawLeft = std::pow(std::max(0.0, 1.0 - x), exponent);
-        d.lawRight = std::pow(std::max(0.0, x), exponent);
+    Motion motion{lfoPhase, panPos};
+    glidingPositions(setup, params, smoothed, derived, motion, control, positions, exponents, trimDecades, n);
+    lfoPhase = motion.phase;
+    panPos = motion.panPos;
+    meterValue = (panPos + 1.0) * 0.5;
+    if (!io.written)
+        return;
+    if (sw.bypass)
+        return passDry(io.in0, io.in1, io.left, io.right, n);
+
+    positions[n] = positions[n - 1];
+    gains.positions = positions;
+    if (setup.contourMoves) {
+        exponents[n] = exponents[n - 1];
+        gains.exponents = exponents;
     }
+    if (setup.trimsMove) {
+        trimDecades[n] = trimDecades[n - 1];
+        gains.trimDecades = trimDecades;
+    }
+    panStereo(gains, io.in0, io.in1, io.left, io.right, n);
 }
 
 template <typename Sample>
 void SignalPath::run(const Channels<Sample>& io, std::int32_t begin, std::int32_t end)
 {
-    for (std::int32_t k = begin; k < end; ++k) {
-        const double in0 = io.in0 ? static_cast<double>(io.in0[k]) : 0.0;
-        const double in1 = io.in1 ? static_cast<double>(io.in1[k]) : 0.0;
-        const double mono = finiteOrZero((in0 + in1) * 0.5);
-        const double sideChain = io.sideChain ? finiteOrZero(static_cast<double>(io.sideChain[k])) : 0.0;
+    static constexpr Sample silence[chunkFrames] = {};
+    Sample spareLeft[chunkFrames];
+    Sample spareRight[chunkFrames];
 
-        glide();
-        derive();
+    Sample* const* outs = io.outs;
+    const int numOuts = outs ? io.numOuts : 0;
+    bool written = false;
+    for (int c = 0; c < numOuts; ++c)
+        written = written || outs[c];
 
-        const double phase = lfoPhase;
-        const double lfo = oscillator(phase);
-        const double next = phase + derived.phaseStep;
-        lfoPhase = next - std::floor(next);
+    const Switches sw = switches();
+    for (std::int32_t k = begin; k < end; k += chunkFrames) {
+        const int n = static_cast<int>(std::min<std::int32_t>(end - k, chunkFrames));
+        if (sw.mode == Mini::ModeExternal)
+            sideChainControl(io.sideChain ? io.sideChain + k : nullptr, n);
 
-        const double target = position(lfo, sideChain);
-        panPos += (target - panPos) * derived.oneMinusA;
-        const double x = (panPos + 1.0) * 0.5;
-        meterValue = x;
+        const ChunkIo<Sample> chunk{io.in0 ? io.in0 + k : silence, io.in1 ? io.in1 + k : silence,
+                                    numOuts > 0 && outs[0] ? outs[0] + k : spareLeft,
+                                    numOuts > 1 && outs[1] ? outs[1] + k : spareRight, written};
+        bool steady = true;
+        for (int i = 0; i < numGlided; ++i)
+            steady = steady && stalled(i);
+        if (steady)
+            steadyChunk(sw, chunk, n);
+        else
+            glidingChunk(sw, chunk, n);
 
-        const double exponent = 0.25 + 1.5 * smoothed[Contour];
-        lawFor(x, exponent);
-        const double scaled = std::clamp(mono, -inputPeakLimit, inputPeakLimit) * derived.gain;
-        const double outL = derived.lawLeft * scaled;
-        const double outR = derived.lawRight * scaled;
-
-        for (int c = 0; c < io.numOuts; ++c) {
-            Sample* out = io.outs[c];
-            if (!out)
-                continue;
-            const double v = bypassOn ? flushSubnormal(c == 0 ? in0 : in1) : (c == 0 ? outL : outR);
-            out[k] = static_cast<Sample>(v);
-        }
+        // Every further channel carries the right one.
+        for (int c = 2; c < numOuts; ++c)
+            if (outs[c])
+                std::memcpy(outs[c] + k, chunk.right, static_cast<std::size_t>(n) * sizeof(Sample));
     }
 }
 

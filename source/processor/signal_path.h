@@ -1,10 +1,16 @@
 // The panning signal path: parameter glides, the oscillator, the position
 // (manual, oscillator or external control), its slew, trims, pan law and
-// bypass, computed sample by sample in double precision. It knows nothing of
-// the host: Processor feeds it parameter points and channel pointers.
+// bypass, in double precision. It knows nothing of the host: Processor feeds
+// it parameter points and channel pointers.
+//
+// Each stretch runs in chunks of two passes: a serial one for what carries
+// from sample to sample (glides, phase, position, slew), with the formulas'
+// exact operations, and a vector one for the gains and the output, which
+// feed nothing back.
 #pragma once
 
 #include "params/params.h"
+#include "processor/derived_controls.h"
 
 #include <cstdint>
 
@@ -44,6 +50,8 @@ public:
     template <typename Sample>
     void run(const Channels<Sample>& io, std::int32_t begin, std::int32_t end);
 
+    // Everything below is read from scratch by every run, so it may be set
+    // directly.
     ParamValues params;    // targets, what the host last set
     ParamValues smoothed;  // glided copies of the continuous targets
     double dspSampleRate = 44100.0;
@@ -52,28 +60,44 @@ public:
     double panPos = 0.0;       // slewed position, -1 left ... +1 right
     double meterValue = 0.5;   // (panPos + 1) / 2
 
+    static constexpr int chunkFrames = 256;
+
 private:
-    // Values derived from the glided parameters, recomputed only when the
-    // inputs they come from change, so they equal a fresh evaluation exactly.
-    struct Derived {
-        double rate = -1.0, rangeFactor = 0.0, phaseStep = 0.0;
-        double slew = -1.0, oneMinusA = 0.0;
-        double input = -1.0, output = -1.0, gain = 0.0;
-        double x = -1.0, exponent = -1.0, lawLeft = 0.0, lawRight = 0.0;
+    // The switches act on their targets at once.
+    struct Switches {
+        bool bypass;
+        int mode;
+        int waveform;
+        double rangeFactor;
     };
 
-    void updateSwitches();
-    void glide();
-    double oscillator(double phase) const;
-    double position(double lfo, double sideChain) const;
-    void derive();
-    void lawFor(double x, double exponent);
+    // One chunk's inputs and the two outputs it writes (spares on the stack
+    // for missing channels).
+    template <typename Sample>
+    struct ChunkIo {
+        const Sample* in0;
+        const Sample* in1;
+        Sample* left;
+        Sample* right;
+        bool written;  // false: no output channel at all
+    };
 
-    Derived derived;
-    bool bypassOn = false;
-    int mode = Mini::ModeLfo;
-    int waveform = Mini::WaveTriangle;
-    double rangeFactor = 1.0;
+    Switches switches() const;
+    bool stalled(int param) const;
+    template <typename Sample>
+    void sideChainControl(const Sample* sideChain, int n);
+    template <typename Sample>
+    void steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int n);
+    template <typename Sample>
+    void glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int n);
+
+    DerivedControls derived;
+    // Per-frame scratch of one chunk; one more element each, since the
+    // vector pass reads an odd chunk in pairs.
+    double control[chunkFrames] = {};
+    double positions[chunkFrames + 1] = {};
+    double exponents[chunkFrames + 1] = {};
+    double trimDecades[chunkFrames + 1] = {};
 };
 
 }  // namespace Sorvik

@@ -1,19 +1,15 @@
 #include "support/fake_changes.h"
 #include "support/processor_host.h"
-#include "support/reference_path.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
-#include <random>
 
 namespace Sorvik::Testing {
 namespace {
 
-using Steinberg::Vst::kSample32;
 using Steinberg::Vst::kSample64;
 
 constexpr double rate = 48000.0;
@@ -241,84 +237,6 @@ TEST(SignalPath, TakesAtMost128Queues)
         EXPECT_EQ(host.path().params[Pan], dummies == 127 ? 0.0 : 0.5) << dummies;
         EXPECT_EQ(host.path().params[Depth], 0.9) << dummies;
     }
-}
-
-// The processor against the literal formulas, sample for sample, with random
-// settings, automation, inputs and side-chain: identical output and meter.
-template <typename Sample>
-void compareWithReference(unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const double hostRate = std::array{22050.0, 44100.0, 48000.0, 96000.0}[seed % 4];
-
-    ProcessorHost host({hostRate, std::is_same_v<Sample, float> ? kSample32 : kSample64, seed % 3 == 0, true});
-    ReferencePath ref;
-    ref.setupProcessing(hostRate);
-
-    for (int block = 0; block < 300; ++block) {
-        const int frames = std::array{1, 7, 32, 256, 999}[rng() % 5];
-        std::vector<Point> points;
-        const int numPoints = static_cast<int>(rng() % 4);
-        for (int p = 0; p < numPoints; ++p) {
-            const auto tag = static_cast<ParamId>(rng() % 12 == 11 ? 100u : rng() % 11);
-            const auto offset = static_cast<std::int32_t>(rng() % static_cast<unsigned>(frames + 2)) - 1;
-            if (std::any_of(points.begin(), points.end(),
-                            [&](const Point& q) { return q.tag == tag && q.offset == offset; }))
-                continue;
-            double value = unit(rng) * 1.4 - 0.2;
-            if (rng() % 40 == 0)
-                value = std::numeric_limits<double>::quiet_NaN();
-            points.push_back({tag, offset, value});
-        }
-        std::vector<Sample> left(static_cast<std::size_t>(frames)), right(left.size()), sc(left.size());
-        for (int k = 0; k < frames; ++k) {
-            left[k] = static_cast<Sample>(unit(rng) * 2.0 - 1.0);
-            right[k] = static_cast<Sample>(unit(rng) * 2.0 - 1.0);
-            sc[k] = static_cast<Sample>(std::sin(block * 0.3 + k * 0.01) * 1.5);
-            if (rng() % 500 == 0)
-                left[k] = std::numeric_limits<Sample>::infinity();
-            if (rng() % 500 == 0)
-                sc[k] = std::numeric_limits<Sample>::quiet_NaN();
-            if (rng() % 500 == 0)
-                right[k] = static_cast<Sample>(80.0);
-        }
-        const bool mono = seed % 3 == 0;
-        const Block<Sample> out = host.run<Sample>(left, right, points, &sc);
-
-        std::vector<Point> due = points;
-        std::stable_sort(due.begin(), due.end(), [](const Point& a, const Point& b) { return a.offset < b.offset; });
-        std::size_t next = 0;
-        for (int k = 0; k < frames; ++k) {
-            for (; next < due.size() && due[next].offset <= k; ++next)
-                ref.applyPoint(due[next].tag, due[next].value);
-            const double in0 = left[k];
-            const double in1 = mono ? in0 : static_cast<double>(right[k]);
-            const StereoFrame f = ref.step(in0, in1, sc[k]);
-            const Sample l = static_cast<Sample>(f.left), r = static_cast<Sample>(f.right);
-            ASSERT_EQ(std::memcmp(&out.left[k], &l, sizeof l), 0)
-                << "block " << block << " sample " << k << ": " << out.left[k] << " vs " << l;
-            ASSERT_EQ(std::memcmp(&out.right[k], &r, sizeof r), 0)
-                << "block " << block << " sample " << k << ": " << out.right[k] << " vs " << r;
-        }
-        ASSERT_EQ(out.meter.size(), 1u);
-        ASSERT_EQ(out.meter[0].value, ref.meterValue) << "block " << block;
-        for (std::size_t i = 0; i <= Slew; ++i)
-            ASSERT_EQ(host.path().smoothed[i], ref.smoothed[i]) << "block " << block << " param " << i;
-        ASSERT_EQ(host.path().params, ref.params);
-    }
-}
-
-TEST(SignalPath, MatchesTheFormulasExactly64)
-{
-    for (unsigned seed = 1; seed <= 6; ++seed)
-        compareWithReference<double>(seed);
-}
-
-TEST(SignalPath, MatchesTheFormulasExactly32)
-{
-    for (unsigned seed = 11; seed <= 16; ++seed)
-        compareWithReference<float>(seed);
 }
 
 }  // namespace

@@ -41,6 +41,18 @@ bool writePng(void* bits, const std::string& path)
     return saved;
 }
 
+// User and kernel time of this process so far.
+double cpuMilliseconds()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return 0;
+    const auto ticks = [](FILETIME t) {
+        return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    };
+    return (ticks(kernel) + ticks(user)) / 10000.0;  // 100 ns ticks
+}
+
 }  // namespace
 
 bool render(const Options& options)
@@ -69,10 +81,13 @@ bool render(const Options& options)
     if (options.repeat > 0) {
         skin.background(options.appearance);
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = cpuMilliseconds();
         for (int i = 0; i < options.repeat; ++i)
             skin.paint(dc, options.appearance, options.values, options.meter);
         const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-        std::printf("gdiplus: %.3f ms per paint (%d paints)\n", elapsed.count() / options.repeat, options.repeat);
+        const double cpu = cpuMilliseconds() - cpuStart;
+        std::printf("gdiplus: %.3f ms per paint, %.3f ms of it on the CPU (%d paints)\n",
+                    elapsed.count() / options.repeat, cpu / options.repeat, options.repeat);
     }
     skin.paint(dc, options.appearance, options.values, options.meter);
     GdiFlush();

@@ -1,0 +1,32 @@
+// The serial pass of a chunk in which some glide still moves: the glides,
+// the phase, the position and its slew, sample by sample with the formulas'
+// exact operations, leaving the positions (and the exponents and trims,
+// where those move) for the vector pass.
+#pragma once
+
+#include "params/params.h"
+#include "processor/derived_controls.h"
+#include "processor/position_pass.h"
+
+namespace Sorvik {
+
+struct GlidingSetup {
+    int mode;
+    int waveform;
+    double rangeFactor;
+    double sampleRate;
+    double smoothCoeff;
+    // Which glides move; a glide at rest stays at rest through the chunk.
+    bool rateMoves;
+    bool slewMoves;
+    bool contourMoves;  // write exponents[]
+    bool trimsMove;     // write trimDecades[]
+};
+
+// Runs n samples from `smoothed` and `motion`, which it advances. `control`
+// is the cleaned side-chain (External mode only).
+void glidingPositions(const GlidingSetup& setup, const ParamValues& params, ParamValues& smoothed,
+                      DerivedControls& derived, Motion& motion, const double* control, double* positions,
+                      double* exponents, double* trimDecades, int n);
+
+}  // namespace Sorvik

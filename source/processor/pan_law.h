@@ -1,0 +1,34 @@
+// The vector half of the signal path: from the slewed positions and the dry
+// input to the two output channels (mono sum, peak limit, trims, pan law),
+// several frames per instruction. Nothing here feeds back into the next
+// sample, so it may reorder work freely as long as each output stays within
+// rounding of the formulas.
+#pragma once
+
+namespace Sorvik {
+
+// Where the gains of one stretch come from. Each per-sample array, when
+// present, holds one value per frame of the stretch.
+struct PanGains {
+    const double* positions = nullptr;  // x per frame; null: the position stands still
+    double lawLeft = 0.0;               // max(0, 1 - x)^e and max(0, x)^e of that
+    double lawRight = 0.0;              // still position
+    const double* exponents = nullptr;  // e per frame, or null: `exponent` throughout
+    double exponent = 0.5;
+    const double* trimDecades = nullptr;  // log10 of the trim gain per frame, or null:
+    double gain = 1.0;                    // `gain` throughout
+};
+
+// Writes n frames of panned output; in0 and in1 may be the same channel and
+// may also be the output buffers (processing in place).
+template <typename Sample>
+void panStereo(const PanGains& gains, const Sample* in0, const Sample* in1, Sample* left, Sample* right, int n);
+
+// Bypass: the dry input as read, except that subnormals become zeros.
+template <typename Sample>
+void passDry(const Sample* in0, const Sample* in1, Sample* left, Sample* right, int n);
+
+// The law of one position: the exact formula, for a still position.
+void panLawAt(double x, double exponent, double& left, double& right);
+
+}  // namespace Sorvik
