@@ -30,3 +30,7 @@ else()
   target_link_options(Sorvik PRIVATE -Wl,--version-script=${CMAKE_SOURCE_DIR}/source/module/exports.map)
   set_property(TARGET Sorvik APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/source/module/exports.map)
 endif()
+
+# moduleinfo.json, the DLL's version resource, and the validator and DLL tests.
+include(${CMAKE_CURRENT_LIST_DIR}/bundle-checks.cmake)
+sorvik_bundle_checks(Sorvik)

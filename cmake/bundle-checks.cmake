@@ -1,0 +1,90 @@
+# sorvik_bundle_checks(<module target> [VERSION <x.y.z>])
+#
+# Everything around a built VST 3 bundle whose module <target> is linked into
+# <bundle>/Contents/<arch>/ (its LIBRARY_OUTPUT_DIRECTORY):
+#   - writes <bundle>/Contents/Resources/moduleinfo.json with the SDK's
+#     moduleinfotool each time the module is relinked (under wine for Windows);
+#   - on Windows, links the version resource resources/sorvik.rc into the DLL;
+#   - adds the tests <target>_validator and <target>_validator_extensive (the
+#     SDK's validator, plain and with -e), <target>_moduleinfo (the JSON
+#     matches the module) and, on Windows, <target>_dll_image (exports,
+#     imports and version resource of the DLL).
+# VERSION defaults to the project's version.
+include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/sdk-tools.cmake)
+
+if(WIN32 AND NOT CMAKE_RC_COMPILER_LOADED)
+  enable_language(RC)
+endif()
+
+set(_sorvik_bundle_checks_root ${CMAKE_CURRENT_LIST_DIR}/..)
+
+# wine maps drive Z: to the Unix root. The slashes stay forward: the SDK's
+# module loader takes the module's name from the text after the last '/'.
+function(_sorvik_windows_path out path)
+  set(${out} "Z:${path}" PARENT_SCOPE)
+endfunction()
+
+function(sorvik_bundle_checks target)
+  cmake_parse_arguments(arg "" "VERSION" "" ${ARGN})
+  if(NOT arg_VERSION)
+    set(arg_VERSION ${PROJECT_VERSION})
+  endif()
+  set(root ${_sorvik_bundle_checks_root})
+
+  get_target_property(arch_dir ${target} LIBRARY_OUTPUT_DIRECTORY)
+  cmake_path(GET arch_dir PARENT_PATH contents_dir)
+  cmake_path(GET contents_dir PARENT_PATH bundle)
+  if(NOT bundle MATCHES "\\.vst3$")
+    message(FATAL_ERROR "sorvik_bundle_checks: ${target} is not linked into a .vst3 bundle (${arch_dir})")
+  endif()
+  set(info ${contents_dir}/Resources/moduleinfo.json)
+
+  if(WIN32)
+    string(REPLACE "." ";" parts ${arg_VERSION})
+    list(GET parts 0 major)
+    list(GET parts 1 minor)
+    list(GET parts 2 patch)
+    target_sources(${target} PRIVATE ${root}/resources/sorvik.rc)
+    target_compile_definitions(${target} PRIVATE
+      $<$<COMPILE_LANGUAGE:RC>:SORVIK_VERSION_MAJOR=${major};SORVIK_VERSION_MINOR=${minor};SORVIK_VERSION_PATCH=${patch}>)
+  endif()
+
+  # Sanitizer builds instrument the module, and the SDK's tools, built
+  # without, cannot load it; those builds exist for the unit tests anyway.
+  if(SORVIK_SANITIZE OR SORVIK_FUZZ)
+    return()
+  endif()
+
+  if(WIN32)
+    set(run ${root}/scripts/wine-run.sh)
+    _sorvik_windows_path(bundle_arg ${bundle})
+    _sorvik_windows_path(info_arg ${info})
+  else()
+    set(run "")
+    set(bundle_arg ${bundle})
+    set(info_arg ${info})
+  endif()
+
+  add_custom_command(OUTPUT ${info}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${contents_dir}/Resources
+    COMMAND ${run} ${SORVIK_MODULEINFOTOOL} -create -version ${arg_VERSION} -path ${bundle_arg} -output ${info_arg}
+    DEPENDS ${target} sorvik_sdk_tools ${SORVIK_MODULEINFOTOOL}
+    COMMENT "Writing moduleinfo.json of ${target}"
+    VERBATIM)
+  add_custom_target(${target}_moduleinfo ALL DEPENDS ${info})
+
+  set(validate ${root}/scripts/validate-bundle.sh ${run} ${SORVIK_VALIDATOR})
+  add_test(NAME ${target}_validator COMMAND ${validate} ${bundle_arg})
+  add_test(NAME ${target}_validator_extensive COMMAND ${validate} -e ${bundle_arg})
+  add_test(NAME ${target}_moduleinfo COMMAND ${run} ${SORVIK_MODULEINFOTOOL} -validate -path ${bundle_arg})
+  set(tests ${target}_validator ${target}_validator_extensive ${target}_moduleinfo)
+
+  if(WIN32)
+    add_test(NAME ${target}_dll_image
+      COMMAND ${root}/scripts/check-dll.sh ${CMAKE_OBJDUMP} ${CMAKE_RC_COMPILER} $<TARGET_FILE:${target}> ${arg_VERSION})
+    set_tests_properties(${tests} PROPERTIES LABELS wine TIMEOUT 600)
+  else()
+    set_tests_properties(${tests} PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()
