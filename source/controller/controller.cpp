@@ -5,6 +5,11 @@
 #include "params/state.h"
 
 #include "pluginterfaces/base/ustring.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
+#ifdef _WIN32
+#include "editor/mini_editor.h"
+#endif
 
 namespace Sorvik {
 
@@ -130,8 +135,16 @@ ParamValue PLUGIN_API Controller::plainParamToNormalized(ParamID tag, ParamValue
     return Sorvik::plainToNormalized(tag, plainValue);
 }
 
-IPlugView* PLUGIN_API Controller::createView(FIDString /*name*/)
+IPlugView* PLUGIN_API Controller::createView(FIDString name)
 {
+#ifdef _WIN32
+    if (FIDStringsEqual(name, ViewType::kEditor))
+        return new MiniEditor(this);
+#else
+    // The editor is a Win32 window; without one, hosts show their generic
+    // parameter view.
+    (void)name;
+#endif
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 // the classes it creates.
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/base/ustring.h"
+#include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -217,7 +218,14 @@ TEST(Bundle, LoadsDescribesCreatesAndProcesses)
         UString(text, 128).fromAscii("External");
         ASSERT_EQ(controller->getParamValueByString(9, text, parsed), kResultOk);
         EXPECT_EQ(parsed, 1.0);
+#ifdef _WIN32
+        IPlugView* view = controller->createView("editor");
+        EXPECT_NE(view, nullptr);
+        if (view)
+            view->release();
+#else
         EXPECT_EQ(controller->createView("editor"), nullptr);
+#endif
 
         processor->setProcessing(false);
         component->setActive(false);

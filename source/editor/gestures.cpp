@@ -1,0 +1,184 @@
+#include "editor/gestures.h"
+
+#include "editor/hit_areas.h"
+#include "params/params.h"
+#include "skin/skin.h"
+
+namespace Sorvik::Editor {
+
+using Steinberg::Vst::ParamID;
+
+Gestures::Gestures(Controller& controller_, EditorWindow& window_) : controller(controller_), window(window_) {}
+
+void Gestures::press(int x, int y)
+{
+    // A press while a drag is still open means both the release and the
+    // capture-loss notice went missing; close that edit first so the host
+    // sees exactly one endEdit for each beginEdit.
+    if (dragging())
+        endDrag();
+
+    const Hit hit = hitTest(x, y);
+    switch (hit.area) {
+    case Area::AppearanceKey:
+        chooseAppearance(hit.index);
+        break;
+    case Area::PresetKey:
+        applyPreset(hit.index);
+        break;
+    case Area::Column:
+        lastY = y;
+        editTag = hit.index;
+        controller.beginEdit(static_cast<ParamID>(editTag));
+        window.captureMouse();
+        break;
+    case Area::BypassRocker:
+        toggleBypass();
+        break;
+    case Area::ModeKey:
+        stepSelector(Mode);
+        break;
+    case Area::WaveformKey:
+        stepSelector(Waveform);
+        break;
+    case Area::RangeKey:
+        stepSelector(Range);
+        break;
+    case Area::None:
+        break;
+    }
+}
+
+void Gestures::move(int y, bool shift)
+{
+    if (!dragging())
+        return;
+    const auto tag = static_cast<ParamID>(editTag);
+    const double v = controller.getParamNormalized(tag);
+    const double perPixel = shift                                         ? fineDragPerPixel
+                            : controller.appearance == silverAppearance ? faderDragPerPixel
+                                                                          : dragPerPixel;
+    // Relative to the last position and clamped at every move, so dragging
+    // past an end and back moves the value again at once. Sent even when the
+    // value stands still at an end.
+    change(tag, snapToStep(tag, v + (lastY - y) * perPixel));
+    lastY = y;
+}
+
+void Gestures::release()
+{
+    if (dragging())
+        endDrag();
+}
+
+void Gestures::captureLost()
+{
+    // The mouse is already gone: nothing to release.
+    if (!dragging())
+        return;
+    const auto tag = static_cast<ParamID>(editTag);
+    editTag = -1;
+    controller.endEdit(tag);
+}
+
+void Gestures::doubleClick(int x, int y)
+{
+    if (dragging())
+        endDrag();
+    // Only the columns answer: the second click of a quick double-click on a
+    // key, the rocker, a preset or an appearance key is not a press.
+    const Hit hit = hitTest(x, y);
+    if (hit.area != Area::Column)
+        return;
+    const auto tag = static_cast<ParamID>(hit.index);
+    oneShot(tag, snapToStep(tag, specOf(tag).defaultNormalized));
+}
+
+void Gestures::wheel(int x, int y, int delta)
+{
+    const Hit hit = hitTest(x, y);
+    if (hit.area != Area::Column)
+        return;
+    const auto tag = static_cast<ParamID>(hit.index);
+    const double value =
+        snapToStep(tag, controller.getParamNormalized(tag) + static_cast<double>(delta) / wheelNotch * wheelStep);
+    // Over the column being dragged the host already has an open edit for
+    // this tag; a nested begin/end would close the drag's edit early.
+    if (editTag == hit.index)
+        change(tag, value);
+    else
+        oneShot(tag, value);
+}
+
+void Gestures::timer()
+{
+    if (!dragging())
+        window.requestRepaint();
+}
+
+void Gestures::cancel()
+{
+    if (dragging())
+        endDrag();
+}
+
+void Gestures::endDrag()
+{
+    // endEdit and the idle state come before the release, so the capture-loss
+    // notice that the release causes finds no drag in progress.
+    const auto tag = static_cast<ParamID>(editTag);
+    controller.endEdit(tag);
+    editTag = -1;
+    window.releaseMouse();
+}
+
+void Gestures::change(ParamID tag, double value)
+{
+    controller.setParamNormalized(tag, value);
+    controller.performEdit(tag, value);
+    window.requestRepaint();
+}
+
+void Gestures::oneShot(ParamID tag, double value)
+{
+    controller.beginEdit(tag);
+    change(tag, value);
+    controller.endEdit(tag);
+}
+
+void Gestures::chooseAppearance(int appearance)
+{
+    // A setting of the controller, not a parameter: no edit, but the project
+    // has changed.
+    controller.appearance = appearance;
+    controller.setDirty(true);
+    window.requestRepaint();
+}
+
+void Gestures::applyPreset(int row)
+{
+    const ParamValues& values = Hardware::Skin::presets[static_cast<std::size_t>(row)].values;
+    // Eleven separate edits in tag order, so each reaches the host's
+    // automation on its own.
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto tag = static_cast<ParamID>(i);
+        oneShot(tag, snapToStep(tag, values[i]));
+    }
+}
+
+void Gestures::stepSelector(ParamID tag)
+{
+    // Always one value on, wrapping from the last to the first; an off-grid
+    // value counts as its nearest step.
+    const int steps = specOf(tag).stepCount;
+    const int next = (stepIndex(tag, controller.getParamNormalized(tag)) + 1) % (steps + 1);
+    oneShot(tag, snapToStep(tag, static_cast<double>(next) / steps));
+}
+
+void Gestures::toggleBypass()
+{
+    // Not a number counts as off, so the rocker then switches to bypass.
+    oneShot(Bypass, isOn(controller.getParamNormalized(Bypass)) ? 0.0 : 1.0);
+}
+
+}  // namespace Sorvik::Editor

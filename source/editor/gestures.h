@@ -1,0 +1,84 @@
+// The editor's mouse interaction without the window system: hit areas,
+// gesture arithmetic and the order of the edit calls towards the host. The
+// Win32 shell feeds it plain mouse events and lends it the three window
+// operations it needs; everything it edits lives in the controller.
+#pragma once
+
+#include "controller/controller.h"
+
+#include <cstdint>
+
+namespace Sorvik::Editor {
+
+// Normalized change per pixel of vertical drag.
+inline constexpr double dragPerPixel = 0.006;       // about 167 pixels for the full range
+inline constexpr double fineDragPerPixel = 0.0005;  // Shift held: 2000 pixels
+// "SILVER" shows faders with an 86-pixel travel, so the cap follows the mouse.
+inline constexpr double faderDragPerPixel = 1.0 / 86.0;
+inline constexpr int silverAppearance = 2;
+
+// One notch of a standard wheel (120 units) moves this far; other amounts in
+// proportion.
+inline constexpr double wheelStep = 0.025;
+inline constexpr int wheelNotch = 120;
+
+inline constexpr unsigned repaintTimerId = 1;
+inline constexpr unsigned repaintPeriodMs = 100;
+
+// What the gestures ask of the window.
+class EditorWindow {
+public:
+    // The whole client area, without erasing; the window system merges requests.
+    virtual void requestRepaint() = 0;
+    virtual void captureMouse() = 0;
+    // Lets the mouse go if this window holds it.
+    virtual void releaseMouse() = 0;
+
+protected:
+    ~EditorWindow() = default;
+};
+
+class Gestures {
+public:
+    Gestures(Controller& controller, EditorWindow& window);
+    Gestures(const Gestures&) = delete;
+    Gestures& operator=(const Gestures&) = delete;
+
+    // Mouse events in window pixels.
+    void press(int x, int y);
+    void move(int y, bool shift);
+    void release();
+    void captureLost();
+    void doubleClick(int x, int y);
+    // delta: signed wheel rotation, 120 per notch, positive away from the user.
+    void wheel(int x, int y, int delta);
+
+    // The repaint timer: idle panels follow the meter and host-side changes;
+    // during a drag each move repaints instead.
+    void timer();
+
+    // The window is going away: a drag in progress gets its endEdit and the
+    // mouse is let go.
+    void cancel();
+
+    bool dragging() const { return editTag >= 0; }
+    std::int32_t draggedTag() const { return editTag; }
+
+private:
+    void endDrag();
+    // Set on the controller, tell the host, show it: one step of an edit.
+    void change(Steinberg::Vst::ParamID tag, double value);
+    // A whole edit at once: begin, change, end.
+    void oneShot(Steinberg::Vst::ParamID tag, double value);
+    void chooseAppearance(int appearance);
+    void applyPreset(int row);
+    void stepSelector(Steinberg::Vst::ParamID tag);
+    void toggleBypass();
+
+    Controller& controller;
+    EditorWindow& window;
+    std::int32_t editTag = -1;  // the parameter being dragged, -1 when idle
+    std::int32_t lastY = 0;     // vertical position of the drag's last press or move
+};
+
+}  // namespace Sorvik::Editor

@@ -1,0 +1,389 @@
+// The editor in a real window under a real message loop: a host frame, the
+// bundle's controller and its editor, driven through the system's input
+// queue (presses, moves, Shift, releases outside the window, double-clicks)
+// and posted wheel messages.
+#include "editor_host.h"
+
+#include <gdiplus.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Sorvik::Testing {
+namespace {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using ::testing::ElementsAre;
+
+Bundle* bundle = nullptr;
+std::string snapshotDir;
+
+// The frame sits away from the screen's corner, so that screen and client
+// coordinates differ.
+constexpr int frameX = 40, frameY = 30;
+
+constexpr int columnX(int k) { return 90 + 116 * k; }
+constexpr int columnY = 300;
+
+struct EditorWindowTest : ::testing::Test {
+    void SetUp() override
+    {
+        ASSERT_NE(bundle, nullptr);
+        controller = bundle->createController();
+        ASSERT_NE(controller, nullptr);
+        host.controller = controller;
+        controller->setComponentHandler(&host);
+        frame = createFrame(frameX, frameY);
+        ASSERT_NE(frame, nullptr);
+        view = controller->createView(ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        attach();
+    }
+
+    void TearDown() override
+    {
+        leftButton(false);
+        shiftKey(false);
+        parkMouse();
+        pump(20);
+        if (view) {
+            if (editor)
+                view->removed();
+            view->release();
+        }
+        if (controller) {
+            controller->setComponentHandler(nullptr);
+            controller->terminate();
+            controller->release();
+        }
+        if (frame)
+            DestroyWindow(frame);
+        pump(20);
+    }
+
+    void attach()
+    {
+        ASSERT_EQ(view->attached(frame, kPlatformTypeHWND), kResultOk);
+        editor = editorWindowIn(frame);
+        ASSERT_NE(editor, nullptr);
+        watch.reset();
+        watchWindow(editor, watch);
+        InvalidateRect(editor, nullptr, FALSE);
+        ASSERT_TRUE(pumpUntil([&] { return watch.paints > 0; }, 3000)) << "the editor never painted";
+        host.events.clear();
+    }
+
+    // Away from the editor, so that moves wine makes up touch nothing.
+    void parkMouse() { mouseTo(frame, 1200 - frameX, 760 - frameY); }
+
+    void drag(int x, int fromY, std::initializer_list<int> ys)
+    {
+        mouseTo(editor, x, fromY);
+        leftButton(true);
+        pump(20);
+        for (int y : ys) {
+            mouseTo(editor, x, y);
+            pump(20);
+        }
+    }
+
+    double value(ParamID tag) { return controller->getParamNormalized(tag); }
+
+    // The edits for one tag form one begin ... end with performs between,
+    // each found by the controller already holding its value.
+    void expectOneEdit(ParamID tag, double last)
+    {
+        const std::vector<EditEvent> edits = host.edits();
+        ASSERT_GE(edits.size(), 3u);
+        EXPECT_EQ(describe(edits.front()), "begin " + std::to_string(tag));
+        EXPECT_EQ(describe(edits.back()), "end " + std::to_string(tag));
+        EXPECT_EQ(host.count(EditEvent::Begin), 1);
+        EXPECT_EQ(host.count(EditEvent::End), 1);
+        for (std::size_t i = 1; i + 1 < edits.size(); ++i) {
+            EXPECT_EQ(describe(edits[i]), "perform " + std::to_string(tag));
+            EXPECT_EQ(edits[i].controllerValue, edits[i].value);
+        }
+        EXPECT_NEAR(edits[edits.size() - 2].value, last, 1e-9);
+    }
+
+    IEditController* controller = nullptr;
+    IPlugView* view = nullptr;
+    HWND frame = nullptr;
+    HWND editor = nullptr;
+    EditRecorder host;
+    WindowWatch watch;
+};
+
+TEST_F(EditorWindowTest, ViewCreationAndAttachment)
+{
+    EXPECT_EQ(controller->createView("Editor"), nullptr);
+    EXPECT_EQ(controller->createView(nullptr), nullptr);
+
+    EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeHWND), kResultTrue);
+    EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeNSView), kResultFalse);
+    EXPECT_EQ(view->isPlatformTypeSupported(nullptr), kResultFalse);
+    ViewRect size;
+    ASSERT_EQ(view->getSize(&size), kResultTrue);
+    EXPECT_EQ(size.getWidth(), 900);
+    EXPECT_EQ(size.getHeight(), 560);
+    EXPECT_EQ(view->canResize(), kResultFalse);
+
+    RECT client{};
+    GetClientRect(editor, &client);
+    EXPECT_EQ(client.right, 900);
+    EXPECT_EQ(client.bottom, 560);
+    EXPECT_EQ(GetParent(editor), frame);
+    EXPECT_NE(GetClassLongW(editor, GCL_STYLE) & CS_DBLCLKS, 0u);
+    EXPECT_EQ(view->attached(frame, kPlatformTypeHWND), kResultFalse) << "already attached";
+
+    // A second editor of the same controller, in a frame of its own, lives
+    // independently; removing it leaves the first one's window class alone.
+    IPlugView* second = controller->createView(ViewType::kEditor);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, view);
+    HWND otherFrame = createFrame(frameX + 100, frameY + 100);
+    EXPECT_EQ(second->attached(nullptr, kPlatformTypeHWND), kResultFalse);
+    EXPECT_EQ(second->attached(otherFrame, kPlatformTypeNSView), kResultFalse);
+    EXPECT_EQ(editorWindowIn(otherFrame), nullptr);
+    ASSERT_EQ(second->attached(otherFrame, kPlatformTypeHWND), kResultOk);
+    EXPECT_NE(editorWindowIn(otherFrame), nullptr);
+    EXPECT_EQ(second->removed(), kResultOk);
+    EXPECT_EQ(editorWindowIn(otherFrame), nullptr);
+    second->release();
+    DestroyWindow(otherFrame);
+
+    // The first editor still paints, on its timer.
+    SetForegroundWindow(frame);
+    watch.reset();
+    EXPECT_TRUE(pumpUntil([&] { return watch.paints >= 2; }, 3000));
+}
+
+TEST_F(EditorWindowTest, DragWithTheMouseShiftAndAReleaseOutside)
+{
+    controller->setParamNormalized(1, 0.5);
+    drag(columnX(1), 300, {250});  // 50 up
+    EXPECT_NEAR(value(1), 0.8, 1e-9);
+    EXPECT_EQ(GetCapture(), editor);
+
+    shiftKey(true);
+    pump(20);
+    mouseTo(editor, columnX(1), 150);  // 100 up, fine
+    pump(20);
+    EXPECT_NEAR(value(1), 0.85, 1e-9);
+    shiftKey(false);
+    pump(20);
+
+    // Off the right of the window at the same height, then let go there.
+    mouseTo(editor, 1100, 150);
+    pump(20);
+    leftButton(false);
+    pump(50);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_NEAR(value(1), 0.85, 1e-9);
+    expectOneEdit(1, 0.85);
+
+    // Idle again: moves do nothing.
+    host.events.clear();
+    mouseTo(editor, columnX(1), 100);
+    pump(30);
+    EXPECT_TRUE(host.edits().empty());
+}
+
+TEST_F(EditorWindowTest, DragPastTheTopAndBack)
+{
+    controller->setParamNormalized(2, 0.5);
+    drag(columnX(2), 300, {100, 110});
+    EXPECT_NEAR(value(2), 0.94, 1e-9);
+    leftButton(false);
+    pump(30);
+    expectOneEdit(2, 0.94);
+}
+
+TEST_F(EditorWindowTest, TimerRepaintsWhileIdleButNotWhileDragging)
+{
+    watch.reset();
+    pump(1000);
+    EXPECT_GE(watch.timers, 3);
+    EXPECT_GE(watch.timerRepaints, 2);
+    EXPECT_GE(watch.paints, 2);
+
+    drag(columnX(0), 300, {});
+    watch.reset();
+    pump(800);
+    EXPECT_GE(watch.timers, 3);
+    EXPECT_EQ(watch.timerRepaints, 0);
+
+    // Each move repaints instead.
+    mouseTo(editor, columnX(0), 280);
+    const int before = watch.paints;
+    EXPECT_TRUE(pumpUntil([&] { return watch.paints > before; }, 1000));
+    leftButton(false);
+    pump(30);
+    expectOneEdit(0, 0.62 + 20 * 0.006);
+}
+
+TEST_F(EditorWindowTest, RemovalDuringADragEndsItAndTheEditorAttachesAgain)
+{
+    drag(columnX(6), 300, {290});
+    ASSERT_EQ(GetCapture(), editor);
+    const HWND old = editor;
+    EXPECT_EQ(view->removed(), kResultOk);
+    editor = nullptr;
+    EXPECT_FALSE(IsWindow(old));
+    EXPECT_EQ(editorWindowIn(frame), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    expectOneEdit(6, 0.1 + 10 * 0.006);
+
+    // The button comes up after the window is gone: nothing more.
+    leftButton(false);
+    pump(30);
+    EXPECT_EQ(host.count(EditEvent::End), 1);
+
+    attach();
+    click(editor, 450, 410);  // Range key
+    EXPECT_THAT(describe(host.edits()), ElementsAre("begin 10", "perform 10", "end 10"));
+    EXPECT_EQ(value(10), 1.0);
+}
+
+TEST_F(EditorWindowTest, DoubleClicks)
+{
+    // On a column: the first click's drag, then the reset to the default.
+    controller->setParamNormalized(5, 0.3);
+    mouseTo(editor, columnX(5), 300);
+    for (int i = 0; i < 2; ++i) {
+        leftButton(true);
+        pump(10);
+        leftButton(false);
+        pump(10);
+    }
+    pump(30);
+    EXPECT_EQ(value(5), 0.8);
+    const std::vector<EditEvent> edits = host.edits();
+    ASSERT_GE(edits.size(), 5u);
+    EXPECT_EQ(describe(edits.front()), "begin 5");
+    EXPECT_THAT(describe(std::vector(edits.end() - 3, edits.end())), ElementsAre("begin 5", "perform 5", "end 5"));
+    EXPECT_EQ(edits[edits.size() - 2].value, 0.8);
+
+    // On a key: one step, not two (the window class takes double-clicks).
+    host.events.clear();
+    mouseTo(editor, 100, 410);  // Mode key, at "LFO"
+    for (int i = 0; i < 2; ++i) {
+        leftButton(true);
+        pump(10);
+        leftButton(false);
+        pump(10);
+    }
+    pump(30);
+    EXPECT_EQ(value(9), 1.0);
+    EXPECT_THAT(describe(host.edits()), ElementsAre("begin 9", "perform 9", "end 9"));
+}
+
+TEST_F(EditorWindowTest, WheelOverTheColumns)
+{
+    const auto wheel = [&](int x, int y, int delta) {
+        POINT p{x, y};
+        ClientToScreen(editor, &p);
+        PostMessageW(editor, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)),
+                     MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+        pump(30);
+    };
+    wheel(columnX(2), 300, 120);
+    EXPECT_DOUBLE_EQ(value(2), 0.925);
+    wheel(columnX(2), 300, -30);
+    EXPECT_DOUBLE_EQ(value(2), 0.91875);
+    wheel(150, 300, 120);  // the gap
+    wheel(columnX(2), 180, 120);  // above the columns
+    EXPECT_DOUBLE_EQ(value(2), 0.91875);
+    EXPECT_THAT(describe(host.edits()), ElementsAre("begin 2", "perform 2", "end 2", "begin 2", "perform 2", "end 2"));
+}
+
+TEST_F(EditorWindowTest, KeysRockerPresetsAndAppearance)
+{
+    click(editor, 100, 410);  // Mode: LFO to External
+    click(editor, 300, 410);  // Waveform: Triangle to Saw up
+    click(editor, 780, 410);  // rocker: to bypass
+    EXPECT_EQ(value(9), 1.0);
+    EXPECT_DOUBLE_EQ(value(8), 1.0 / 3.0);
+    EXPECT_EQ(value(7), 1.0);
+    EXPECT_THAT(describe(host.edits()), ElementsAre("begin 9", "perform 9", "end 9", "begin 8", "perform 8", "end 8",
+                                                    "begin 7", "perform 7", "end 7"));
+
+    host.events.clear();
+    click(editor, 859, 140);  // "05  CLOSE"
+    std::vector<std::string> expected;
+    for (int tag = 0; tag < 11; ++tag) {
+        const std::string t = std::to_string(tag);
+        expected.insert(expected.end(), {"begin " + t, "perform " + t, "end " + t});
+    }
+    EXPECT_EQ(describe(host.edits()), expected);
+    const double close[] = {0.3, 0.5, 0.9, 0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0};
+    for (ParamID tag = 0; tag < 11; ++tag)
+        EXPECT_DOUBLE_EQ(value(tag), close[tag]) << "tag " << tag;
+
+    host.events.clear();
+    click(editor, 862, 60);
+    EXPECT_EQ(savedAppearance(controller), 2);
+    EXPECT_TRUE(host.edits().empty());
+    EXPECT_EQ(host.count(EditEvent::Dirty), 1);
+}
+
+// The live panel on screen in each appearance, saved for a look and checked
+// in a flat stretch of the nameplate (dark in "ORIGINAL", light otherwise).
+TEST_F(EditorWindowTest, ScreenshotsOfEachAppearance)
+{
+    const char* names[] = {"original", "vintage", "silver"};
+    const int keyX[] = {640, 730, 820};
+    controller->setParamNormalized(100, 0.8);  // the meter off centre
+    for (int appearance = 0; appearance < 3; ++appearance) {
+        click(editor, keyX[appearance], 60);
+        parkMouse();
+        ASSERT_EQ(savedAppearance(controller), appearance);
+        const int before = watch.paints;
+        ASSERT_TRUE(pumpUntil([&] { return watch.paints > before; }, 2000));
+        pump(50);
+        const COLORREF plate = screenPixel(editor, 515, 90);
+        const int brightness = GetRValue(plate) + GetGValue(plate) + GetBValue(plate);
+        if (appearance == 0)
+            EXPECT_LT(brightness, 3 * 80) << std::hex << plate;
+        else
+            EXPECT_GT(brightness, 3 * 120) << std::hex << plate;
+        if (!snapshotDir.empty()) {
+            const std::string path = snapshotDir + "/editor-" + names[appearance] + ".png";
+            EXPECT_TRUE(screenshot(editor, path)) << path;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Sorvik::Testing
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: editor_window_test BUNDLE_BINARY [SNAPSHOT_DIR]\n");
+        return 2;
+    }
+    if (argc > 2)
+        Sorvik::Testing::snapshotDir = argv[2];
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    int result = 1;
+    {
+        Sorvik::Testing::Bundle bundle(argv[1]);
+        if (!bundle) {
+            std::fprintf(stderr, "cannot load %s\n", argv[1]);
+        } else {
+            Sorvik::Testing::bundle = &bundle;
+            result = RUN_ALL_TESTS();
+            Sorvik::Testing::bundle = nullptr;
+        }
+    }
+    Gdiplus::GdiplusShutdown(token);
+    return result;
+}

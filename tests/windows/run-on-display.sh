@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs a Windows program under wine on a virtual X display of its own:
+#   run-on-display.sh PROGRAM.exe ARGS...
+# The wine server of the headless tests must be gone first (a server started
+# without a display would serve this run too), and the one this run starts is
+# stopped at the end, inside the display's lifetime.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=../../scripts/wine-env.sh
+source "$root/scripts/wine-env.sh"
+"$root/scripts/wine-prefix.sh"
+wineserver -w
+exec xvfb-run -a -s "-screen 0 1280x800x24" \
+  bash -c 'wine "$@"; status=$?; wineserver -k; exit $status' run-on-display "$@"
