@@ -4,7 +4,7 @@ SHELL := /bin/bash
 .DEFAULT_GOAL := all
 JOBS ?= $(shell nproc)
 
-.PHONY: all test bootstrap build build-linux build-windows bench clean demo dist snapshots
+.PHONY: all test bootstrap build build-linux build-windows bench clean demo dist snapshots validate
 
 bootstrap:
 	@scripts/bootstrap.sh
@@ -19,11 +19,16 @@ build-windows: bootstrap
 
 build: build-linux build-windows
 
-all: build demo dist snapshots
+all: build validate demo dist snapshots
 	@echo "Built build/linux and build/windows."
 
 test: build
 	@scripts/run-tests.sh
+
+# The SDK's validator on both bundles, plain and with -e (Windows under wine).
+validate: build
+	@ctest --preset linux -R '_validator' -j $(JOBS)
+	@ctest --preset windows -R '_validator' -j $(JOBS)
 
 # The main job: renders of a generated signal, each preset and each mode.
 demo: build-linux
