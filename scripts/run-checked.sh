@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The checked runs of `make test`: the threaded test under ThreadSanitizer,
-# every native test under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and each fuzz target for a bounded time. Any report fails the run.
+# The checked runs of `make test`: the threaded tests (state hand-off and the
+# torture host) under ThreadSanitizer, every native test under
+# AddressSanitizer and UndefinedBehaviorSanitizer (the torture host among
+# them), each fuzz target for a bounded time, and the native bundle host
+# under valgrind's memcheck. Any report fails the run.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -11,11 +13,11 @@ status=0
 
 configure() { cmake --preset "$1" >/dev/null || status=1; }
 
-echo "== ThreadSanitizer: state hand-off between threads"
+echo "== ThreadSanitizer: state hand-off between threads, torture host"
 configure linux-tsan
-if cmake --build --preset linux-tsan -j "$jobs" --target stress_test; then
+if cmake --build --preset linux-tsan -j "$jobs" --target stress_test torture_host; then
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --preset linux-tsan -R 'StateHandOff' || status=1
+    ctest --preset linux-tsan -R 'StateHandOff|^torture$' || status=1
 else
   status=1
 fi
@@ -32,7 +34,7 @@ fi
 
 echo "== libFuzzer: ${fuzz_seconds}s per target"
 configure linux-fuzz
-targets=(fuzz_processor_state fuzz_controller_state fuzz_param_text)
+targets=(fuzz_processor_state fuzz_controller_state fuzz_param_text fuzz_process)
 if cmake --build --preset linux-fuzz -j "$jobs" --target "${targets[@]}"; then
   for t in "${targets[@]}"; do
     work=$(mktemp -d)
@@ -48,6 +50,22 @@ if cmake --build --preset linux-fuzz -j "$jobs" --target "${targets[@]}"; then
     fi
     rm -rf "$work"
   done
+else
+  status=1
+fi
+
+echo "== Valgrind memcheck: the native bundle host"
+configure linux
+if cmake --build --preset linux -j "$jobs" --target bundle_host_test Sorvik; then
+  if valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
+       build/linux/tests/module/bundle_host_test "$root/build/linux/Sorvik.vst3/Contents/x86_64-linux/Sorvik.so" \
+       >build/linux/memcheck.log 2>&1; then
+    echo "bundle_host_test: $(grep -E 'ERROR SUMMARY' build/linux/memcheck.log | sed 's/^==[0-9]*== //')"
+  else
+    echo "bundle_host_test: memcheck FAILED (see build/linux/memcheck.log)"
+    tail -60 build/linux/memcheck.log
+    status=1
+  fi
 else
   status=1
 fi

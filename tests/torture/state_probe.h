@@ -1,0 +1,29 @@
+// What the host's main thread does while the audio thread processes: saves
+// and loads the processor's state (good blobs, broken ones, null streams),
+// hands it to the controller, round-trips the controller's own state, and
+// asks the controller for value texts both ways.
+//
+// Without automation in the blocks, a save after a load must give back the
+// loaded 96 bytes exactly, and a refused load must change nothing. With
+// automation running the values may move under the host's feet, so a save
+// must then only be a valid blob.
+#pragma once
+
+#include "torture/choices.h"
+#include "torture/lifecycle.h"
+#include "torture/plugin_module.h"
+
+namespace Sorvik::Torture {
+
+struct StateTotals {
+    long loads = 0;
+    long refusedLoads = 0;
+    long saves = 0;
+    long exactRoundTrips = 0;
+    long controllerStates = 0;
+    long textCalls = 0;
+};
+
+void probeState(Choices& choices, Instance& instance, bool quiet, StateTotals& totals, Faults& faults);
+
+}  // namespace Sorvik::Torture
