@@ -1,116 +1,162 @@
-// Building blocks of the vector passes, two frames at a time: sample
-// loading and storing, the trimmed mono sum and the pan laws. Internal to
-// pan_law.cpp and steady_pass.cpp.
+// Building blocks of the vector passes, a register of frames at a time: the
+// trimmed mono sum, the pan laws and the loop over per-frame arrays. Written
+// against an ISA policy like vector_math.h, and like it only templates.
 #pragma once
 
+#include "processor/pan_law.h"
+#include "processor/pow_table.h"
 #include "processor/vector_math.h"
 
-#include <cmath>
-
 namespace Sorvik::Kernels {
-
-using Simd::splat;
-using Simd::Vec;
 
 constexpr double inputPeakLimit = 32.0;
 constexpr double ln10 = 2.302585092994045684;
 
-// Where Simd::pow is accurate for the law's inputs max(0, 1 - x) and
-// max(0, x): positions in [-1, 2] and exponents in [1/16, 4].
-constexpr double lowestExponent = 1.0 / 16.0;
-constexpr double highestExponent = 4.0;
-inline bool powCoversExponent(double e) { return e >= lowestExponent && e <= highestExponent; }
-inline bool powCoversPosition(double x) { return x >= -1.0 && x <= 2.0; }
-
-// Two frames in, two frames out; one frame at the end of an odd stretch.
-template <typename Sample>
-struct Frames;
-
-template <>
-struct Frames<double> {
-    static Vec load(const double* p) { return _mm_loadu_pd(p); }
-    static Vec loadOne(const double* p) { return _mm_load_sd(p); }
-    static void store(double* p, Vec v) { _mm_storeu_pd(p, v); }
-    static void storeOne(double* p, Vec v) { _mm_store_sd(p, v); }
-};
-
-template <>
-struct Frames<float> {
-    static Vec load(const float* p)
-    {
-        return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
-    }
-    static Vec loadOne(const float* p) { return _mm_cvtps_pd(_mm_load_ss(p)); }
-    static void store(float* p, Vec v)
-    {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(_mm_cvtpd_ps(v)));
-    }
-    static void storeOne(float* p, Vec v) { _mm_store_ss(p, _mm_cvtpd_ps(v)); }
-};
-
-inline Vec absOf(Vec v) { return _mm_andnot_pd(splat(-0.0), v); }
-
 // The mono sum, zero when not finite, limited to the peak and trimmed.
-inline Vec scaledMono(Vec in0, Vec in1, Vec gain)
+template <class S>
+typename S::V scaledMono(typename S::V in0, typename S::V in1, typename S::V gain)
 {
-    Vec mono = _mm_mul_pd(_mm_add_pd(in0, in1), splat(0.5));
-    mono = _mm_and_pd(_mm_cmplt_pd(absOf(mono), splat(HUGE_VAL)), mono);
-    mono = _mm_min_pd(_mm_max_pd(mono, splat(-inputPeakLimit)), splat(inputPeakLimit));
-    return _mm_mul_pd(mono, gain);
+    using V = typename S::V;
+    V mono = S::mul(S::add(in0, in1), S::splat(0.5));
+    const V magnitude = S::andNot(S::splat(-0.0), mono);
+    mono = S::and_(S::less(magnitude, S::splat(__builtin_huge_val())), mono);
+    mono = S::min(S::max(mono, S::splat(-inputPeakLimit)), S::splat(inputPeakLimit));
+    return S::mul(mono, gain);
 }
 
 // max(0, v); NaN gives 0 like std::max(0.0, v).
-inline Vec notNegative(Vec v) { return _mm_max_pd(v, _mm_setzero_pd()); }
-
-// The laws: left and right gains of two positions x.
-struct SqrtLaw {
-    void operator()(Vec x, Vec& l, Vec& r) const
-    {
-        l = _mm_sqrt_pd(notNegative(_mm_sub_pd(splat(1.0), x)));
-        r = _mm_sqrt_pd(notNegative(x));
-    }
-};
-
-struct LinearLaw {
-    void operator()(Vec x, Vec& l, Vec& r) const
-    {
-        l = notNegative(_mm_sub_pd(splat(1.0), x));
-        r = notNegative(x);
-    }
-};
-
-struct PowLaw {
-    Vec e;
-    void operator()(Vec x, Vec& l, Vec& r) const { at(x, e, l, r); }
-    static void at(Vec x, Vec e, Vec& l, Vec& r)
-    {
-        l = Simd::pow(notNegative(_mm_sub_pd(splat(1.0), x)), e);
-        r = Simd::pow(notNegative(x), e);
-    }
-};
-
-// One frame, or two, through a law and the trim to the outputs.
-template <typename Sample, class Law>
-void writeFrames(const Law& law, Vec x, Vec gain, const Sample* in0, const Sample* in1, Sample* left,
-                 Sample* right)
+template <class S>
+typename S::V notNegative(typename S::V v)
 {
-    using F = Frames<Sample>;
-    const Vec scaled = scaledMono(F::load(in0), F::load(in1), gain);
-    Vec l, r;
-    law(x, l, r);
-    F::store(left, _mm_mul_pd(l, scaled));
-    F::store(right, _mm_mul_pd(r, scaled));
+    return S::max(v, S::zero());
 }
 
-template <typename Sample, class Law>
-void writeFrame(const Law& law, Vec x, Vec gain, const Sample* in0, const Sample* in1, Sample* left, Sample* right)
+// The laws: left and right gains of the positions x.
+template <class S>
+struct SqrtLaw {
+    using V = typename S::V;
+    void operator()(V x, V& l, V& r) const
+    {
+        l = S::sqrt(notNegative<S>(S::sub(S::splat(1.0), x)));
+        r = S::sqrt(notNegative<S>(x));
+    }
+};
+
+template <class S>
+struct LinearLaw {
+    using V = typename S::V;
+    void operator()(V x, V& l, V& r) const
+    {
+        l = notNegative<S>(S::sub(S::splat(1.0), x));
+        r = notNegative<S>(x);
+    }
+};
+
+template <class S>
+struct PowLaw {
+    using V = typename S::V;
+    V e;
+    void operator()(V x, V& l, V& r) const { at(x, e, l, r); }
+    static void at(V x, V e, V& l, V& r)
+    {
+        l = Simd::pow<S>(notNegative<S>(S::sub(S::splat(1.0), x)), e);
+        r = Simd::pow<S>(notNegative<S>(x), e);
+    }
+};
+
+// y^e from a PowTable, for y in {0} and [2^-62, 2].
+template <class S>
+typename S::V powFromTable(const PowTable& t, typename S::V y)
 {
-    using F = Frames<Sample>;
-    const Vec scaled = scaledMono(F::loadOne(in0), F::loadOne(in1), gain);
-    Vec l, r;
-    law(x, l, r);
-    F::storeOne(left, _mm_mul_pd(l, scaled));
-    F::storeOne(right, _mm_mul_pd(r, scaled));
+    using V = typename S::V;
+    using I = typename S::I;
+    const I bits = S::bits(y);
+    const I twoIndex = S::subI(S::template shiftRight<52>(bits), S::splatI(1023 + PowTable::lowestTwoPower));
+    const I mBits = S::orI(S::andI(bits, S::splatI(0x000fffffffffffff)), S::splatI(0x3ff0000000000000));
+    const I cBits = S::andI(S::addI(mBits, S::splatI(std::int64_t{1} << 45)), S::splatI(-(std::int64_t{1} << 46)));
+    const I i = S::subI(S::template shiftRight<46>(cBits), S::splatI(0x3ff0000000000000 >> 46));
+    const V inverseC = S::gather(Simd::Detail::logTable.data(), S::addI(i, i));
+    const V r = S::mul(S::sub(S::fromBits(mBits), S::fromBits(cBits)), inverseC);
+
+    const auto& a = t.series;
+    const V r2 = S::mul(r, r);
+    const V r4 = S::mul(r2, r2);
+    const V low = S::mulAdd(S::mulAdd(r, S::splat(a[3]), S::splat(a[2])), r2, S::mulAdd(r, S::splat(a[1]), S::splat(a[0])));
+    const V high = S::mulAdd(r2, S::splat(a[6]), S::mulAdd(r, S::splat(a[5]), S::splat(a[4])));
+    const V series = S::mulAdd(high, r4, low);
+
+    const V scale = S::mul(S::gather(t.ofTwo.data(), twoIndex), S::gather(t.ofC.data(), i));
+    return S::andNot(S::equal(y, S::zero()), S::mul(scale, series));
+}
+
+template <class S>
+struct TableLaw {
+    using V = typename S::V;
+    const PowTable* table;
+    void operator()(V x, V& l, V& r) const
+    {
+        l = powFromTable<S>(*table, notNegative<S>(S::sub(S::splat(1.0), x)));
+        r = powFromTable<S>(*table, notNegative<S>(x));
+    }
+};
+
+// lawAt(k, l, r) gives the law's gains of the register of frames from k,
+// gainAt(k) their trims. Whole registers only; the caller does the rest.
+template <class S, typename Sample, class LawAt, class GainAt>
+int panRegisters(const LawAt& lawAt, const GainAt& gainAt, const Sample* in0, const Sample* in1, Sample* left,
+                 Sample* right, int n)
+{
+    using V = typename S::V;
+    int k = 0;
+    for (; k + S::lanes <= n; k += S::lanes) {
+        const V scaled = scaledMono<S>(S::load(in0 + k), S::load(in1 + k), gainAt(k));
+        V l, r;
+        lawAt(k, l, r);
+        S::store(left + k, S::mul(l, scaled));
+        S::store(right + k, S::mul(r, scaled));
+    }
+    return k;
+}
+
+// The gains of one PanGains set over n frames of arrays; returns how many
+// frames it wrote (whole registers). Positions and exponents must lie in
+// Simd::pow's domain (see powCovers in pan_law.h).
+template <class S, typename Sample>
+int panArrays(const PanGains& g, const Sample* in0, const Sample* in1, Sample* left, Sample* right, int n)
+{
+    using V = typename S::V;
+    const auto withGain = [&](const auto& lawAt) {
+        if (g.trimDecades) {
+            const auto gainAt = [d = g.trimDecades](int k) {
+                return Simd::exp<S>(S::mul(S::load(d + k), S::splat(ln10)));
+            };
+            return panRegisters<S>(lawAt, gainAt, in0, in1, left, right, n);
+        }
+        const auto gainAt = [v = S::splat(g.gain)](int) { return v; };
+        return panRegisters<S>(lawAt, gainAt, in0, in1, left, right, n);
+    };
+    const auto withLaw = [&](const auto& law) {
+        return withGain([&law, x = g.positions](int k, V& l, V& r) { law(S::load(x + k), l, r); });
+    };
+
+    if (!g.positions) {
+        return withGain([l = S::splat(g.lawLeft), r = S::splat(g.lawRight)](int, V& left2, V& right2) {
+            left2 = l;
+            right2 = r;
+        });
+    }
+    if (g.exponents) {
+        return withGain([x = g.positions, e = g.exponents](int k, V& l, V& r) {
+            PowLaw<S>::at(S::load(x + k), S::load(e + k), l, r);
+        });
+    }
+    if (g.exponent == 0.5)
+        return withLaw(SqrtLaw<S>{});
+    if (g.exponent == 1.0)
+        return withLaw(LinearLaw<S>{});
+    if (g.powTable && g.powTable->exponent == g.exponent)
+        return withLaw(TableLaw<S>{g.powTable});
+    return withLaw(PowLaw<S>{S::splat(g.exponent)});
 }
 
 }  // namespace Sorvik::Kernels

@@ -1,6 +1,9 @@
 #include "processor/pan_law.h"
 
 #include "processor/pan_kernels.h"
+#include "processor/pan_law_avx2.h"
+#include "processor/simd_sse2.h"
+#include "processor/vector_level.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -8,68 +11,59 @@
 
 namespace Sorvik {
 
-using namespace Kernels;
+using Simd::Sse2;
+using V = Sse2::V;
 
 namespace {
 
-// Per-frame arrays are read two at a time, so an odd stretch reads one
-// element past its end; the caller's arrays have room for it. lawAt(k, l, r)
-// gives the law's gains of frames k and k + 1, gainAt(k) their trims.
-template <typename Sample, class LawAt, class GainAt>
-void panLoop(const LawAt& lawAt, const GainAt& gainAt, const Sample* in0, const Sample* in1, Sample* left,
-             Sample* right, int n)
-{
-    using F = Frames<Sample>;
-    int k = 0;
-    for (; k + 2 <= n; k += 2) {
-        const Vec scaled = scaledMono(F::load(in0 + k), F::load(in1 + k), gainAt(k));
-        Vec l, r;
-        lawAt(k, l, r);
-        F::store(left + k, _mm_mul_pd(l, scaled));
-        F::store(right + k, _mm_mul_pd(r, scaled));
-    }
-    if (k < n) {
-        const Vec scaled = scaledMono(F::loadOne(in0 + k), F::loadOne(in1 + k), gainAt(k));
-        Vec l, r;
-        lawAt(k, l, r);
-        F::storeOne(left + k, _mm_mul_pd(l, scaled));
-        F::storeOne(right + k, _mm_mul_pd(r, scaled));
-    }
-}
-
-template <typename Sample, class LawAt>
-void withGain(const PanGains& g, const LawAt& lawAt, const Sample* in0, const Sample* in1, Sample* left,
-              Sample* right, int n)
-{
-    if (g.trimDecades) {
-        const auto gainAt = [d = g.trimDecades](int k) {
-            return Simd::exp(_mm_mul_pd(_mm_loadu_pd(d + k), splat(ln10)));
-        };
-        panLoop(lawAt, gainAt, in0, in1, left, right, n);
-    } else {
-        const auto gainAt = [v = splat(g.gain)](int) { return v; };
-        panLoop(lawAt, gainAt, in0, in1, left, right, n);
-    }
-}
-
-template <typename Sample, class Law>
-void withPositions(const PanGains& g, const Law& law, const Sample* in0, const Sample* in1, Sample* left,
-                   Sample* right, int n)
-{
-    const auto lawAt = [&law, x = g.positions](int k, Vec& l, Vec& r) { law(_mm_loadu_pd(x + k), l, r); };
-    withGain(g, lawAt, in0, in1, left, right, n);
-}
-
 bool powCovers(const PanGains& g, int n)
 {
-    const int padded = n + (n & 1);
-    for (int k = 0; k < padded; ++k) {
+    for (int k = 0; k < n; ++k) {
         if (!powCoversPosition(g.positions[k]))
             return false;
         if (g.exponents && !powCoversExponent(g.exponents[k]))
             return false;
     }
     return g.exponents || powCoversExponent(g.exponent);
+}
+
+PanGains from(const PanGains& g, int k)
+{
+    PanGains rest = g;
+    if (rest.positions)
+        rest.positions += k;
+    if (rest.exponents)
+        rest.exponents += k;
+    if (rest.trimDecades)
+        rest.trimDecades += k;
+    return rest;
+}
+
+// Outside Simd::pow's domain (a state nobody should be in): the library's
+// pow, frame by frame.
+template <typename Sample>
+void panScalar(const PanGains& g, const Sample* in0, const Sample* in1, Sample* left, Sample* right, int n)
+{
+    for (int k = 0; k < n; ++k) {
+        double l, r;
+        panLawAt(g.positions[k], g.exponents ? g.exponents[k] : g.exponent, l, r);
+        const double gain = g.trimDecades ? std::pow(10.0, g.trimDecades[k]) : g.gain;
+        const double mono = (static_cast<double>(in0[k]) + static_cast<double>(in1[k])) * 0.5;
+        const double scaled = std::clamp(std::isfinite(mono) ? mono : 0.0, -32.0, 32.0) * gain;
+        left[k] = static_cast<Sample>(l * scaled);
+        right[k] = static_cast<Sample>(r * scaled);
+    }
+}
+
+// The last frame of an odd stretch, through the pair kernel: the per-frame
+// arrays have room for one more element.
+template <typename Sample>
+void panLastFrame(const PanGains& g, const Sample* in0, const Sample* in1, Sample* left, Sample* right)
+{
+    Sample a[2] = {*in0, *in0}, b[2] = {*in1, *in1}, l[2], r[2];
+    Kernels::panArrays<Sse2>(g, a, b, l, r, 2);
+    *left = l[0];
+    *right = r[0];
 }
 
 }  // namespace
@@ -83,60 +77,39 @@ void panLawAt(double x, double exponent, double& left, double& right)
 template <typename Sample>
 void panStereo(const PanGains& g, const Sample* in0, const Sample* in1, Sample* left, Sample* right, int n)
 {
-    if (!g.positions) {
-        const auto still = [l = splat(g.lawLeft), r = splat(g.lawRight)](int, Vec& left2, Vec& right2) {
-            left2 = l;
-            right2 = r;
-        };
-        return withGain(g, still, in0, in1, left, right, n);
-    }
-    if (!g.exponents && g.exponent == 0.5)
-        return withPositions(g, SqrtLaw{}, in0, in1, left, right, n);
-    if (!g.exponents && g.exponent == 1.0)
-        return withPositions(g, LinearLaw{}, in0, in1, left, right, n);
-    if (!powCovers(g, n)) {
-        // Outside Simd::pow's domain (a state nobody should be in): the
-        // library's pow, frame by frame.
-        const auto scalar = [&g](int k, Vec& l, Vec& r) {
-            double left2[2], right2[2];
-            for (int i = 0; i < 2; ++i)
-                panLawAt(g.positions[k + i], g.exponents ? g.exponents[k + i] : g.exponent, left2[i], right2[i]);
-            l = _mm_loadu_pd(left2);
-            r = _mm_loadu_pd(right2);
-        };
-        return withGain(g, scalar, in0, in1, left, right, n);
-    }
-    if (g.exponents) {
-        const auto gliding = [x = g.positions, e = g.exponents](int k, Vec& l, Vec& r) {
-            PowLaw::at(_mm_loadu_pd(x + k), _mm_loadu_pd(e + k), l, r);
-        };
-        return withGain(g, gliding, in0, in1, left, right, n);
-    }
-    return withPositions(g, PowLaw{splat(g.exponent)}, in0, in1, left, right, n);
+    if (g.positions && !powCovers(g, n))
+        return panScalar(g, in0, in1, left, right, n);
+
+    int k = 0;
+    if (vectorLevel() == VectorLevel::Avx2)
+        k = panStereoAvx2(g, in0, in1, left, right, n);
+    const PanGains rest = from(g, k);
+    k += Kernels::panArrays<Sse2>(rest, in0 + k, in1 + k, left + k, right + k, n - k);
+    if (k < n)
+        panLastFrame(from(g, k), in0 + k, in1 + k, left + k, right + k);
 }
 
 template <typename Sample>
 void passDry(const Sample* in0, const Sample* in1, Sample* left, Sample* right, int n)
 {
-    using F = Frames<Sample>;
     // A subnormal becomes a zero of its own sign: bypass must not hand
     // denormals on to the host.
-    const auto flush = [](Vec v) {
-        const Vec tiny = _mm_cmplt_pd(absOf(v), splat(DBL_MIN));
-        return _mm_or_pd(_mm_andnot_pd(tiny, v), _mm_and_pd(tiny, _mm_and_pd(v, splat(-0.0))));
+    const auto flush = [](V v) {
+        const V tiny = Sse2::less(Sse2::andNot(Sse2::splat(-0.0), v), Sse2::splat(DBL_MIN));
+        return Sse2::or_(Sse2::andNot(tiny, v), Sse2::and_(tiny, Sse2::and_(v, Sse2::splat(-0.0))));
     };
     int k = 0;
     for (; k + 2 <= n; k += 2) {
-        const Vec a = flush(F::load(in0 + k));
-        const Vec b = flush(F::load(in1 + k));
-        F::store(left + k, a);
-        F::store(right + k, b);
+        const V a = flush(Sse2::load(in0 + k));
+        const V b = flush(Sse2::load(in1 + k));
+        Sse2::store(left + k, a);
+        Sse2::store(right + k, b);
     }
     if (k < n) {
-        const Vec a = flush(F::loadOne(in0 + k));
-        const Vec b = flush(F::loadOne(in1 + k));
-        F::storeOne(left + k, a);
-        F::storeOne(right + k, b);
+        const V a = flush(Sse2::loadOne(in0 + k));
+        const V b = flush(Sse2::loadOne(in1 + k));
+        Sse2::storeOne(left + k, a);
+        Sse2::storeOne(right + k, b);
     }
 }
 

@@ -5,6 +5,8 @@
 // rounding of the formulas.
 #pragma once
 
+#include "processor/pow_table.h"
+
 namespace Sorvik {
 
 // Where the gains of one stretch come from. Each per-sample array, when
@@ -15,6 +17,7 @@ struct PanGains {
     double lawRight = 0.0;              // still position
     const double* exponents = nullptr;  // e per frame, or null: `exponent` throughout
     double exponent = 0.5;
+    const PowTable* powTable = nullptr;   // for `exponent`, when it stays put
     const double* trimDecades = nullptr;  // log10 of the trim gain per frame, or null:
     double gain = 1.0;                    // `gain` throughout
 };
@@ -30,5 +33,16 @@ void passDry(const Sample* in0, const Sample* in1, Sample* left, Sample* right, 
 
 // The law of one position: the exact formula, for a still position.
 void panLawAt(double x, double exponent, double& left, double& right);
+
+// Where the vector pow and the PowTable are accurate for the law's inputs
+// max(0, 1 - x) and max(0, x): 0 or between 2^-62 and 2, and exponents in
+// [1/16, 4]. A slewed position in [-1, 1] gives x in {0} and [2^-54, 1];
+// anything else (a state nobody should be in) takes the library's pow.
+inline bool powCoversExponent(double e) { return e >= 1.0 / 16.0 && e <= 4.0; }
+inline bool powCoversPosition(double x)
+{
+    const double y = 1.0 - x;
+    return ((x >= -1.0 && x <= 0.0) || (x >= 0x1p-62 && x <= 2.0)) && (y <= 0.0 || y >= 0x1p-62);
+}
 
 }  // namespace Sorvik

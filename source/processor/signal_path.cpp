@@ -108,7 +108,7 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
         panLawAt(meterValue, gains.exponent, gains.lawLeft, gains.lawRight);
     } else {
         Motion motion{lfoPhase, panPos};
-        const bool fused = io.written && !sw.bypass && steadyPanCovers(steady, motion, gains.exponent);
+        const bool fused = io.written && !sw.bypass && steadyPanCovers(gains.exponent);
         if (fused)
             steadyPan(steady, control, gains.exponent, gains.gain, motion, io.in0, io.in1, io.left, io.right, n);
         else
@@ -125,9 +125,11 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
     if (!io.written)
         return;
     if (sw.bypass)
-        passDry(io.in0, io.in1, io.left, io.right, n);
-    else
-        panStereo(gains, io.in0, io.in1, io.left, io.right, n);
+        return passDry(io.in0, io.in1, io.left, io.right, n);
+    if (gains.positions && powTable.exponent != gains.exponent && powCoversExponent(gains.exponent))
+        powTable.build(gains.exponent);
+    gains.powTable = &powTable;
+    panStereo(gains, io.in0, io.in1, io.left, io.right, n);
 }
 
 // Some glide still moves: the formulas sample by sample, with the exponent

@@ -11,6 +11,7 @@
 
 #include "params/params.h"
 #include "processor/derived_controls.h"
+#include "processor/pow_table.h"
 
 #include <cstdint>
 
@@ -92,6 +93,7 @@ private:
     void glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int n);
 
     DerivedControls derived;
+    PowTable powTable;  // the steady pan-law exponent's
     // Per-frame scratch of one chunk; one more element each, since the
     // vector pass reads an odd chunk in pairs.
     double control[chunkFrames] = {};

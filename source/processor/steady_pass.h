@@ -8,11 +8,12 @@
 
 namespace Sorvik {
 
-// Whether steadyPan can take this exponent from this state: the exponents
-// 0.5 and 1 always, others while positions stay in the vector pow's domain.
-bool steadyPanCovers(const SteadyMotion& steady, const Motion& motion, double exponent);
+// Whether steadyPan takes this exponent: 0.5 (a square root) or 1. Other
+// exponents cost more than the chain of the slew; they run in a pass of
+// their own over the positions (pan_law.h).
+inline bool steadyPanCovers(double exponent) { return exponent == 0.5 || exponent == 1.0; }
 
-// n frames of position, pan law (exponent e), trim `gain` and output;
+// n frames of position, pan law (exponent 0.5 or 1), trim `gain` and output;
 // advances `motion`. The inputs may be the output buffers.
 template <typename Sample>
 void steadyPan(const SteadyMotion& steady, const double* control, double exponent, double gain, Motion& motion,

@@ -7,6 +7,7 @@
 // process() flushes subnormals, so the formulas run in that mode too: a glide
 // towards 0 would otherwise creep on through the subnormals.
 #include "processor/denormals.h"
+#include "processor/vector_level.h"
 #include "support/processor_host.h"
 #include "support/reference_path.h"
 
@@ -19,6 +20,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace Sorvik::Testing {
 namespace {
@@ -177,17 +180,33 @@ void compareWithReference(unsigned seed)
     }
 }
 
-TEST(ReferenceMatch, Samples64)
+// Each instruction-set level this machine has, the narrower one forced.
+struct ReferenceMatch : ::testing::TestWithParam<VectorLevel> {
+    void SetUp() override
+    {
+        if (GetParam() == VectorLevel::Avx2 && vectorLevel() != VectorLevel::Avx2)
+            GTEST_SKIP() << "no AVX2 with FMA here";
+        limitVectorLevel(GetParam());
+    }
+    void TearDown() override { limitVectorLevel(VectorLevel::Avx2); }
+};
+
+TEST_P(ReferenceMatch, Samples64)
 {
     for (unsigned seed = 1; seed <= 8; ++seed)
         compareWithReference<double>(seed);
 }
 
-TEST(ReferenceMatch, Samples32)
+TEST_P(ReferenceMatch, Samples32)
 {
     for (unsigned seed = 11; seed <= 18; ++seed)
         compareWithReference<float>(seed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, ReferenceMatch, ::testing::Values(VectorLevel::Sse2, VectorLevel::Avx2),
+                         [](const ::testing::TestParamInfo<VectorLevel>& level) {
+                             return level.param == VectorLevel::Avx2 ? std::string("Avx2") : std::string("Sse2");
+                         });
 
 }  // namespace
 }  // namespace Sorvik::Testing

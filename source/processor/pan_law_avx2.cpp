@@ -1,0 +1,31 @@
+// Everything that is not a template of the AVX2 policy comes in before the
+// target switch, so this unit gives the linker no AVX-encoded copy of code
+// that the baseline path shares.
+#include "processor/pan_law_avx2.h"
+
+#include <immintrin.h>
+
+#include <array>
+#include <cstdint>
+
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+
+#include "processor/pan_kernels.h"
+#include "processor/simd_avx2.h"
+
+namespace Sorvik {
+
+int panStereoAvx2(const PanGains& gains, const double* in0, const double* in1, double* left, double* right, int n)
+{
+    return Kernels::panArrays<Simd::Avx2>(gains, in0, in1, left, right, n);
+}
+
+int panStereoAvx2(const PanGains& gains, const float* in0, const float* in1, float* left, float* right, int n)
+{
+    return Kernels::panArrays<Simd::Avx2>(gains, in0, in1, left, right, n);
+}
+
+}  // namespace Sorvik
+
+#pragma GCC pop_options

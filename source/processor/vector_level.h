@@ -1,0 +1,15 @@
+// Which vector instructions the pan law may use: SSE2 everywhere, AVX2 with
+// FMA where the processor has them. Chosen once when the library loads.
+#pragma once
+
+namespace Sorvik {
+
+enum class VectorLevel { Sse2, Avx2 };
+
+VectorLevel vectorLevel();
+
+// Holds the level at or below `highest`, so tests can run the narrower path
+// on a machine that has the wider one.
+void limitVectorLevel(VectorLevel highest);
+
+}  // namespace Sorvik
