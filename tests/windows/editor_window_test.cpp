@@ -249,6 +249,18 @@ TEST_F(EditorWindowTest, RemovalDuringADragEndsItAndTheEditorAttachesAgain)
     EXPECT_EQ(value(10), 1.0);
 }
 
+TEST_F(EditorWindowTest, ReleasingAnAttachedEditorRemovesItFirst)
+{
+    drag(columnX(3), 300, {310});
+    const HWND old = editor;
+    view->release();  // a host that skips removed()
+    view = nullptr;
+    editor = nullptr;
+    EXPECT_FALSE(IsWindow(old));
+    EXPECT_EQ(GetCapture(), nullptr);
+    expectOneEdit(3, 1.0 / 6.0 - 10 * 0.006);
+}
+
 TEST_F(EditorWindowTest, DoubleClicks)
 {
     // On a column: the first click's drag, then the reset to the default.
