@@ -1,10 +1,11 @@
 // The per-sample formulas that turn glided parameter values into the signal
-// path's controls. The three library-function ones are remembered and only
+// path's controls. The library-function ones are remembered and only
 // evaluated again when their inputs change, so they equal a fresh evaluation
 // exactly: the phase step and the slew coefficient feed recursions that must
 // follow the formulas to the last bit.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -72,12 +73,27 @@ public:
         return trimGain;
     }
 
+    // The pan law's gains max(0, 1 - x)^e and max(0, x)^e of a position
+    // that stands still.
+    void stillLaw(double x, double e, double& left, double& right)
+    {
+        if (x != lastX || e != lastExponent) {
+            lastX = x;
+            lastExponent = e;
+            lawLeft = std::pow(std::max(0.0, 1.0 - x), e);
+            lawRight = std::pow(std::max(0.0, x), e);
+        }
+        left = lawLeft;
+        right = lawRight;
+    }
+
 private:
     // NaN never equals anything, so the first call always evaluates.
     static constexpr double none = std::numeric_limits<double>::quiet_NaN();
     double lastRate = none, lastRangeFactor = none, step = 0.0;
     double lastSlew = none, slewCoeff = 0.0;
     double lastInput = none, lastOutput = none, trimGain = 0.0;
+    double lastX = none, lastExponent = none, lawLeft = 0.0, lawRight = 0.0;
 };
 
 }  // namespace Sorvik

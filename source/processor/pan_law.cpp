@@ -39,6 +39,12 @@ PanGains from(const PanGains& g, int k)
     return rest;
 }
 
+void panLawAt(double x, double exponent, double& left, double& right)
+{
+    left = std::pow(std::max(0.0, 1.0 - x), exponent);
+    right = std::pow(std::max(0.0, x), exponent);
+}
+
 // Outside Simd::pow's domain (a state nobody should be in): the library's
 // pow, frame by frame.
 template <typename Sample>
@@ -68,16 +74,10 @@ void panLastFrame(const PanGains& g, const Sample* in0, const Sample* in1, Sampl
 
 }  // namespace
 
-void panLawAt(double x, double exponent, double& left, double& right)
-{
-    left = std::pow(std::max(0.0, 1.0 - x), exponent);
-    right = std::pow(std::max(0.0, x), exponent);
-}
-
 template <typename Sample>
 void panStereo(const PanGains& g, const Sample* in0, const Sample* in1, Sample* left, Sample* right, int n)
 {
-    if (g.positions && !powCovers(g, n))
+    if (g.positions && !g.inDomain && !powCovers(g, n))
         return panScalar(g, in0, in1, left, right, n);
 
     int k = 0;

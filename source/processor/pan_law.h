@@ -18,6 +18,9 @@ struct PanGains {
     const double* exponents = nullptr;  // e per frame, or null: `exponent` throughout
     double exponent = 0.5;
     const PowTable* powTable = nullptr;   // for `exponent`, when it stays put
+    // The caller vouches that every position and exponent lies in the domain
+    // below; otherwise each one is checked.
+    bool inDomain = false;
     const double* trimDecades = nullptr;  // log10 of the trim gain per frame, or null:
     double gain = 1.0;                    // `gain` throughout
 };
@@ -30,9 +33,6 @@ void panStereo(const PanGains& gains, const Sample* in0, const Sample* in1, Samp
 // Bypass: the dry input as read, except that subnormals become zeros.
 template <typename Sample>
 void passDry(const Sample* in0, const Sample* in1, Sample* left, Sample* right, int n);
-
-// The law of one position: the exact formula, for a still position.
-void panLawAt(double x, double exponent, double& left, double& right);
 
 // Where the vector pow and the PowTable are accurate for the law's inputs
 // max(0, 1 - x) and max(0, x): 0 or between 2^-62 and 2, and exponents in

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace Sorvik {
 
 namespace {
@@ -16,8 +18,6 @@ namespace {
 constexpr double fallbackRateHz = 44100.0;
 constexpr double lowestRateHz = 8000.0;
 constexpr double glideSeconds = 0.005;
-// Only Rate ... Slew glide; the switches act on their targets at once.
-constexpr int numGlided = Slew + 1;
 
 double finiteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
 
@@ -73,6 +73,34 @@ bool SignalPath::stalled(int param) const
     return s + (params[param] - s) * smoothCoeff == s;
 }
 
+// Whether this chunk's positions and exponents must lie in the vector pow's
+// domain: a slew from inside [-1, 1] towards finite targets limited to
+// [-1, 1], with a coefficient in [0, 1], stays inside (so x is 0 or at least
+// 2^-54, and 1 - x likewise), and a glide between contours in [0, 1] keeps
+// the exponent in [0.25, 1.75]. Only a state set from outside can miss it.
+bool SignalPath::lawInDomain() const
+{
+    const auto unit = [](double v) { return v >= 0.0 && v <= 1.0; };
+    const auto finite = [](double v) { return std::isfinite(v); };
+    return panPos >= -1.0 && panPos <= 1.0 && dspSampleRate > 0.0 && finite(lfoPhase) && finite(params[Pan]) &&
+           finite(smoothed[Pan]) && finite(params[Depth]) && finite(smoothed[Depth]) && unit(params[Contour]) &&
+           unit(smoothed[Contour]);
+}
+
+bool SignalPath::allStalled() const
+{
+    // Rate ... Slew, two by two: [Rate Pan] [Depth Contour] [Input Output]
+    // [Output Slew]. Only these glide; the switches act on their targets.
+    const __m128d c = _mm_set1_pd(smoothCoeff);
+    int moved = 0;
+    for (int i : {Rate, Depth, Input, Output}) {
+        const __m128d s = _mm_loadu_pd(&smoothed[static_cast<std::size_t>(i)]);
+        const __m128d p = _mm_loadu_pd(&params[static_cast<std::size_t>(i)]);
+        moved |= _mm_movemask_pd(_mm_cmpneq_pd(_mm_add_pd(s, _mm_mul_pd(_mm_sub_pd(p, s), c)), s));
+    }
+    return moved == 0;
+}
+
 template <typename Sample>
 void SignalPath::sideChainControl(const Sample* sideChain, int n)
 {
@@ -97,6 +125,7 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
     PanGains gains;
     gains.exponent = exponentOf(smoothed[Contour]);
     gains.gain = derived.gain(smoothed[Input], smoothed[Output]);
+    const bool inDomain = lawInDomain();
 
     // Without modulation the target is fixed, and once the slew has come to
     // rest only the oscillator's phase still moves.
@@ -105,7 +134,7 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
     if (!modulated && panPos + (target - panPos) * steady.oneMinusA == panPos) {
         lfoPhase = advancePhase(lfoPhase, steady.phaseStep, n);
         meterValue = (panPos + 1.0) * 0.5;
-        panLawAt(meterValue, gains.exponent, gains.lawLeft, gains.lawRight);
+        derived.stillLaw(meterValue, gains.exponent, gains.lawLeft, gains.lawRight);
     } else {
         Motion motion{lfoPhase, panPos};
         const bool fused = io.written && !sw.bypass && steadyPanCovers(gains.exponent);
@@ -129,6 +158,7 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
     if (gains.positions && powTable.exponent != gains.exponent && powCoversExponent(gains.exponent))
         powTable.build(gains.exponent);
     gains.powTable = &powTable;
+    gains.inDomain = inDomain;
     panStereo(gains, io.in0, io.in1, io.left, io.right, n);
 }
 
@@ -143,6 +173,8 @@ void SignalPath::glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int
     PanGains gains;
     gains.exponent = exponentOf(smoothed[Contour]);
     gains.gain = derived.gain(smoothed[Input], smoothed[Output]);
+
+    gains.inDomain = lawInDomain();
 
     Motion motion{lfoPhase, panPos};
     glidingPositions(setup, params, smoothed, derived, motion, control, positions, exponents, trimDecades, n);
@@ -189,10 +221,7 @@ void SignalPath::run(const Channels<Sample>& io, std::int32_t begin, std::int32_
         const ChunkIo<Sample> chunk{io.in0 ? io.in0 + k : silence, io.in1 ? io.in1 + k : silence,
                                     numOuts > 0 && outs[0] ? outs[0] + k : spareLeft,
                                     numOuts > 1 && outs[1] ? outs[1] + k : spareRight, written};
-        bool steady = true;
-        for (int i = 0; i < numGlided; ++i)
-            steady = steady && stalled(i);
-        if (steady)
+        if (allStalled())
             steadyChunk(sw, chunk, n);
         else
             glidingChunk(sw, chunk, n);

@@ -85,6 +85,8 @@ private:
 
     Switches switches() const;
     bool stalled(int param) const;
+    bool allStalled() const;  // Rate ... Slew
+    bool lawInDomain() const;
     template <typename Sample>
     void sideChainControl(const Sample* sideChain, int n);
     template <typename Sample>

@@ -30,19 +30,48 @@ void writeOne(const Law& law, V x, V gain, const Sample* in0, const Sample* in1,
     Sse2::storeOne(right, Sse2::mul(r, scaled));
 }
 
-template <typename Sample, class Stepper, class Law>
-void panWith(Stepper stepper, const Law& law, V gain, const double* control, Motion& motion, const Sample* in0,
+template <typename Sample, int Mode, int Waveform, class Law>
+void panWith(const SteadyMotion& steady, const double* control, double gain, Motion& motion, const Sample* in0,
              const Sample* in1, Sample* left, Sample* right, int n)
 {
+    SteadyStepper<Mode, Waveform> stepper(steady, motion);
+    const Law law{};
+    const V g = Sse2::splat(gain);
     int k = 0;
     for (; k + 2 <= n; k += 2) {
         const double x0 = stepper.next(control, k);
         const double x1 = stepper.next(control, k + 1);
-        writePair<Sample>(law, _mm_setr_pd(x0, x1), gain, in0 + k, in1 + k, left + k, right + k);
+        writePair<Sample>(law, _mm_setr_pd(x0, x1), g, in0 + k, in1 + k, left + k, right + k);
     }
     if (k < n)
-        writeOne<Sample>(law, Sse2::splat(stepper.next(control, k)), gain, in0 + k, in1 + k, left + k, right + k);
+        writeOne<Sample>(law, Sse2::splat(stepper.next(control, k)), g, in0 + k, in1 + k, left + k, right + k);
     motion = stepper.motion();
+}
+
+template <typename Sample>
+using Pass = void (*)(const SteadyMotion&, const double*, double, Motion&, const Sample*, const Sample*, Sample*,
+                      Sample*, int);
+
+// One pass per law and per mode (and waveform, for the oscillator): Manual,
+// External, then LFO with each waveform.
+template <typename Sample, class Law>
+constexpr Pass<Sample> passes[] = {
+    panWith<Sample, Mini::ModeManual, 0, Law>,
+    panWith<Sample, Mini::ModeExternal, 0, Law>,
+    panWith<Sample, Mini::ModeLfo, Mini::WaveTriangle, Law>,
+    panWith<Sample, Mini::ModeLfo, Mini::WaveSawUp, Law>,
+    panWith<Sample, Mini::ModeLfo, Mini::WaveSawDown, Law>,
+    panWith<Sample, Mini::ModeLfo, Mini::WaveSquare, Law>,
+};
+
+int passIndex(const SteadyMotion& steady)
+{
+    if (steady.mode == Mini::ModeManual)
+        return 0;
+    if (steady.mode == Mini::ModeExternal)
+        return 1;
+    return 2 + (steady.waveform >= Mini::WaveTriangle && steady.waveform <= Mini::WaveSquare ? steady.waveform
+                                                                                             : Mini::WaveSquare);
 }
 
 }  // namespace
@@ -51,13 +80,11 @@ template <typename Sample>
 void steadyPan(const SteadyMotion& steady, const double* control, double exponent, double gain, Motion& motion,
                const Sample* in0, const Sample* in1, Sample* left, Sample* right, int n)
 {
-    const V g = Sse2::splat(gain);
-    withStepper(steady, motion, [&](auto stepper) {
-        if (exponent == 0.5)
-            panWith(stepper, Kernels::SqrtLaw<Sse2>{}, g, control, motion, in0, in1, left, right, n);
-        else
-            panWith(stepper, Kernels::LinearLaw<Sse2>{}, g, control, motion, in0, in1, left, right, n);
-    });
+    const int at = passIndex(steady);
+    if (exponent == 0.5)
+        passes<Sample, Kernels::SqrtLaw<Sse2>>[at](steady, control, gain, motion, in0, in1, left, right, n);
+    else
+        passes<Sample, Kernels::LinearLaw<Sse2>>[at](steady, control, gain, motion, in0, in1, left, right, n);
 }
 
 template void steadyPan<float>(const SteadyMotion&, const double*, double, double, Motion&, const float*,

@@ -75,7 +75,7 @@ constexpr auto logTable = []() consteval {
 // e^z for z in [-700, 700]; results below 2^-1022 are not supported (the pan
 // law never gets there).
 template <class S>
-typename S::V exp(typename S::V z)
+[[gnu::always_inline]] inline typename S::V exp(typename S::V z)
 {
     using namespace Detail;
     using V = typename S::V;
@@ -105,7 +105,7 @@ typename S::V exp(typename S::V z)
 // 2^-53; 0, subnormals, infinities and NaN give meaningless lanes that the
 // caller masks.
 template <class S>
-typename S::V log(typename S::V y)
+[[gnu::always_inline]] inline typename S::V log(typename S::V y)
 {
     using namespace Detail;
     using V = typename S::V;
@@ -140,7 +140,7 @@ typename S::V log(typename S::V y)
 // y^e for y in {0} and [2^-60, 2] and e in [1/16, 4], the pan law's domain;
 // y = 0 gives 0 and y = 1 gives exactly 1.
 template <class S>
-typename S::V pow(typename S::V y, typename S::V e)
+[[gnu::always_inline]] inline typename S::V pow(typename S::V y, typename S::V e)
 {
     const typename S::V result = exp<S>(S::mul(e, log<S>(y)));
     return S::andNot(S::equal(y, S::zero()), result);
