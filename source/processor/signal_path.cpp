@@ -52,9 +52,13 @@ void SignalPath::load(const ParamValues& values)
     smoothed = values;
 }
 
-SignalPath::Switches SignalPath::switches() const
+SignalPath::Switches SignalPath::switches()
 {
-    Switches sw{};
+    const SwitchTargets targets{params[Bypass], params[Waveform], params[Mode], params[Range]};
+    if (targets == switchTargets)
+        return switchValues;
+    switchTargets = targets;
+    Switches& sw = switchValues;
     sw.bypass = isOn(params[Bypass]);
     sw.rangeFactor = isOn(params[Range]) ? 10.0 : 1.0;
     const auto modeIndex = static_cast<int>(nearest(2.0 * params[Mode]));
@@ -125,7 +129,7 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
     PanGains gains;
     gains.exponent = exponentOf(smoothed[Contour]);
     gains.gain = derived.gain(smoothed[Input], smoothed[Output]);
-    const bool inDomain = lawInDomain();
+    const bool inDomain = !steadyPanCovers(gains.exponent) && lawInDomain();
 
     // Without modulation the target is fixed, and once the slew has come to
     // rest only the oscillator's phase still moves.
@@ -174,7 +178,8 @@ void SignalPath::glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int
     gains.exponent = exponentOf(smoothed[Contour]);
     gains.gain = derived.gain(smoothed[Input], smoothed[Output]);
 
-    gains.inDomain = lawInDomain();
+    if (setup.contourMoves || !steadyPanCovers(gains.exponent))
+        gains.inDomain = lawInDomain();
 
     Motion motion{lfoPhase, panPos};
     glidingPositions(setup, params, smoothed, derived, motion, control, positions, exponents, trimDecades, n);

@@ -13,6 +13,7 @@
 #include "processor/derived_controls.h"
 #include "processor/pow_table.h"
 
+#include <array>
 #include <cstdint>
 
 namespace Sorvik {
@@ -83,7 +84,11 @@ private:
         bool written;  // false: no output channel at all
     };
 
-    Switches switches() const;
+    // The targets of Bypass, Waveform, Mode and Range the switches were
+    // last derived from.
+    using SwitchTargets = std::array<double, 4>;
+
+    Switches switches();
     bool stalled(int param) const;
     bool allStalled() const;  // Rate ... Slew
     bool lawInDomain() const;
@@ -94,6 +99,8 @@ private:
     template <typename Sample>
     void glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int n);
 
+    SwitchTargets switchTargets{-1.0, -1.0, -1.0, -1.0};  // none yet
+    Switches switchValues{};
     DerivedControls derived;
     PowTable powTable;  // the steady pan-law exponent's
     // Per-frame scratch of one chunk; one more element each, since the
