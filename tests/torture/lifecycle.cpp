@@ -1,5 +1,7 @@
 #include "torture/lifecycle.h"
 
+#include "pluginterfaces/base/ustring.h"
+
 #include <cmath>
 #include <limits>
 
@@ -150,15 +152,61 @@ void setActive(Instance& in, HostModel& model, bool state, LifecycleTotals& tota
     model.active = state;
 }
 
+// Hosts switch the side-chain on and off, and sometimes ask for buses that
+// are not there.
+void activateBus(Choices& choices, Instance& in, LifecycleTotals& totals, Faults& faults)
+{
+    const auto type = static_cast<MediaType>(choices.percent(85) ? std::int64_t{kAudio} : choices.range(kEvent, kEvent + 2));
+    const BusDirection dir = choices.percent(80) ? kInput : kOutput;
+    const auto index = static_cast<int32>(choices.range(-1, 2));
+    const bool exists = type == kAudio && index >= 0 && index < (dir == kInput ? 2 : 1);
+    const tresult r = in.component->activateBus(type, dir, index, choices.percent(50));
+    ++totals.calls;
+    expect(faults, r == (exists ? kResultTrue : kInvalidArgument),
+           "activateBus(" + std::to_string(type) + ", " + std::to_string(dir) + ", " + std::to_string(index) +
+               ") gave " + std::to_string(r));
+}
+
+// What a host reads once to lay out its routing.
+void checkBuses(Instance& in, LifecycleTotals& totals, Faults& faults)
+{
+    struct Expected {
+        BusDirection dir;
+        int32 index;
+        const char* name;
+        BusType type;
+        int32 channels;
+        uint32 flags;
+    } buses[] = {
+        {kInput, 0, "Input", kMain, 2, BusInfo::kDefaultActive},
+        {kInput, 1, "External control", kAux, 1, 0},
+        {kOutput, 0, "Output", kMain, 2, BusInfo::kDefaultActive},
+    };
+    for (const Expected& e : buses) {
+        BusInfo info{};
+        ++totals.calls;
+        const bool found = in.component->getBusInfo(kAudio, e.dir, e.index, info) == kResultOk;
+        char name[129] = {};
+        UString(info.name, 128).toAscii(name, 128);
+        expect(faults,
+               found && std::string(name) == e.name && info.busType == e.type && info.channelCount == e.channels &&
+                   info.flags == e.flags && info.mediaType == kAudio && info.direction == e.dir,
+               std::string("bus \"") + e.name + "\" is not described as it should be");
+    }
+}
+
 // Inactive: the time for set-ups and offers.
 void reconfigure(Choices& choices, Instance& in, HostModel& model, LifecycleTotals& totals, Faults& faults)
 {
     const int steps = static_cast<int>(choices.range(0, 4));
     for (int i = 0; i < steps; ++i) {
-        if (choices.percent(50))
+        const int kind = static_cast<int>(choices.range(0, 9));
+        if (kind < 4)
             offer(choices, in, model, totals, faults);
-        else
+        else if (kind < 8)
             setup(choices, in, model, totals, faults);
+        else
+            activateBus(choices, in, totals, faults);
     }
     checkReports(in, model, totals, faults);
 }
@@ -185,6 +233,7 @@ void startUp(Choices& choices, Instance& in, HostModel& model, LifecycleTotals& 
     expect(faults, buses[0] == 2 && buses[1] == 1 && buses[2] == 0 && buses[3] == 0,
            "bus counts are not 2 audio inputs, 1 audio output, no event buses");
     checkReports(in, model, totals, faults);
+    checkBuses(in, totals, faults);
     if (choices.percent(70))
         offer(choices, in, model, totals, faults);
     for (int i = 0; i < 3 && (i == 0 || choices.percent(20)); ++i)
