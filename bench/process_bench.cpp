@@ -3,13 +3,15 @@
 // run, so the ratios hold even on a busy machine.
 //
 //   build/linux/bench/process_bench
-//   build/linux/bench/process_bench --benchmark_filter='copy|literal|/256' --benchmark_repetitions=5
+//   build/linux/bench/process_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+//   build/linux/bench/process_bench --benchmark_filter='copy|literal|/256'
 //
 // After the usual table comes one of ratios: each case's ns per frame as a
 // multiple of the copy of the same sample size and block length, the literal
 // formulas' cost divided by it, its cost at this block length over its cost
 // at 4096 frames, and the 32-bit cost over the 64-bit one. With repetitions
-// the medians are used.
+// the medians are used; interleaving the repetitions at random spreads a
+// neighbour's load over all cases alike instead of over a few.
 #include "processor/processor.h"
 #include "support/reference_path.h"
 
@@ -211,10 +213,10 @@ void registerAll()
     blocks(benchmark::RegisterBenchmark("copy64", copyBaseline<double>));
     blocks(benchmark::RegisterBenchmark("copy32", copyBaseline<float>));
     benchmark::RegisterBenchmark("literal64", literalFormulas)->Arg(256);
-    for (const Setting& s : settings)
+    for (const Setting& s : settings) {
         blocks(benchmark::RegisterBenchmark((std::string("process64/") + s.name).c_str(), process<double>, s));
-    for (const Setting& s : settings)
         blocks(benchmark::RegisterBenchmark((std::string("process32/") + s.name).c_str(), process<float>, s));
+    }
 }
 
 // The usual table, then the ratios between the runs.

@@ -1,5 +1,8 @@
 #include "processor/gliding_pass.h"
 
+#include "processor/pan_kernels.h"
+#include "processor/simd_sse2.h"
+
 #include <emmintrin.h>
 
 namespace Sorvik {
@@ -47,17 +50,34 @@ struct Glides {
     }
 };
 
+// Where the positions go: into the array for a vector pass of their own.
+struct PositionSink {
+    double* positions;
+    void pair(int k, double x0, double x1) const
+    {
+        positions[k] = x0;
+        positions[k + 1] = x1;
+    }
+    void one(int k, double x) const { positions[k] = x; }
+};
+
+// One sample after the other while glides move, with every recursion's state
+// in registers.
 template <int Mode, int Waveform>
-void glide(const GlidingSetup& setup, const ParamValues& params, ParamValues& smoothed, DerivedControls& derived,
-           Motion& motion, const double* control, double* positions, double* exponents, double* trimDecades,
-           int n)
-{
-    Glides g(params, smoothed, setup.smoothCoeff);
-    double phase = motion.phase;
-    double pos = motion.panPos;
-    double step = derived.phaseStep(smoothed[Rate], setup.rangeFactor, setup.sampleRate);
-    double oneMinusA = derived.oneMinusA(smoothed[Slew], setup.sampleRate);
-    for (int k = 0; k < n; ++k) {
+class GlidingStepper {
+public:
+    GlidingStepper(const GlidingSetup& s, const ParamValues& params, const ParamValues& smoothed,
+                   DerivedControls& d, const Motion& m, const double* c, double* e, double* t)
+        : setup(s), derived(d), g(params, smoothed, s.smoothCoeff), phase(m.phase), pos(m.panPos),
+          step(d.phaseStep(smoothed[Rate], s.rangeFactor, s.sampleRate)), oneMinusA(d.oneMinusA(smoothed[Slew], s.sampleRate)),
+          control(c), exponents(e), trimDecades(t)
+    {
+    }
+
+    // x = (panPos + 1) / 2 of sample k; the exponent and the trims go to
+    // their arrays where they move.
+    [[gnu::always_inline]] double next(int k)
+    {
         g.step();
         const double pan = Glides::high(g.ratePan), depth = Glides::low(g.depthContour);
         if (setup.rateMoves)
@@ -74,15 +94,78 @@ void glide(const GlidingSetup& setup, const ParamValues& params, ParamValues& sm
         target = std::clamp(target, -1.0, 1.0);
         phase = advancePhase(phase, step);
         pos += (target - pos) * oneMinusA;
-        positions[k] = (pos + 1.0) * 0.5;
 
         if (setup.contourMoves)
             exponents[k] = exponentOf(Glides::high(g.depthContour));
         if (setup.trimsMove)
             trimDecades[k] = trimDecadesOf(Glides::low(g.trims), Glides::high(g.trims));
+        return (pos + 1.0) * 0.5;
     }
-    g.store(smoothed);
-    motion = {phase, pos};
+
+    void finish(ParamValues& smoothed, Motion& motion) const
+    {
+        g.store(smoothed);
+        motion = {phase, pos};
+    }
+
+private:
+    const GlidingSetup& setup;
+    DerivedControls& derived;
+    Glides g;
+    double phase, pos, step, oneMinusA;
+    const double* control;
+    double* exponents;
+    double* trimDecades;
+};
+
+template <int Mode, int Waveform, class Sink>
+void glide(const GlidingSetup& setup, const ParamValues& params, ParamValues& smoothed, DerivedControls& derived,
+           Motion& motion, const double* control, double* exponents, double* trimDecades, const Sink& sink, int n)
+{
+    GlidingStepper<Mode, Waveform> stepper(setup, params, smoothed, derived, motion, control, exponents, trimDecades);
+    int k = 0;
+    for (; k + 2 <= n; k += 2) {
+        const double x0 = stepper.next(k);
+        const double x1 = stepper.next(k + 1);
+        sink.pair(k, x0, x1);
+    }
+    if (k < n)
+        sink.one(k, stepper.next(k));
+    stepper.finish(smoothed, motion);
+}
+
+template <class Sink>
+using Pass = void (*)(const GlidingSetup&, const ParamValues&, ParamValues&, DerivedControls&, Motion&,
+                      const double*, double*, double*, const Sink&, int);
+
+// The pass of the setup's mode (and waveform, for the oscillator).
+template <class Sink>
+Pass<Sink> passFor(const GlidingSetup& setup)
+{
+    if (setup.mode == Mini::ModeManual)
+        return glide<Mini::ModeManual, 0, Sink>;
+    if (setup.mode == Mini::ModeExternal)
+        return glide<Mini::ModeExternal, 0, Sink>;
+    switch (setup.waveform) {
+    case Mini::WaveTriangle:
+        return glide<Mini::ModeLfo, Mini::WaveTriangle, Sink>;
+    case Mini::WaveSawUp:
+        return glide<Mini::ModeLfo, Mini::WaveSawUp, Sink>;
+    case Mini::WaveSawDown:
+        return glide<Mini::ModeLfo, Mini::WaveSawDown, Sink>;
+    default:
+        return glide<Mini::ModeLfo, Mini::WaveSquare, Sink>;
+    }
+}
+
+template <typename Sample, class Law>
+void panThrough(const GlidingSetup& setup, const ParamValues& params, ParamValues& smoothed, DerivedControls& derived,
+                Motion& motion, const double* control, double gain, const Sample* in0, const Sample* in1,
+                Sample* left, Sample* right, int n)
+{
+    using Writer = Kernels::FrameWriter<Simd::Sse2, Sample, Law>;
+    const Writer out{Law{}, Simd::Sse2::splat(gain), in0, in1, left, right};
+    passFor<Writer>(setup)(setup, params, smoothed, derived, motion, control, nullptr, nullptr, out, n);
 }
 
 }  // namespace
@@ -91,20 +174,27 @@ void glidingPositions(const GlidingSetup& setup, const ParamValues& params, Para
                       DerivedControls& derived, Motion& motion, const double* control, double* positions,
                       double* exponents, double* trimDecades, int n)
 {
-    using Pass = void (*)(const GlidingSetup&, const ParamValues&, ParamValues&, DerivedControls&, Motion&,
-                          const double*, double*, double*, double*, int);
-    Pass pass = glide<Mini::ModeManual, 0>;
-    if (setup.mode == Mini::ModeExternal)
-        pass = glide<Mini::ModeExternal, 0>;
-    else if (setup.mode == Mini::ModeLfo && setup.waveform == Mini::WaveTriangle)
-        pass = glide<Mini::ModeLfo, Mini::WaveTriangle>;
-    else if (setup.mode == Mini::ModeLfo && setup.waveform == Mini::WaveSawUp)
-        pass = glide<Mini::ModeLfo, Mini::WaveSawUp>;
-    else if (setup.mode == Mini::ModeLfo && setup.waveform == Mini::WaveSawDown)
-        pass = glide<Mini::ModeLfo, Mini::WaveSawDown>;
-    else if (setup.mode == Mini::ModeLfo)
-        pass = glide<Mini::ModeLfo, Mini::WaveSquare>;
-    pass(setup, params, smoothed, derived, motion, control, positions, exponents, trimDecades, n);
+    passFor<PositionSink>(setup)(setup, params, smoothed, derived, motion, control, exponents, trimDecades,
+                                 PositionSink{positions}, n);
 }
+
+template <typename Sample>
+void glidingPan(const GlidingSetup& setup, const ParamValues& params, ParamValues& smoothed, DerivedControls& derived,
+                Motion& motion, const double* control, double exponent, double gain, const Sample* in0,
+                const Sample* in1, Sample* left, Sample* right, int n)
+{
+    if (exponent == 0.5)
+        panThrough<Sample, Kernels::SqrtLaw<Simd::Sse2>>(setup, params, smoothed, derived, motion, control, gain, in0,
+                                                          in1, left, right, n);
+    else
+        panThrough<Sample, Kernels::LinearLaw<Simd::Sse2>>(setup, params, smoothed, derived, motion, control, gain,
+                                                            in0, in1, left, right, n);
+}
+
+template void glidingPan<float>(const GlidingSetup&, const ParamValues&, ParamValues&, DerivedControls&, Motion&,
+                                const double*, double, double, const float*, const float*, float*, float*, int);
+template void glidingPan<double>(const GlidingSetup&, const ParamValues&, ParamValues&, DerivedControls&, Motion&,
+                                 const double*, double, double, const double*, const double*, double*, double*,
+                                 int);
 
 }  // namespace Sorvik

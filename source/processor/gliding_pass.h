@@ -1,7 +1,8 @@
 // The serial pass of a chunk in which some glide still moves: the glides,
 // the phase, the position and its slew, sample by sample with the formulas'
 // exact operations, leaving the positions (and the exponents and trims,
-// where those move) for the vector pass.
+// where those move) for the vector pass, or writing the output itself where
+// the law is a cheap one.
 #pragma once
 
 #include "params/params.h"
@@ -23,10 +24,19 @@ struct GlidingSetup {
     bool trimsMove;     // write trimDecades[]
 };
 
-// Runs n samples from `smoothed` and `motion`, which it advances. `control`
-// is the cleaned side-chain (External mode only).
+// Runs n samples from `smoothed` and `motion`, which it advances, and leaves
+// each x = (panPos + 1) / 2 in positions[]. `control` is the cleaned
+// side-chain (External mode only).
 void glidingPositions(const GlidingSetup& setup, const ParamValues& params, ParamValues& smoothed,
                       DerivedControls& derived, Motion& motion, const double* control, double* positions,
                       double* exponents, double* trimDecades, int n);
+
+// The same with the output in the same loop, for a chunk whose exponent
+// (0.5 or 1) and trim `gain` stay put: the pan law's work runs beside the
+// serial chains of the glides and the slew. The inputs may be the outputs.
+template <typename Sample>
+void glidingPan(const GlidingSetup& setup, const ParamValues& params, ParamValues& smoothed, DerivedControls& derived,
+                Motion& motion, const double* control, double exponent, double gain, const Sample* in0,
+                const Sample* in1, Sample* left, Sample* right, int n);
 
 }  // namespace Sorvik

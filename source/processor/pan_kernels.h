@@ -100,6 +100,38 @@ struct TableLaw {
     }
 };
 
+// The output of the fused loops, which run a serial pass and hand over each
+// frame's position as they make it: frames in pairs (and a last single one)
+// through a law and the trim to the output channels. Two-lane policies.
+template <class S, typename Sample, class Law>
+struct FrameWriter {
+    using V = typename S::V;
+    Law law;
+    V gain;
+    const Sample* in0;
+    const Sample* in1;
+    Sample* left;
+    Sample* right;
+
+    void pair(int k, double x0, double x1) const
+    {
+        const V scaled = scaledMono<S>(S::load(in0 + k), S::load(in1 + k), gain);
+        V l, r;
+        law(S::pair(x0, x1), l, r);
+        S::store(left + k, S::mul(l, scaled));
+        S::store(right + k, S::mul(r, scaled));
+    }
+
+    void one(int k, double x) const
+    {
+        const V scaled = scaledMono<S>(S::loadOne(in0 + k), S::loadOne(in1 + k), gain);
+        V l, r;
+        law(S::splat(x), l, r);
+        S::storeOne(left + k, S::mul(l, scaled));
+        S::storeOne(right + k, S::mul(r, scaled));
+    }
+};
+
 // lawAt(k, l, r) gives the law's gains of the register of frames from k,
 // gainAt(k) their trims. Whole registers only; the caller does the rest.
 template <class S, typename Sample, class LawAt, class GainAt>

@@ -182,11 +182,17 @@ void SignalPath::glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int
         gains.inDomain = lawInDomain();
 
     Motion motion{lfoPhase, panPos};
-    glidingPositions(setup, params, smoothed, derived, motion, control, positions, exponents, trimDecades, n);
+    const bool fused = io.written && !sw.bypass && !setup.contourMoves && !setup.trimsMove &&
+                       steadyPanCovers(gains.exponent);
+    if (fused)
+        glidingPan(setup, params, smoothed, derived, motion, control, gains.exponent, gains.gain, io.in0, io.in1,
+                   io.left, io.right, n);
+    else
+        glidingPositions(setup, params, smoothed, derived, motion, control, positions, exponents, trimDecades, n);
     lfoPhase = motion.phase;
     panPos = motion.panPos;
     meterValue = (panPos + 1.0) * 0.5;
-    if (!io.written)
+    if (fused || !io.written)
         return;
     if (sw.bypass)
         return passDry(io.in0, io.in1, io.left, io.right, n);

@@ -15,6 +15,7 @@ struct Sse2 {
     static constexpr int lanes = 2;
 
     static V splat(double v) { return _mm_set1_pd(v); }
+    static V pair(double low, double high) { return _mm_setr_pd(low, high); }
     static I splatI(std::int64_t v) { return _mm_set1_epi64x(v); }
     static V zero() { return _mm_setzero_pd(); }
 

@@ -6,45 +6,22 @@
 namespace Sorvik {
 
 using Simd::Sse2;
-using V = Sse2::V;
-
 namespace {
-
-template <typename Sample, class Law>
-void writePair(const Law& law, V x, V gain, const Sample* in0, const Sample* in1, Sample* left, Sample* right)
-{
-    const V scaled = Kernels::scaledMono<Sse2>(Sse2::load(in0), Sse2::load(in1), gain);
-    V l, r;
-    law(x, l, r);
-    Sse2::store(left, Sse2::mul(l, scaled));
-    Sse2::store(right, Sse2::mul(r, scaled));
-}
-
-template <typename Sample, class Law>
-void writeOne(const Law& law, V x, V gain, const Sample* in0, const Sample* in1, Sample* left, Sample* right)
-{
-    const V scaled = Kernels::scaledMono<Sse2>(Sse2::loadOne(in0), Sse2::loadOne(in1), gain);
-    V l, r;
-    law(x, l, r);
-    Sse2::storeOne(left, Sse2::mul(l, scaled));
-    Sse2::storeOne(right, Sse2::mul(r, scaled));
-}
 
 template <typename Sample, int Mode, int Waveform, class Law>
 void panWith(const SteadyMotion& steady, const double* control, double gain, Motion& motion, const Sample* in0,
              const Sample* in1, Sample* left, Sample* right, int n)
 {
     SteadyStepper<Mode, Waveform> stepper(steady, motion);
-    const Law law{};
-    const V g = Sse2::splat(gain);
+    const Kernels::FrameWriter<Sse2, Sample, Law> out{Law{}, Sse2::splat(gain), in0, in1, left, right};
     int k = 0;
     for (; k + 2 <= n; k += 2) {
         const double x0 = stepper.next(control, k);
         const double x1 = stepper.next(control, k + 1);
-        writePair<Sample>(law, _mm_setr_pd(x0, x1), g, in0 + k, in1 + k, left + k, right + k);
+        out.pair(k, x0, x1);
     }
     if (k < n)
-        writeOne<Sample>(law, Sse2::splat(stepper.next(control, k)), g, in0 + k, in1 + k, left + k, right + k);
+        out.one(k, stepper.next(control, k));
     motion = stepper.motion();
 }
 
