@@ -70,7 +70,10 @@ typename S::V powFromTable(const PowTable& t, typename S::V y)
 {
     using V = typename S::V;
     using I = typename S::I;
-    const I bits = S::bits(y);
+    // A zero (a hard-panned side) is masked at the end, but its exponent
+    // field would index far below the tables: look it up as 1 instead.
+    const V isZero = S::equal(y, S::zero());
+    const I bits = S::bits(S::or_(S::andNot(isZero, y), S::and_(isZero, S::splat(1.0))));
     const I twoIndex = S::subI(S::template shiftRight<52>(bits), S::splatI(1023 + PowTable::lowestTwoPower));
     const I mBits = S::orI(S::andI(bits, S::splatI(0x000fffffffffffff)), S::splatI(0x3ff0000000000000));
     const I cBits = S::andI(S::addI(mBits, S::splatI(std::int64_t{1} << 45)), S::splatI(-(std::int64_t{1} << 46)));
@@ -86,7 +89,7 @@ typename S::V powFromTable(const PowTable& t, typename S::V y)
     const V series = S::mulAdd(high, r4, low);
 
     const V scale = S::mul(S::gather(t.ofTwo.data(), twoIndex), S::gather(t.ofC.data(), i));
-    return S::andNot(S::equal(y, S::zero()), S::mul(scale, series));
+    return S::andNot(isZero, S::mul(scale, series));
 }
 
 template <class S>
