@@ -155,7 +155,7 @@ int panRegisters(const LawAt& lawAt, const GainAt& gainAt, const Sample* in0, co
 
 // The gains of one PanGains set over n frames of arrays; returns how many
 // frames it wrote (whole registers). Positions and exponents must lie in
-// Simd::pow's domain (see powCovers in pan_law.h).
+// Simd::pow's domain (powCoversPosition and powCoversExponent, pan_law.h).
 template <class S, typename Sample>
 int panArrays(const PanGains& g, const Sample* in0, const Sample* in1, Sample* left, Sample* right, int n)
 {

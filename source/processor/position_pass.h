@@ -38,20 +38,6 @@ double oscillator(double phase)
         return phase < 0.5 ? -1.0 : 1.0;
 }
 
-inline double oscillator(int waveform, double phase)
-{
-    switch (waveform) {
-    case Mini::WaveTriangle:
-        return oscillator<Mini::WaveTriangle>(phase);
-    case Mini::WaveSawUp:
-        return oscillator<Mini::WaveSawUp>(phase);
-    case Mini::WaveSawDown:
-        return oscillator<Mini::WaveSawDown>(phase);
-    default:
-        return oscillator<Mini::WaveSquare>(phase);
-    }
-}
-
 // The position's ingredients while no glide moves.
 struct SteadyMotion {
     int mode;

@@ -129,7 +129,7 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
     PanGains gains;
     gains.exponent = exponentOf(smoothed[Contour]);
     gains.gain = derived.gain(smoothed[Input], smoothed[Output]);
-    const bool inDomain = !steadyPanCovers(gains.exponent) && lawInDomain();
+    const bool inDomain = !cheapLaw(gains.exponent) && lawInDomain();
 
     // Without modulation the target is fixed, and once the slew has come to
     // rest only the oscillator's phase still moves.
@@ -141,7 +141,7 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
         derived.stillLaw(meterValue, gains.exponent, gains.lawLeft, gains.lawRight);
     } else {
         Motion motion{lfoPhase, panPos};
-        const bool fused = io.written && !sw.bypass && steadyPanCovers(gains.exponent);
+        const bool fused = io.written && !sw.bypass && cheapLaw(gains.exponent);
         if (fused)
             steadyPan(steady, control, gains.exponent, gains.gain, motion, io.in0, io.in1, io.left, io.right, n);
         else
@@ -178,12 +178,12 @@ void SignalPath::glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int
     gains.exponent = exponentOf(smoothed[Contour]);
     gains.gain = derived.gain(smoothed[Input], smoothed[Output]);
 
-    if (setup.contourMoves || !steadyPanCovers(gains.exponent))
+    if (setup.contourMoves || !cheapLaw(gains.exponent))
         gains.inDomain = lawInDomain();
 
     Motion motion{lfoPhase, panPos};
     const bool fused = io.written && !sw.bypass && !setup.contourMoves && !setup.trimsMove &&
-                       steadyPanCovers(gains.exponent);
+                       cheapLaw(gains.exponent);
     if (fused)
         glidingPan(setup, params, smoothed, derived, motion, control, gains.exponent, gains.gain, io.in0, io.in1,
                    io.left, io.right, n);

@@ -3,10 +3,13 @@
 // bypass, in double precision. It knows nothing of the host: Processor feeds
 // it parameter points and channel pointers.
 //
-// Each stretch runs in chunks of two passes: a serial one for what carries
-// from sample to sample (glides, phase, position, slew), with the formulas'
-// exact operations, and a vector one for the gains and the output, which
-// feed nothing back.
+// Each stretch runs in chunks. What carries from sample to sample (glides,
+// phase, position, slew) runs serially with the formulas' exact operations;
+// the gains and the output, which feed nothing back, run several frames per
+// instruction: inside the serial loop where the law is a square root or
+// linear, in a pass of their own over the chunk's positions otherwise. A
+// chunk in which every glide has come to rest skips the glides, and one whose
+// position stands still skips the law too.
 #pragma once
 
 #include "params/params.h"

@@ -8,10 +8,10 @@
 
 namespace Sorvik {
 
-// Whether steadyPan takes this exponent: 0.5 (a square root) or 1. Other
-// exponents cost more than the chain of the slew; they run in a pass of
-// their own over the positions (pan_law.h).
-inline bool steadyPanCovers(double exponent) { return exponent == 0.5 || exponent == 1.0; }
+// The exponents whose law is cheap enough to run inside a serial loop:
+// 0.5 (a square root) and 1. Other exponents cost more than the chain of the
+// slew; they run in a pass of their own over the positions (pan_law.h).
+inline bool cheapLaw(double exponent) { return exponent == 0.5 || exponent == 1.0; }
 
 // n frames of position, pan law (exponent 0.5 or 1), trim `gain` and output;
 // advances `motion`. The inputs may be the output buffers.
