@@ -74,7 +74,11 @@ typename S::V powFromTable(const PowTable& t, typename S::V y)
     // field would index far below the tables: look it up as 1 instead.
     const V isZero = S::equal(y, S::zero());
     const I bits = S::bits(S::or_(S::andNot(isZero, y), S::and_(isZero, S::splat(1.0))));
-    const I twoIndex = S::subI(S::template shiftRight<52>(bits), S::splatI(1023 + PowTable::lowestTwoPower));
+    // Masked to the table's 64 entries: in the domain that changes nothing,
+    // and no input outside it can read beyond the table.
+    static_assert(std::tuple_size_v<decltype(t.ofTwo)> == 64);
+    const I twoIndex = S::andI(S::subI(S::template shiftRight<52>(bits), S::splatI(1023 + PowTable::lowestTwoPower)),
+                               S::splatI(63));
     const I mBits = S::orI(S::andI(bits, S::splatI(0x000fffffffffffff)), S::splatI(0x3ff0000000000000));
     const I cBits = S::andI(S::addI(mBits, S::splatI(std::int64_t{1} << 45)), S::splatI(-(std::int64_t{1} << 46)));
     const I i = S::subI(S::template shiftRight<46>(cBits), S::splatI(0x3ff0000000000000 >> 46));
