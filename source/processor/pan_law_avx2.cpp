@@ -8,8 +8,13 @@
 #include <array>
 #include <cstdint>
 
+// clang (the fuzzing build) has its own spelling of the target switch.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,fma")
+#endif
 
 #include "processor/pan_kernels.h"
 #include "processor/simd_avx2.h"
@@ -28,4 +33,8 @@ int panStereoAvx2(const PanGains& gains, const float* in0, const float* in1, flo
 
 }  // namespace Sorvik
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
