@@ -7,7 +7,6 @@
 #include <new>
 
 #ifdef _WIN32
-#include <malloc.h>
 #include <windows.h>
 #endif
 
@@ -24,78 +23,77 @@ void note()
         ++cAllocations;
 }
 
-// Each hook counts, then calls whatever the slot held before.
-template <typename F>
+// Each hook counts, then calls whatever its slot held before. Several share
+// a signature (calloc, memalign, ...), so each has its own key.
+enum Key { Malloc, Calloc, Realloc, Strdup, AlignedMalloc, AlignedRealloc, HeapAllocKey, HeapReAllocKey,
+           AlignedAlloc, PosixMemalign, Memalign, Strndup };
+
+template <Key key, typename F>
 struct Original {
     static inline F* call = nullptr;
 };
 
-void* counted_malloc(std::size_t size);
-void* counted_calloc(std::size_t count, std::size_t size);
-void* counted_realloc(void* p, std::size_t size);
-char* counted_strdup(const char* s);
-
 void* counted_malloc(std::size_t size)
 {
     note();
-    return Original<decltype(counted_malloc)>::call(size);
+    return Original<Malloc, decltype(counted_malloc)>::call(size);
 }
 void* counted_calloc(std::size_t count, std::size_t size)
 {
     note();
-    return Original<decltype(counted_calloc)>::call(count, size);
+    return Original<Calloc, decltype(counted_calloc)>::call(count, size);
 }
 void* counted_realloc(void* p, std::size_t size)
 {
     note();
-    return Original<decltype(counted_realloc)>::call(p, size);
+    return Original<Realloc, decltype(counted_realloc)>::call(p, size);
 }
 char* counted_strdup(const char* s)
 {
     note();
-    return Original<decltype(counted_strdup)>::call(s);
+    return Original<Strdup, decltype(counted_strdup)>::call(s);
 }
 #ifdef _WIN32
 void* counted_aligned_malloc(std::size_t size, std::size_t alignment)
 {
     note();
-    return Original<decltype(counted_aligned_malloc)>::call(size, alignment);
+    return Original<AlignedMalloc, decltype(counted_aligned_malloc)>::call(size, alignment);
 }
 void* counted_aligned_realloc(void* p, std::size_t size, std::size_t alignment)
 {
     note();
-    return Original<decltype(counted_aligned_realloc)>::call(p, size, alignment);
+    return Original<AlignedRealloc, decltype(counted_aligned_realloc)>::call(p, size, alignment);
 }
 LPVOID WINAPI counted_HeapAlloc(HANDLE heap, DWORD flags, SIZE_T size)
 {
     note();
-    return Original<decltype(counted_HeapAlloc)>::call(heap, flags, size);
+    return Original<HeapAllocKey, decltype(counted_HeapAlloc)>::call(heap, flags, size);
 }
 LPVOID WINAPI counted_HeapReAlloc(HANDLE heap, DWORD flags, LPVOID p, SIZE_T size)
 {
     note();
-    return Original<decltype(counted_HeapReAlloc)>::call(heap, flags, p, size);
+    return Original<HeapReAllocKey, decltype(counted_HeapReAlloc)>::call(heap, flags, p, size);
 }
 #else
 void* counted_aligned_alloc(std::size_t alignment, std::size_t size)
 {
     note();
-    return Original<decltype(counted_aligned_alloc)>::call(alignment, size);
+    return Original<AlignedAlloc, decltype(counted_aligned_alloc)>::call(alignment, size);
 }
 int counted_posix_memalign(void** p, std::size_t alignment, std::size_t size)
 {
     note();
-    return Original<decltype(counted_posix_memalign)>::call(p, alignment, size);
+    return Original<PosixMemalign, decltype(counted_posix_memalign)>::call(p, alignment, size);
 }
 void* counted_memalign(std::size_t alignment, std::size_t size)
 {
     note();
-    return Original<decltype(counted_memalign)>::call(alignment, size);
+    return Original<Memalign, decltype(counted_memalign)>::call(alignment, size);
 }
 char* counted_strndup(const char* s, std::size_t n)
 {
     note();
-    return Original<decltype(counted_strndup)>::call(s, n);
+    return Original<Strndup, decltype(counted_strndup)>::call(s, n);
 }
 #endif
 
@@ -105,10 +103,10 @@ struct Hook {
     void** original;
 };
 
-template <typename F>
+template <Key key, typename F>
 Hook hook(const char* name, F* replacement)
 {
-    return {name, reinterpret_cast<void*>(replacement), reinterpret_cast<void**>(&Original<F>::call)};
+    return {name, reinterpret_cast<void*>(replacement), reinterpret_cast<void**>(&Original<key, F>::call)};
 }
 
 }  // namespace
@@ -116,21 +114,21 @@ Hook hook(const char* name, F* replacement)
 WatchReport watchModuleAllocations(void* moduleHandle)
 {
     const Hook hooks[] = {
-        hook("malloc", counted_malloc),
-        hook("calloc", counted_calloc),
-        hook("realloc", counted_realloc),
-        hook("strdup", counted_strdup),
+        hook<Malloc>("malloc", counted_malloc),
+        hook<Calloc>("calloc", counted_calloc),
+        hook<Realloc>("realloc", counted_realloc),
+        hook<Strdup>("strdup", counted_strdup),
 #ifdef _WIN32
-        hook("_strdup", counted_strdup),
-        hook("_aligned_malloc", counted_aligned_malloc),
-        hook("_aligned_realloc", counted_aligned_realloc),
-        hook("HeapAlloc", counted_HeapAlloc),
-        hook("HeapReAlloc", counted_HeapReAlloc),
+        hook<Strdup>("_strdup", counted_strdup),
+        hook<AlignedMalloc>("_aligned_malloc", counted_aligned_malloc),
+        hook<AlignedRealloc>("_aligned_realloc", counted_aligned_realloc),
+        hook<HeapAllocKey>("HeapAlloc", counted_HeapAlloc),
+        hook<HeapReAllocKey>("HeapReAlloc", counted_HeapReAlloc),
 #else
-        hook("aligned_alloc", counted_aligned_alloc),
-        hook("posix_memalign", counted_posix_memalign),
-        hook("memalign", counted_memalign),
-        hook("strndup", counted_strndup),
+        hook<AlignedAlloc>("aligned_alloc", counted_aligned_alloc),
+        hook<PosixMemalign>("posix_memalign", counted_posix_memalign),
+        hook<Memalign>("memalign", counted_memalign),
+        hook<Strndup>("strndup", counted_strndup),
 #endif
     };
 
