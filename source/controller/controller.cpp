@@ -28,14 +28,14 @@ tresult PLUGIN_API Controller::initialize(FUnknown* context)
         return result;
 
     for (std::uint32_t tag = 0; tag < static_cast<std::uint32_t>(kNumParams); ++tag) {
-        const ParamSpec& spec = Mini::specs[tag];
+        const ParamSpec& row = Mini::specs[tag];
         String128 title{};
         String128 units{};
-        UString(title, 128).fromAscii(spec.name);
-        UString(units, 128).fromAscii(spec.unit);
+        UString(title, 128).fromAscii(row.name);
+        UString(units, 128).fromAscii(row.unit);
         const int32 flags = tag == Bypass ? ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass
                                           : ParameterInfo::kCanAutomate;
-        parameters.addParameter(title, units, spec.stepCount, spec.defaultNormalized, flags,
+        parameters.addParameter(title, units, row.stepCount, row.defaultNormalized, flags,
                                 static_cast<int32>(tag), kRootUnitId, nullptr);
     }
     String128 meterTitle{};

@@ -44,8 +44,8 @@ double normalizedToPlain(std::uint32_t tag, double v)
     const double n = clamp01(v);
     if (tag == Rate)
         return rateMinHz * std::pow(rateSpan, n);
-    const ParamSpec& spec = specOf(tag);
-    return (spec.max - spec.min) * n + spec.min;
+    const ParamSpec& row = specOf(tag);
+    return (row.max - row.min) * n + row.min;
 }
 
 double plainToNormalized(std::uint32_t tag, double plain)
@@ -54,8 +54,8 @@ double plainToNormalized(std::uint32_t tag, double plain)
         return plain;
     if (tag == Rate)
         return clamp01(std::log(std::max(plain, rateMinHz) / rateMinHz) / lnRateSpan);
-    const ParamSpec& spec = specOf(tag);
-    return clamp01((plain - spec.min) / (spec.max - spec.min));
+    const ParamSpec& row = specOf(tag);
+    return clamp01((plain - row.min) / (row.max - row.min));
 }
 
 }  // namespace Sorvik

@@ -58,18 +58,18 @@ TEST_F(ControllerTest, RegistersTwelveParameters)
     for (int32 i = 0; i < kNumParams; ++i) {
         ParameterInfo info{};
         ASSERT_EQ(ctrl->getParameterInfo(i, info), kResultOk);
-        const ParamSpec& spec = Mini::specs[static_cast<std::size_t>(i)];
+        const ParamSpec& row = Mini::specs[static_cast<std::size_t>(i)];
         EXPECT_EQ(info.id, static_cast<ParamID>(i));
-        EXPECT_EQ(ascii(info.title), spec.name);
-        EXPECT_EQ(ascii(info.units), spec.unit);
+        EXPECT_EQ(ascii(info.title), row.name);
+        EXPECT_EQ(ascii(info.units), row.unit);
         EXPECT_EQ(ascii(info.shortTitle), "");
-        EXPECT_EQ(info.stepCount, spec.stepCount);
-        EXPECT_EQ(info.defaultNormalizedValue, spec.defaultNormalized);
+        EXPECT_EQ(info.stepCount, row.stepCount);
+        EXPECT_EQ(info.defaultNormalizedValue, row.defaultNormalized);
         EXPECT_EQ(info.unitId, kRootUnitId);
         EXPECT_EQ(info.flags, i == Bypass ? ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass
                                           : ParameterInfo::kCanAutomate)
-            << spec.name;
-        EXPECT_EQ(ctrl->getParamNormalized(static_cast<ParamID>(i)), spec.defaultNormalized);
+            << row.name;
+        EXPECT_EQ(ctrl->getParamNormalized(static_cast<ParamID>(i)), row.defaultNormalized);
     }
     ParameterInfo meter{};
     ASSERT_EQ(ctrl->getParameterInfo(11, meter), kResultOk);
