@@ -1,6 +1,8 @@
 // Loads the built bundle the way a host does, through its exported entry
 // points only (dlopen natively, LoadLibrary under wine), and plays host to
 // the classes it creates.
+#include "torture/plugin_module.h"
+
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/base/ustring.h"
 #include "pluginterfaces/gui/iplugview.h"
@@ -17,81 +19,12 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
-
 namespace {
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 std::string bundlePath;
-
-class Module {
-public:
-    explicit Module(const std::string& path)
-    {
-#ifdef _WIN32
-        std::string dos = path;
-        if (!dos.empty() && dos[0] == '/')
-            dos = "Z:" + dos;  // wine maps the Unix root to Z:
-        for (char& c : dos)
-            if (c == '/')
-                c = '\\';
-        handle = LoadLibraryA(dos.c_str());
-#else
-        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-#endif
-    }
-    ~Module()
-    {
-        if (!handle)
-            return;
-#ifdef _WIN32
-        FreeLibrary(static_cast<HMODULE>(handle));
-#else
-        dlclose(handle);
-#endif
-    }
-    explicit operator bool() const { return handle != nullptr; }
-
-    template <typename F>
-    F* entry(const char* name) const
-    {
-#ifdef _WIN32
-        return reinterpret_cast<F*>(reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name)));
-#else
-        return reinterpret_cast<F*>(dlsym(handle, name));
-#endif
-    }
-
-    // The platform's enter/exit pair around everything else.
-    bool enter() const
-    {
-#ifdef _WIN32
-        auto* init = entry<bool()>("InitDll");
-        return init && init();
-#else
-        auto* init = entry<bool(void*)>("ModuleEntry");
-        return init && init(handle);
-#endif
-    }
-    bool leave() const
-    {
-#ifdef _WIN32
-        auto* exit = entry<bool()>("ExitDll");
-#else
-        auto* exit = entry<bool()>("ModuleExit");
-#endif
-        return exit && exit();
-    }
-
-private:
-    void* handle = nullptr;
-};
 
 std::string ascii(const TChar* text)
 {
@@ -102,14 +35,12 @@ std::string ascii(const TChar* text)
 
 TEST(Bundle, LoadsDescribesCreatesAndProcesses)
 {
-    Module module(bundlePath);
-    ASSERT_TRUE(module) << "cannot load " << bundlePath;
+    Sorvik::Torture::PluginModule module(bundlePath);
+    ASSERT_TRUE(module.loaded()) << "cannot load " << bundlePath;
     ASSERT_TRUE(module.enter());
-    auto* getFactory = module.entry<IPluginFactory*()>("GetPluginFactory");
-    ASSERT_NE(getFactory, nullptr);
     {
-        IPtr<IPluginFactory> plain = owned(getFactory());
-        ASSERT_TRUE(plain);
+        IPluginFactory* plain = module.factory();
+        ASSERT_NE(plain, nullptr);
         FUnknownPtr<IPluginFactory2> factory(plain);
         ASSERT_TRUE(factory);
 
