@@ -1,5 +1,5 @@
 // Four doubles per register with AVX2 and FMA, the same operations as
-// simd_sse2.h. Only for code compiled for that target (pan_law_avx2.cpp) and
+// simd_sse2.h. Only for code compiled for that target (the *_avx2.cpp units) and
 // run after the processor has been checked for it.
 #pragma once
 
@@ -17,6 +17,17 @@ struct Avx2 {
     static V splat(double v) { return _mm256_set1_pd(v); }
     static I splatI(std::int64_t v) { return _mm256_set1_epi64x(v); }
     static V zero() { return _mm256_setzero_pd(); }
+    // A register from its lanes and back, lane 0 first.
+    static V fromLanes(const double* a) { return _mm256_setr_pd(a[0], a[1], a[2], a[3]); }
+    static void toLanes(V v, double* a)
+    {
+        const __m128d low = _mm256_castpd256_pd128(v);
+        const __m128d high = _mm256_extractf128_pd(v, 1);
+        a[0] = _mm_cvtsd_f64(low);
+        a[1] = _mm_cvtsd_f64(_mm_unpackhi_pd(low, low));
+        a[2] = _mm_cvtsd_f64(high);
+        a[3] = _mm_cvtsd_f64(_mm_unpackhi_pd(high, high));
+    }
 
     static V add(V a, V b) { return _mm256_add_pd(a, b); }
     static V sub(V a, V b) { return _mm256_sub_pd(a, b); }

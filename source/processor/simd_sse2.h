@@ -18,6 +18,13 @@ struct Sse2 {
     static V pair(double low, double high) { return _mm_setr_pd(low, high); }
     static I splatI(std::int64_t v) { return _mm_set1_epi64x(v); }
     static V zero() { return _mm_setzero_pd(); }
+    // A register from its lanes and back, lane 0 first.
+    static V fromLanes(const double* a) { return _mm_setr_pd(a[0], a[1]); }
+    static void toLanes(V v, double* a)
+    {
+        a[0] = _mm_cvtsd_f64(v);
+        a[1] = _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
+    }
 
     static V add(V a, V b) { return _mm_add_pd(a, b); }
     static V sub(V a, V b) { return _mm_sub_pd(a, b); }

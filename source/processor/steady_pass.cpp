@@ -1,54 +1,32 @@
 #include "processor/steady_pass.h"
 
-#include "processor/pan_kernels.h"
 #include "processor/simd_sse2.h"
+#include "processor/steady_kernels.h"
+#include "processor/steady_pass_avx2.h"
+#include "processor/vector_level.h"
 
 namespace Sorvik {
 
 using Simd::Sse2;
+
 namespace {
 
-template <typename Sample, int Mode, int Waveform, class Law>
-void panWith(const SteadyMotion& steady, const double* control, double gain, Motion& motion, const Sample* in0,
-             const Sample* in1, Sample* left, Sample* right, int n)
-{
-    SteadyStepper<Mode, Waveform> stepper(steady, motion);
-    const Kernels::FrameWriter<Sse2, Sample, Law> out{Law{}, Sse2::splat(gain), in0, in1, left, right};
-    int k = 0;
-    for (; k + 2 <= n; k += 2) {
-        const double x0 = stepper.next(control, k);
-        const double x1 = stepper.next(control, k + 1);
-        out.pair(k, x0, x1);
-    }
-    if (k < n)
-        out.one(k, stepper.next(control, k));
-    motion = stepper.motion();
-}
-
+// The frame left over after the whole registers, with the scalar stepper.
 template <typename Sample>
-using Pass = void (*)(const SteadyMotion&, const double*, double, Motion&, const Sample*, const Sample*, Sample*,
-                      Sample*, int);
-
-// One pass per law and per mode (and waveform, for the oscillator): Manual,
-// External, then LFO with each waveform.
-template <typename Sample, class Law>
-constexpr Pass<Sample> passes[] = {
-    panWith<Sample, Mini::ModeManual, 0, Law>,
-    panWith<Sample, Mini::ModeExternal, 0, Law>,
-    panWith<Sample, Mini::ModeLfo, Mini::WaveTriangle, Law>,
-    panWith<Sample, Mini::ModeLfo, Mini::WaveSawUp, Law>,
-    panWith<Sample, Mini::ModeLfo, Mini::WaveSawDown, Law>,
-    panWith<Sample, Mini::ModeLfo, Mini::WaveSquare, Law>,
-};
-
-int passIndex(const SteadyMotion& steady)
+void steadyLastFrame(const SteadyMotion& steady, const double* control, double exponent, double gain, Motion& motion,
+                     const Sample* in0, const Sample* in1, Sample* left, Sample* right, int k)
 {
-    if (steady.mode == Mini::ModeManual)
-        return 0;
-    if (steady.mode == Mini::ModeExternal)
-        return 1;
-    return 2 + (steady.waveform >= Mini::WaveTriangle && steady.waveform <= Mini::WaveSquare ? steady.waveform
-                                                                                             : Mini::WaveSquare);
+    withStepper(steady, motion, [&](auto stepper) {
+        const double x = stepper.next(control, k);
+        motion = stepper.motion();
+        const auto write = [&](auto law) {
+            Kernels::FrameWriter<Sse2, Sample, decltype(law)>{law, Sse2::splat(gain), in0, in1, left, right}.one(k, x);
+        };
+        if (exponent == 0.5)
+            write(Kernels::SqrtLaw<Sse2>{});
+        else
+            write(Kernels::LinearLaw<Sse2>{});
+    });
 }
 
 }  // namespace
@@ -57,11 +35,27 @@ template <typename Sample>
 void steadyPan(const SteadyMotion& steady, const double* control, double exponent, double gain, Motion& motion,
                const Sample* in0, const Sample* in1, Sample* left, Sample* right, int n)
 {
-    const int at = passIndex(steady);
-    if (exponent == 0.5)
-        passes<Sample, Kernels::SqrtLaw<Sse2>>[at](steady, control, gain, motion, in0, in1, left, right, n);
-    else
-        passes<Sample, Kernels::LinearLaw<Sse2>>[at](steady, control, gain, motion, in0, in1, left, right, n);
+    int k = 0;
+    if (vectorLevel() == VectorLevel::Avx2)
+        k = steadyPanAvx2(steady, control, exponent, gain, motion, in0, in1, left, right, n);
+    k += Kernels::steadyPan<Sse2>(steady, control + k, exponent, gain, motion, in0 + k, in1 + k, left + k, right + k,
+                                  n - k);
+    if (k < n)
+        steadyLastFrame(steady, control, exponent, gain, motion, in0, in1, left, right, k);
+}
+
+void steadyPositions(const SteadyMotion& steady, const double* control, Motion& motion, double* positions, int n)
+{
+    int k = 0;
+    if (vectorLevel() == VectorLevel::Avx2)
+        k = steadyPositionsAvx2(steady, control, motion, positions, n);
+    k += Kernels::steadyPositions<Sse2>(steady, control + k, motion, positions + k, n - k);
+    if (k < n) {
+        withStepper(steady, motion, [&](auto stepper) {
+            positions[k] = stepper.next(control, k);
+            motion = stepper.motion();
+        });
+    }
 }
 
 template void steadyPan<float>(const SteadyMotion&, const double*, double, double, Motion&, const float*,

@@ -1,0 +1,194 @@
+// The steady loop a register of frames at a time, written against an ISA
+// policy (simd_sse2.h, simd_avx2.h) and only templates, like pan_kernels.h.
+//
+// Per register: the oscillator's phases one after the other (a serial sum),
+// the targets of all frames at once, the slew one frame after the other, then
+// the positions, gains and output of all frames at once. Only the phase sum
+// and the slew carry from frame to frame; everything else is the same
+// operation on independent frames, done in one instruction per register
+// instead of one per frame. That leaves the processor's arithmetic units free
+// for the slew's chain of dependent operations, which sets the pace.
+//
+// Every operation is the formula's own, in the formula's order, so the
+// positions equal those of the scalar stepper (position_pass.h) to the last
+// bit. A unit that includes this with FMA enabled must be compiled with
+// -ffp-contract=off: a fused multiply-add in the slew would round differently.
+#pragma once
+
+#include "processor/pan_kernels.h"
+#include "processor/position_pass.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Sorvik::Kernels {
+
+// The oscillator of position_pass.h on a register of phases.
+template <class S, int Waveform>
+typename S::V oscillatorLanes(typename S::V phase)
+{
+    using V = typename S::V;
+    const V one = S::splat(1.0);
+    if constexpr (Waveform == Mini::WaveTriangle) {
+        const V distance = S::andNot(S::splat(-0.0), S::sub(phase, S::splat(0.5)));
+        return S::sub(one, S::mul(S::splat(4.0), distance));
+    } else if constexpr (Waveform == Mini::WaveSawUp) {
+        return S::sub(S::mul(S::splat(2.0), phase), one);
+    } else if constexpr (Waveform == Mini::WaveSawDown) {
+        return S::sub(one, S::mul(S::splat(2.0), phase));
+    } else {
+        const V low = S::less(phase, S::splat(0.5));
+        return S::or_(S::and_(low, S::splat(-1.0)), S::andNot(low, one));
+    }
+}
+
+// std::clamp(v, -1, 1) on a register, NaN included: max keeps v unless -1 is
+// greater, min keeps that unless 1 is smaller.
+template <class S>
+typename S::V clampUnit(typename S::V v)
+{
+    return S::min(S::splat(1.0), S::max(S::splat(-1.0), v));
+}
+
+// f(0), f(1) ... f(n - 1), written out: the lanes' scratch arrays then have
+// constant indices and stay in registers.
+template <int n, class F>
+[[gnu::always_inline]] inline void unrolled(F&& f)
+{
+    [&]<int... j>(std::integer_sequence<int, j...>) { (f(j), ...); }(std::make_integer_sequence<int, n>{});
+}
+
+// SteadyStepper of position_pass.h, a register of frames per step.
+template <class S, int Mode, int Waveform>
+class SteadyLanes {
+public:
+    using V = typename S::V;
+    static constexpr int lanes = S::lanes;
+
+    SteadyLanes(const SteadyMotion& s, const Motion& m)
+        : phase(m.phase), pos(m.panPos), step(s.phaseStep), c(s.oneMinusA), base(S::splat(s.base)),
+          depth(S::splat(s.depth)), manual(std::clamp(s.base, -1.0, 1.0))
+    {
+    }
+
+    // x = (panPos + 1) / 2 of the frames k ... k + lanes - 1. Always inlined:
+    // the stepper's state must stay in registers across the loop.
+    [[gnu::always_inline]] V next(const double* control, int k)
+    {
+        double phases[lanes];
+        unrolled<lanes>([&](int j) {
+            phases[j] = phase;
+            phase = advancePhase(phase, step);
+        });
+        double targets[lanes];
+        if constexpr (Mode == Mini::ModeManual) {
+            std::fill(targets, targets + lanes, manual);
+        } else {
+            V signal;
+            if constexpr (Mode == Mini::ModeLfo)
+                signal = oscillatorLanes<S, Waveform>(S::fromLanes(phases));
+            else
+                signal = S::load(control + k);
+            S::toLanes(clampUnit<S>(S::add(base, S::mul(depth, signal))), targets);
+        }
+        double positions[lanes];
+        unrolled<lanes>([&](int j) {
+            pos += (targets[j] - pos) * c;
+            positions[j] = pos;
+        });
+        return S::mul(S::add(S::fromLanes(positions), S::splat(1.0)), S::splat(0.5));
+    }
+
+    Motion motion() const { return {phase, pos}; }
+
+private:
+    double phase, pos;
+    double step, c;
+    V base, depth;
+    double manual;
+};
+
+// Whole registers of the steady loop through `Law` to the output; returns the
+// number of frames done and advances `motion` by as many.
+template <class S, typename Sample, int Mode, int Waveform, class Law>
+int steadyPanRegisters(const SteadyMotion& steady, const double* control, double gain, Motion& motion,
+                       const Sample* in0, const Sample* in1, Sample* left, Sample* right, int n)
+{
+    using V = typename S::V;
+    SteadyLanes<S, Mode, Waveform> stepper(steady, motion);
+    const Law law{};
+    const V trim = S::splat(gain);
+    int k = 0;
+    for (; k + S::lanes <= n; k += S::lanes) {
+        const V x = stepper.next(control, k);
+        const V scaled = scaledMono<S>(S::load(in0 + k), S::load(in1 + k), trim);
+        V l, r;
+        law(x, l, r);
+        S::store(left + k, S::mul(l, scaled));
+        S::store(right + k, S::mul(r, scaled));
+    }
+    motion = stepper.motion();
+    return k;
+}
+
+// Whole registers of positions only, for the laws that run in a pass of
+// their own.
+template <class S, int Mode, int Waveform>
+int steadyPositionRegisters(const SteadyMotion& steady, const double* control, Motion& motion, double* positions,
+                            int n)
+{
+    SteadyLanes<S, Mode, Waveform> stepper(steady, motion);
+    int k = 0;
+    for (; k + S::lanes <= n; k += S::lanes)
+        S::store(positions + k, stepper.next(control, k));
+    motion = stepper.motion();
+    return k;
+}
+
+// f<Mode, Waveform>() for the mode and waveform of `steady`.
+template <class F>
+decltype(auto) byMotion(const SteadyMotion& steady, F&& f)
+{
+    switch (steady.mode) {
+    case Mini::ModeManual:
+        return f.template operator()<Mini::ModeManual, 0>();
+    case Mini::ModeExternal:
+        return f.template operator()<Mini::ModeExternal, 0>();
+    default:
+        break;
+    }
+    switch (steady.waveform) {
+    case Mini::WaveTriangle:
+        return f.template operator()<Mini::ModeLfo, Mini::WaveTriangle>();
+    case Mini::WaveSawUp:
+        return f.template operator()<Mini::ModeLfo, Mini::WaveSawUp>();
+    case Mini::WaveSawDown:
+        return f.template operator()<Mini::ModeLfo, Mini::WaveSawDown>();
+    default:
+        return f.template operator()<Mini::ModeLfo, Mini::WaveSquare>();
+    }
+}
+
+// The fused loop of steady_pass.h in whole registers: exponent 0.5 or 1.
+template <class S, typename Sample>
+int steadyPan(const SteadyMotion& steady, const double* control, double exponent, double gain, Motion& motion,
+              const Sample* in0, const Sample* in1, Sample* left, Sample* right, int n)
+{
+    return byMotion(steady, [&]<int Mode, int Waveform>() {
+        if (exponent == 0.5)
+            return steadyPanRegisters<S, Sample, Mode, Waveform, SqrtLaw<S>>(steady, control, gain, motion, in0, in1,
+                                                                             left, right, n);
+        return steadyPanRegisters<S, Sample, Mode, Waveform, LinearLaw<S>>(steady, control, gain, motion, in0, in1,
+                                                                           left, right, n);
+    });
+}
+
+template <class S>
+int steadyPositions(const SteadyMotion& steady, const double* control, Motion& motion, double* positions, int n)
+{
+    return byMotion(steady, [&]<int Mode, int Waveform>() {
+        return steadyPositionRegisters<S, Mode, Waveform>(steady, control, motion, positions, n);
+    });
+}
+
+}  // namespace Sorvik::Kernels

@@ -1,0 +1,48 @@
+// Everything that is not a template of the AVX2 policy comes in before the
+// target switch (see pan_law_avx2.cpp). Built with -ffp-contract=off, so the
+// slew keeps its separate multiply and add.
+#include "processor/steady_pass_avx2.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+#endif
+
+#include "processor/simd_avx2.h"
+#include "processor/steady_kernels.h"
+
+namespace Sorvik {
+
+int steadyPanAvx2(const SteadyMotion& steady, const double* control, double exponent, double gain, Motion& motion,
+                  const double* in0, const double* in1, double* left, double* right, int n)
+{
+    return Kernels::steadyPan<Simd::Avx2>(steady, control, exponent, gain, motion, in0, in1, left, right, n);
+}
+
+int steadyPanAvx2(const SteadyMotion& steady, const double* control, double exponent, double gain, Motion& motion,
+                  const float* in0, const float* in1, float* left, float* right, int n)
+{
+    return Kernels::steadyPan<Simd::Avx2>(steady, control, exponent, gain, motion, in0, in1, left, right, n);
+}
+
+int steadyPositionsAvx2(const SteadyMotion& steady, const double* control, Motion& motion, double* positions, int n)
+{
+    return Kernels::steadyPositions<Simd::Avx2>(steady, control, motion, positions, n);
+}
+
+}  // namespace Sorvik
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
