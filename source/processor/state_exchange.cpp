@@ -40,7 +40,7 @@ bool ParamMailbox::tryRead(ParamValues& values, std::uint64_t& stamp) const
 }
 
 StateExchange::StateExchange(const ParamValues& initial)
-    : toAudio(initial), fromAudio(initial), lastPosted(initial)
+    : toAudio(initial), fromAudio(initial), lastPosted(initial), published(initial)
 {
 }
 
@@ -63,6 +63,9 @@ ParamValues StateExchange::current() const
 
 bool StateExchange::takePosted(ParamValues& loaded)
 {
+    // Most blocks find nothing new: one load tells.
+    if (toAudio.latestStamp() == takenGeneration)
+        return false;
     ParamValues values;
     std::uint64_t generation = 0;
     if (!toAudio.tryRead(values, generation) || generation == takenGeneration)
@@ -72,6 +75,14 @@ bool StateExchange::takePosted(ParamValues& loaded)
     return true;
 }
 
-void StateExchange::publish(const ParamValues& targets) { fromAudio.write(targets, takenGeneration); }
+void StateExchange::publish(const ParamValues& targets)
+{
+    // Most blocks change nothing; the mailbox already holds this set.
+    if (targets == published && takenGeneration == publishedGeneration)
+        return;
+    published = targets;
+    publishedGeneration = takenGeneration;
+    fromAudio.write(targets, takenGeneration);
+}
 
 }  // namespace Sorvik

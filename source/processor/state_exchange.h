@@ -22,6 +22,8 @@ public:
     explicit ParamMailbox(const ParamValues& initial);
     void write(const ParamValues& values, std::uint64_t stamp);
     bool tryRead(ParamValues& values, std::uint64_t& stamp) const;
+    // The stamp of the last complete write, or of one under way.
+    std::uint64_t latestStamp() const { return stampValue.load(std::memory_order_acquire); }
 
 private:
     std::atomic<std::uint32_t> sequence{0};
@@ -47,6 +49,8 @@ private:
     std::uint64_t postedGeneration = 0;  // main thread only
     ParamValues lastPosted;              // main thread only
     std::uint64_t takenGeneration = 0;   // audio side only
+    ParamValues published;               // audio side only: what fromAudio holds
+    std::uint64_t publishedGeneration = 0;
 };
 
 }  // namespace Sorvik

@@ -38,8 +38,9 @@ void steadyPan(const SteadyMotion& steady, const double* control, double exponen
     int k = 0;
     if (vectorLevel() == VectorLevel::Avx2)
         k = steadyPanAvx2(steady, control, exponent, gain, motion, in0, in1, left, right, n);
-    k += Kernels::steadyPan<Sse2>(steady, control + k, exponent, gain, motion, in0 + k, in1 + k, left + k, right + k,
-                                  n - k);
+    if (n - k >= Sse2::lanes)
+        k += Kernels::steadyPan<Sse2>(steady, control + k, exponent, gain, motion, in0 + k, in1 + k, left + k,
+                                      right + k, n - k);
     if (k < n)
         steadyLastFrame(steady, control, exponent, gain, motion, in0, in1, left, right, k);
 }
@@ -49,7 +50,8 @@ void steadyPositions(const SteadyMotion& steady, const double* control, Motion& 
     int k = 0;
     if (vectorLevel() == VectorLevel::Avx2)
         k = steadyPositionsAvx2(steady, control, motion, positions, n);
-    k += Kernels::steadyPositions<Sse2>(steady, control + k, motion, positions + k, n - k);
+    if (n - k >= Sse2::lanes)
+        k += Kernels::steadyPositions<Sse2>(steady, control + k, motion, positions + k, n - k);
     if (k < n) {
         withStepper(steady, motion, [&](auto stepper) {
             positions[k] = stepper.next(control, k);
