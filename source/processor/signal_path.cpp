@@ -3,6 +3,7 @@
 #include "processor/gliding_pass.h"
 #include "processor/pan_law.h"
 #include "processor/position_pass.h"
+#include "processor/simd_sse2.h"
 #include "processor/steady_pass.h"
 
 #include <algorithm>
@@ -18,8 +19,6 @@ namespace {
 constexpr double fallbackRateHz = 44100.0;
 constexpr double lowestRateHz = 8000.0;
 constexpr double glideSeconds = 0.005;
-
-double finiteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
 
 }  // namespace
 
@@ -105,6 +104,7 @@ bool SignalPath::allStalled() const
     return moved == 0;
 }
 
+// The side-chain as a control: zero where not finite, limited to [-1, 1].
 template <typename Sample>
 void SignalPath::sideChainControl(const Sample* sideChain, int n)
 {
@@ -112,8 +112,16 @@ void SignalPath::sideChainControl(const Sample* sideChain, int n)
         std::fill(control, control + n, 0.0);
         return;
     }
-    for (int k = 0; k < n; ++k)
-        control[k] = std::clamp(finiteOrZero(static_cast<double>(sideChain[k])), -1.0, 1.0);
+    using Simd::Sse2;
+    const auto clean = [](Sse2::V v) {
+        const Sse2::V finite = Sse2::less(Sse2::andNot(Sse2::splat(-0.0), v), Sse2::splat(__builtin_huge_val()));
+        return Sse2::min(Sse2::max(Sse2::and_(finite, v), Sse2::splat(-1.0)), Sse2::splat(1.0));
+    };
+    int k = 0;
+    for (; k + Sse2::lanes <= n; k += Sse2::lanes)
+        Sse2::store(control + k, clean(Sse2::load(sideChain + k)));
+    if (k < n)
+        Sse2::storeOne(control + k, clean(Sse2::loadOne(sideChain + k)));
 }
 
 // Every glide at rest: the controls are constants of the chunk.
