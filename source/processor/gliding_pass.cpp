@@ -10,18 +10,23 @@ namespace Sorvik {
 namespace {
 
 // The seven glides in four registers, [Rate Pan] [Depth Contour]
-// [Input Output] [Slew Slew]; each lane does exactly the scalar formula.
+// [Input Output] [Slew Slew]; each lane does exactly the scalar formula. A
+// register whose glides one more step would not move has come to rest for
+// good (its targets only change between stretches) and is left alone.
 struct Glides {
     __m128d ratePan, depthContour, trims, slew;
     __m128d ratePanTarget, depthContourTarget, trimsTarget, slewTarget;
     __m128d coeff;
+    bool ratePanMoves, depthContourMoves, trimsMove, slewMoves;
 
     Glides(const ParamValues& params, const ParamValues& smoothed, double smoothCoeff)
         : ratePan(_mm_loadu_pd(&smoothed[Rate])), depthContour(_mm_loadu_pd(&smoothed[Depth])),
           trims(_mm_loadu_pd(&smoothed[Input])), slew(_mm_set1_pd(smoothed[Slew])),
           ratePanTarget(_mm_loadu_pd(&params[Rate])), depthContourTarget(_mm_loadu_pd(&params[Depth])),
           trimsTarget(_mm_loadu_pd(&params[Input])), slewTarget(_mm_set1_pd(params[Slew])),
-          coeff(_mm_set1_pd(smoothCoeff))
+          coeff(_mm_set1_pd(smoothCoeff)), ratePanMoves(moves(ratePan, ratePanTarget, coeff)),
+          depthContourMoves(moves(depthContour, depthContourTarget, coeff)),
+          trimsMove(moves(trims, trimsTarget, coeff)), slewMoves(moves(slew, slewTarget, coeff))
     {
     }
 
@@ -29,13 +34,21 @@ struct Glides {
     {
         return _mm_add_pd(s, _mm_mul_pd(_mm_sub_pd(target, s), c));
     }
+    static bool moves(__m128d s, __m128d target, __m128d c)
+    {
+        return _mm_movemask_pd(_mm_cmpneq_pd(toward(s, target, c), s)) != 0;
+    }
 
     void step()
     {
-        ratePan = toward(ratePan, ratePanTarget, coeff);
-        depthContour = toward(depthContour, depthContourTarget, coeff);
-        trims = toward(trims, trimsTarget, coeff);
-        slew = toward(slew, slewTarget, coeff);
+        if (ratePanMoves)
+            ratePan = toward(ratePan, ratePanTarget, coeff);
+        if (depthContourMoves)
+            depthContour = toward(depthContour, depthContourTarget, coeff);
+        if (trimsMove)
+            trims = toward(trims, trimsTarget, coeff);
+        if (slewMoves)
+            slew = toward(slew, slewTarget, coeff);
     }
 
     static double low(__m128d v) { return _mm_cvtsd_f64(v); }
