@@ -101,11 +101,13 @@ void Processor::resetDspState()
     exchange.publish(signalPath.params);
 }
 
-void Processor::takeLoadedState()
+bool Processor::takeLoadedState()
 {
     ParamValues loaded;
-    if (exchange.takePosted(loaded))
-        signalPath.load(loaded);
+    if (!exchange.takePosted(loaded))
+        return false;
+    signalPath.load(loaded);
+    return true;
 }
 
 tresult PLUGIN_API Processor::setState(IBStream* stream)
@@ -169,12 +171,16 @@ Channels<Sample> channelsOf(ProcessData& data)
 tresult PLUGIN_API Processor::process(ProcessData& data)
 {
     DenormalGuard flushDenormals;
-    takeLoadedState();
+    const bool loaded = takeLoadedState();
     ParameterQueues queues(data.inputParameterChanges);
+    // The targets change only through a loaded set or the host's points;
+    // otherwise the mailbox already holds them.
+    const bool targetsMayChange = loaded || !queues.empty();
 
     if (data.numSamples <= 0) {
         queues.applyDue(0, [this](ParamID tag, double v) { signalPath.applyPoint(tag, v); });
-        exchange.publish(signalPath.params);
+        if (targetsMayChange)
+            exchange.publish(signalPath.params);
         return kResultOk;
     }
 
@@ -193,7 +199,8 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
     if (data.numOutputs > 0 && data.outputs)
         data.outputs[0].silenceFlags = 0;
     reportMeter(data);
-    exchange.publish(signalPath.params);
+    if (targetsMayChange)
+        exchange.publish(signalPath.params);
     return kResultOk;
 }
 

@@ -37,7 +37,7 @@ public:
 
 private:
     void resetDspState();
-    void takeLoadedState();
+    bool takeLoadedState();  // whether a posted set was taken
     template <typename Sample>
     void processBlock(const Channels<Sample>& io, Steinberg::int32 numSamples, ParameterQueues& queues);
     void reportMeter(Steinberg::Vst::ProcessData& data) const;

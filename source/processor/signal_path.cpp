@@ -53,10 +53,15 @@ void SignalPath::load(const ParamValues& values)
 
 SignalPath::Switches SignalPath::switches()
 {
-    const SwitchTargets targets{params[Bypass], params[Waveform], params[Mode], params[Range]};
-    if (targets == switchTargets)
+    // Bypass, Waveform, Mode and Range sit side by side in the table.
+    static_assert(Waveform == Bypass + 1 && Mode == Bypass + 2 && Range == Bypass + 3);
+    const __m128d low = _mm_loadu_pd(&params[Bypass]), high = _mm_loadu_pd(&params[Mode]);
+    const __m128d same = _mm_and_pd(_mm_cmpeq_pd(low, _mm_loadu_pd(&switchTargets[0])),
+                                    _mm_cmpeq_pd(high, _mm_loadu_pd(&switchTargets[2])));
+    if (_mm_movemask_pd(same) == 3)
         return switchValues;
-    switchTargets = targets;
+    _mm_storeu_pd(&switchTargets[0], low);
+    _mm_storeu_pd(&switchTargets[2], high);
     Switches& sw = switchValues;
     sw.bypass = isOn(params[Bypass]);
     sw.rangeFactor = isOn(params[Range]) ? 10.0 : 1.0;
@@ -95,13 +100,12 @@ bool SignalPath::allStalled() const
     // Rate ... Slew, two by two: [Rate Pan] [Depth Contour] [Input Output]
     // [Output Slew]. Only these glide; the switches act on their targets.
     const __m128d c = _mm_set1_pd(smoothCoeff);
-    int moved = 0;
-    for (int i : {Rate, Depth, Input, Output}) {
-        const __m128d s = _mm_loadu_pd(&smoothed[static_cast<std::size_t>(i)]);
-        const __m128d p = _mm_loadu_pd(&params[static_cast<std::size_t>(i)]);
-        moved |= _mm_movemask_pd(_mm_cmpneq_pd(_mm_add_pd(s, _mm_mul_pd(_mm_sub_pd(p, s), c)), s));
-    }
-    return moved == 0;
+    const auto moved = [&](std::size_t i) {
+        const __m128d s = _mm_loadu_pd(&smoothed[i]);
+        return _mm_cmpneq_pd(_mm_add_pd(s, _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(&params[i]), s), c)), s);
+    };
+    const __m128d any = _mm_or_pd(_mm_or_pd(moved(Rate), moved(Depth)), _mm_or_pd(moved(Input), moved(Output)));
+    return _mm_movemask_pd(any) == 0;
 }
 
 // The side-chain as a control: zero where not finite, limited to [-1, 1].

@@ -40,7 +40,7 @@ bool ParamMailbox::tryRead(ParamValues& values, std::uint64_t& stamp) const
 }
 
 StateExchange::StateExchange(const ParamValues& initial)
-    : toAudio(initial), fromAudio(initial), lastPosted(initial), published(initial)
+    : toAudio(initial), fromAudio(initial), lastPosted(initial)
 {
 }
 
@@ -75,14 +75,6 @@ bool StateExchange::takePosted(ParamValues& loaded)
     return true;
 }
 
-void StateExchange::publish(const ParamValues& targets)
-{
-    // Most blocks change nothing; the mailbox already holds this set.
-    if (targets == published && takenGeneration == publishedGeneration)
-        return;
-    published = targets;
-    publishedGeneration = takenGeneration;
-    fromAudio.write(targets, takenGeneration);
-}
+void StateExchange::publish(const ParamValues& targets) { fromAudio.write(targets, takenGeneration); }
 
 }  // namespace Sorvik

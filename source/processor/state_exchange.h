@@ -49,8 +49,6 @@ private:
     std::uint64_t postedGeneration = 0;  // main thread only
     ParamValues lastPosted;              // main thread only
     std::uint64_t takenGeneration = 0;   // audio side only
-    ParamValues published;               // audio side only: what fromAudio holds
-    std::uint64_t publishedGeneration = 0;
 };
 
 }  // namespace Sorvik

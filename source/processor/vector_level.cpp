@@ -13,12 +13,11 @@ VectorLevel detect()
 }
 
 const VectorLevel supported = detect();
-VectorLevel limit = VectorLevel::Avx2;
 
 }  // namespace
 
-VectorLevel vectorLevel() { return supported < limit ? supported : limit; }
+VectorLevel Detail::vectorLevelInUse = supported;
 
-void limitVectorLevel(VectorLevel highest) { limit = highest; }
+void limitVectorLevel(VectorLevel highest) { Detail::vectorLevelInUse = supported < highest ? supported : highest; }
 
 }  // namespace Sorvik

@@ -6,7 +6,11 @@ namespace Sorvik {
 
 enum class VectorLevel { Sse2, Avx2 };
 
-VectorLevel vectorLevel();
+namespace Detail {
+extern VectorLevel vectorLevelInUse;
+}
+
+inline VectorLevel vectorLevel() { return Detail::vectorLevelInUse; }
 
 // Holds the level at or below `highest`, so tests can run the narrower path
 // on a machine that has the wider one.
