@@ -55,7 +55,7 @@ typename S::V clampUnit(typename S::V v)
 template <int n, class F>
 [[gnu::always_inline]] inline void unrolled(F&& f)
 {
-    [&]<int... j>(std::integer_sequence<int, j...>) { (f(j), ...); }(std::make_integer_sequence<int, n>{});
+    [&]<int... j>(std::integer_sequence<int, j...>) __attribute__((always_inline)) { (f(j), ...); }(std::make_integer_sequence<int, n>{});
 }
 
 // SteadyStepper of position_pass.h, a register of frames per step.
@@ -76,7 +76,7 @@ public:
     [[gnu::always_inline]] V next(const double* control, int k)
     {
         double phases[lanes];
-        unrolled<lanes>([&](int j) {
+        unrolled<lanes>([&](int j) __attribute__((always_inline)) {
             phases[j] = phase;
             phase = advancePhase(phase, step);
         });
@@ -92,7 +92,7 @@ public:
             S::toLanes(clampUnit<S>(S::add(base, S::mul(depth, signal))), targets);
         }
         double positions[lanes];
-        unrolled<lanes>([&](int j) {
+        unrolled<lanes>([&](int j) __attribute__((always_inline)) {
             pos += (targets[j] - pos) * c;
             positions[j] = pos;
         });

@@ -2,6 +2,7 @@
 // target switch (see pan_law_avx2.cpp). Built with -ffp-contract=off, so the
 // slew keeps its separate multiply and add.
 #include "processor/steady_pass_avx2.h"
+#include "processor/pan_law.h"
 
 #include <immintrin.h>
 
