@@ -8,8 +8,9 @@
 // the gains and the output, which feed nothing back, run several frames per
 // instruction: inside the serial loop where the law is a square root or
 // linear, in a pass of their own over the chunk's positions otherwise. A
-// chunk in which every glide has come to rest skips the glides, and one whose
-// position stands still skips the law too.
+// chunk in which every glide has come to rest skips the glides (and computes
+// the oscillator's targets a register at a time), and one whose position
+// stands still skips the law too and advances the phase a binade at a time.
 #pragma once
 
 #include "params/params.h"

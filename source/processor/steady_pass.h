@@ -1,7 +1,9 @@
-// The whole signal path of a chunk in which no glide moves, in one loop: the
-// serial position of each frame and, beside it, the gains and output of the
-// frame pair before. The slew's recursion is a chain of dependent operations
-// that leaves most of the processor idle; the pan law fills that time.
+// The whole signal path of a chunk in which no glide moves, in one loop a
+// register of frames at a time (steady_kernels.h, four frames with AVX2, two
+// with SSE2): the serial phase and slew of each frame and, beside them, the
+// targets, gains and output of the register. The slew's recursion is a chain
+// of dependent operations that leaves most of the processor idle; the rest
+// fills that time. The frame left over runs through the scalar stepper.
 #pragma once
 
 #include "processor/position_pass.h"
