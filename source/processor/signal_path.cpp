@@ -72,15 +72,6 @@ SignalPath::Switches SignalPath::switches()
     return sw;
 }
 
-// A glide that one more step would not move has come to rest for good: the
-// same inputs give the same result until its target changes, which only
-// happens between stretches.
-bool SignalPath::stalled(int param) const
-{
-    const double s = smoothed[param];
-    return s + (params[param] - s) * smoothCoeff == s;
-}
-
 // Whether this chunk's positions and exponents must lie in the vector pow's
 // domain: a slew from inside [-1, 1] towards finite targets limited to
 // [-1, 1], with a coefficient in [0, 1], stays inside (so x is 0 or at least
@@ -95,17 +86,22 @@ bool SignalPath::lawInDomain() const
            unit(smoothed[Contour]);
 }
 
-bool SignalPath::allStalled() const
+// A glide that one more step would not move has come to rest for good: the
+// same inputs give the same result until its target changes, which only
+// happens between stretches. Bit i is set for each parameter i of Rate ...
+// Slew that still moves.
+unsigned SignalPath::movingGlides() const
 {
-    // Rate ... Slew, two by two: [Rate Pan] [Depth Contour] [Input Output]
-    // [Output Slew]. Only these glide; the switches act on their targets.
+    // Two by two: [Rate Pan] [Depth Contour] [Input Output] [Output Slew].
+    // Only these glide; the switches act on their targets.
     const __m128d c = _mm_set1_pd(smoothCoeff);
     const auto moved = [&](std::size_t i) {
         const __m128d s = _mm_loadu_pd(&smoothed[i]);
-        return _mm_cmpneq_pd(_mm_add_pd(s, _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(&params[i]), s), c)), s);
+        const __m128d next = _mm_add_pd(s, _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(&params[i]), s), c));
+        return static_cast<unsigned>(_mm_movemask_pd(_mm_cmpneq_pd(next, s))) << i;
     };
-    const __m128d any = _mm_or_pd(_mm_or_pd(moved(Rate), moved(Depth)), _mm_or_pd(moved(Input), moved(Output)));
-    return _mm_movemask_pd(any) == 0;
+    static_assert(Depth == Rate + 2 && Input == Rate + 4 && Output == Rate + 5 && Slew == Rate + 6);
+    return moved(Rate) | moved(Depth) | moved(Input) | moved(Output);
 }
 
 // The side-chain as a control: zero where not finite, limited to [-1, 1].
@@ -181,11 +177,12 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
 // Some glide still moves: the formulas sample by sample, with the exponent
 // and the trims as per-frame arrays only where they move.
 template <typename Sample>
-void SignalPath::glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int n)
+void SignalPath::glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int n, unsigned moving)
 {
+    const auto moves = [moving](int param) { return (moving >> param & 1u) != 0; };
     const GlidingSetup setup{sw.mode,          sw.waveform,      sw.rangeFactor,     dspSampleRate,
-                             smoothCoeff,      !stalled(Rate),   !stalled(Slew),     !stalled(Contour),
-                             !stalled(Input) || !stalled(Output)};
+                             smoothCoeff,      moves(Rate),      moves(Slew),        moves(Contour),
+                             moves(Input) || moves(Output)};
     PanGains gains;
     gains.exponent = exponentOf(smoothed[Contour]);
     gains.gain = derived.gain(smoothed[Input], smoothed[Output]);
@@ -244,10 +241,11 @@ void SignalPath::run(const Channels<Sample>& io, std::int32_t begin, std::int32_
         const ChunkIo<Sample> chunk{io.in0 ? io.in0 + k : silence, io.in1 ? io.in1 + k : silence,
                                     numOuts > 0 && outs[0] ? outs[0] + k : spareLeft,
                                     numOuts > 1 && outs[1] ? outs[1] + k : spareRight, written};
-        if (allStalled())
+        const unsigned moving = movingGlides();
+        if (moving == 0)
             steadyChunk(sw, chunk, n);
         else
-            glidingChunk(sw, chunk, n);
+            glidingChunk(sw, chunk, n, moving);
 
         // Every further channel carries the right one.
         for (int c = 2; c < numOuts; ++c)

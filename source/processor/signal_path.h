@@ -93,15 +93,14 @@ private:
     using SwitchTargets = std::array<double, 4>;
 
     Switches switches();
-    bool stalled(int param) const;
-    bool allStalled() const;  // Rate ... Slew
+    unsigned movingGlides() const;  // bit i: glide i (Rate ... Slew) still moves
     bool lawInDomain() const;
     template <typename Sample>
     void sideChainControl(const Sample* sideChain, int n);
     template <typename Sample>
     void steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int n);
     template <typename Sample>
-    void glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int n);
+    void glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int n, unsigned moving);
 
     SwitchTargets switchTargets{-1.0, -1.0, -1.0, -1.0};  // none yet
     Switches switchValues{};
