@@ -39,6 +39,14 @@ struct Glides {
         return _mm_movemask_pd(_mm_cmpneq_pd(toward(s, target, c), s)) != 0;
     }
 
+    // Pan and Depth (with Rate and Contour, which share their registers),
+    // for a chunk in which nothing else moves.
+    void stepPosition()
+    {
+        ratePan = toward(ratePan, ratePanTarget, coeff);
+        depthContour = toward(depthContour, depthContourTarget, coeff);
+    }
+
     void step()
     {
         if (ratePanMoves)
@@ -75,8 +83,9 @@ struct PositionSink {
 };
 
 // One sample after the other while glides move, with every recursion's state
-// in registers.
-template <int Mode, int Waveform>
+// in registers. `OnlyPosition`: only Pan or Depth move (automating the
+// position is the common case), so nothing but the position is derived.
+template <int Mode, int Waveform, bool OnlyPosition>
 class GlidingStepper {
 public:
     GlidingStepper(const GlidingSetup& s, const ParamValues& params, const ParamValues& smoothed,
@@ -91,12 +100,16 @@ public:
     // their arrays where they move.
     [[gnu::always_inline]] double next(int k)
     {
-        g.step();
+        if constexpr (OnlyPosition) {
+            g.stepPosition();
+        } else {
+            g.step();
+            if (setup.rateMoves)
+                step = derived.phaseStep(Glides::low(g.ratePan), setup.rangeFactor, setup.sampleRate);
+            if (setup.slewMoves)
+                oneMinusA = derived.oneMinusA(Glides::low(g.slew), setup.sampleRate);
+        }
         const double pan = Glides::high(g.ratePan), depth = Glides::low(g.depthContour);
-        if (setup.rateMoves)
-            step = derived.phaseStep(Glides::low(g.ratePan), setup.rangeFactor, setup.sampleRate);
-        if (setup.slewMoves)
-            oneMinusA = derived.oneMinusA(Glides::low(g.slew), setup.sampleRate);
 
         const double base = 2.0 * pan - 1.0;
         double target = base;
@@ -108,10 +121,12 @@ public:
         phase = advancePhase(phase, step);
         pos += (target - pos) * oneMinusA;
 
-        if (setup.contourMoves)
-            exponents[k] = exponentOf(Glides::high(g.depthContour));
-        if (setup.trimsMove)
-            trimDecades[k] = trimDecadesOf(Glides::low(g.trims), Glides::high(g.trims));
+        if constexpr (!OnlyPosition) {
+            if (setup.contourMoves)
+                exponents[k] = exponentOf(Glides::high(g.depthContour));
+            if (setup.trimsMove)
+                trimDecades[k] = trimDecadesOf(Glides::low(g.trims), Glides::high(g.trims));
+        }
         return (pos + 1.0) * 0.5;
     }
 
@@ -131,11 +146,11 @@ private:
     double* trimDecades;
 };
 
-template <int Mode, int Waveform, class Sink>
+template <int Mode, int Waveform, bool OnlyPosition, class Sink>
 void glide(const GlidingSetup& setup, const ParamValues& params, ParamValues& smoothed, DerivedControls& derived,
            Motion& motion, const double* control, double* exponents, double* trimDecades, const Sink& sink, int n)
 {
-    GlidingStepper<Mode, Waveform> stepper(setup, params, smoothed, derived, motion, control, exponents, trimDecades);
+    GlidingStepper<Mode, Waveform, OnlyPosition> stepper(setup, params, smoothed, derived, motion, control, exponents, trimDecades);
     int k = 0;
     for (; k + 2 <= n; k += 2) {
         const double x0 = stepper.next(k);
@@ -152,23 +167,30 @@ using Pass = void (*)(const GlidingSetup&, const ParamValues&, ParamValues&, Der
                       const double*, double*, double*, const Sink&, int);
 
 // The pass of the setup's mode (and waveform, for the oscillator).
+template <bool OnlyPosition, class Sink>
+Pass<Sink> passOf(const GlidingSetup& setup)
+{
+    if (setup.mode == Mini::ModeManual)
+        return glide<Mini::ModeManual, 0, OnlyPosition, Sink>;
+    if (setup.mode == Mini::ModeExternal)
+        return glide<Mini::ModeExternal, 0, OnlyPosition, Sink>;
+    switch (setup.waveform) {
+    case Mini::WaveTriangle:
+        return glide<Mini::ModeLfo, Mini::WaveTriangle, OnlyPosition, Sink>;
+    case Mini::WaveSawUp:
+        return glide<Mini::ModeLfo, Mini::WaveSawUp, OnlyPosition, Sink>;
+    case Mini::WaveSawDown:
+        return glide<Mini::ModeLfo, Mini::WaveSawDown, OnlyPosition, Sink>;
+    default:
+        return glide<Mini::ModeLfo, Mini::WaveSquare, OnlyPosition, Sink>;
+    }
+}
+
 template <class Sink>
 Pass<Sink> passFor(const GlidingSetup& setup)
 {
-    if (setup.mode == Mini::ModeManual)
-        return glide<Mini::ModeManual, 0, Sink>;
-    if (setup.mode == Mini::ModeExternal)
-        return glide<Mini::ModeExternal, 0, Sink>;
-    switch (setup.waveform) {
-    case Mini::WaveTriangle:
-        return glide<Mini::ModeLfo, Mini::WaveTriangle, Sink>;
-    case Mini::WaveSawUp:
-        return glide<Mini::ModeLfo, Mini::WaveSawUp, Sink>;
-    case Mini::WaveSawDown:
-        return glide<Mini::ModeLfo, Mini::WaveSawDown, Sink>;
-    default:
-        return glide<Mini::ModeLfo, Mini::WaveSquare, Sink>;
-    }
+    const bool onlyPosition = !setup.rateMoves && !setup.slewMoves && !setup.contourMoves && !setup.trimsMove;
+    return onlyPosition ? passOf<true, Sink>(setup) : passOf<false, Sink>(setup);
 }
 
 template <typename Sample, class Law>
