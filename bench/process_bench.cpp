@@ -5,6 +5,7 @@
 //   build/linux/bench/process_bench
 //   build/linux/bench/process_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 //   build/linux/bench/process_bench --benchmark_filter='copy|literal|/256'
+//   build/linux/bench/process_bench --sse2   (the baseline path on an AVX2 machine)
 //
 // After the usual table comes one of ratios: each case's ns per frame as a
 // multiple of the copy of the same sample size and block length, the literal
@@ -13,6 +14,7 @@
 // the medians are used; interleaving the repetitions at random spreads a
 // neighbour's load over all cases alike instead of over a few.
 #include "processor/processor.h"
+#include "processor/vector_level.h"
 #include "support/reference_path.h"
 
 #include "public.sdk/source/vst/hosting/parameterchanges.h"
@@ -281,6 +283,15 @@ private:
 
 int main(int argc, char** argv)
 {
+    // --sse2: run the processor as on a machine without AVX2.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--sse2") == 0)
+            Sorvik::limitVectorLevel(Sorvik::VectorLevel::Sse2);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
