@@ -103,6 +103,8 @@ void Processor::resetDspState()
 
 bool Processor::takeLoadedState()
 {
+    if (!exchange.hasNewPost())
+        return false;
     ParamValues loaded;
     if (!exchange.takePosted(loaded))
         return false;
@@ -208,6 +210,9 @@ template <typename Sample>
 void Processor::processBlock(const Channels<Sample>& io, int32 numSamples, ParameterQueues& queues)
 {
     const auto apply = [this](ParamID tag, double v) { signalPath.applyPoint(tag, v); };
+
+    if (queues.empty())
+        return signalPath.run(io, 0, numSamples);
 
     // Run from one due parameter point to the next; each point takes effect at
     // exactly its sample.

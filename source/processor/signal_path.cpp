@@ -134,24 +134,19 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
                               derived.oneMinusA(smoothed[Slew], dspSampleRate),
                               2.0 * smoothed[Pan] - 1.0,
                               smoothed[Depth]};
-    PanGains gains;
-    gains.exponent = exponentOf(smoothed[Contour]);
-    gains.gain = derived.gain(smoothed[Input], smoothed[Output]);
-    const bool inDomain = !cheapLaw(gains.exponent) && lawInDomain();
+    const double exponent = exponentOf(smoothed[Contour]);
+    const double gain = derived.gain(smoothed[Input], smoothed[Output]);
 
     // Without modulation the target is fixed, and once the slew has come to
     // rest only the oscillator's phase still moves.
     const bool modulated = sw.mode != Mini::ModeManual && steady.depth != 0.0;
     const double target = std::clamp(steady.base, -1.0, 1.0);
-    if (!modulated && panPos + (target - panPos) * steady.oneMinusA == panPos) {
-        lfoPhase = advancePhase(lfoPhase, steady.phaseStep, n);
-        meterValue = (panPos + 1.0) * 0.5;
-        derived.stillLaw(meterValue, gains.exponent, gains.lawLeft, gains.lawRight);
-    } else {
+    const bool still = !modulated && panPos + (target - panPos) * steady.oneMinusA == panPos;
+    if (!still) {
         Motion motion{lfoPhase, panPos};
-        const bool fused = io.written && !sw.bypass && cheapLaw(gains.exponent);
+        const bool fused = io.written && !sw.bypass && cheapLaw(exponent);
         if (fused)
-            steadyPan(steady, control, gains.exponent, gains.gain, motion, io.in0, io.in1, io.left, io.right, n);
+            steadyPan(steady, control, exponent, gain, motion, io.in0, io.in1, io.left, io.right, n);
         else
             steadyPositions(steady, control, motion, positions, n);
         lfoPhase = motion.phase;
@@ -159,18 +154,28 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
         meterValue = (panPos + 1.0) * 0.5;
         if (fused)
             return;
-        positions[n] = positions[n - 1];
-        gains.positions = positions;
+    } else {
+        lfoPhase = advancePhase(lfoPhase, steady.phaseStep, n);
+        meterValue = (panPos + 1.0) * 0.5;
     }
 
     if (!io.written)
         return;
     if (sw.bypass)
         return passDry(io.in0, io.in1, io.left, io.right, n);
-    if (gains.positions && powTable.exponent != gains.exponent && powCoversExponent(gains.exponent))
-        powTable.build(gains.exponent);
+    PanGains gains;
+    gains.exponent = exponent;
+    gains.gain = gain;
+    if (still) {
+        derived.stillLaw(meterValue, exponent, gains.lawLeft, gains.lawRight);
+    } else {
+        positions[n] = positions[n - 1];
+        gains.positions = positions;
+        gains.inDomain = !cheapLaw(exponent) && lawInDomain();
+        if (powTable.exponent != exponent && powCoversExponent(exponent))
+            powTable.build(exponent);
+    }
     gains.powTable = &powTable;
-    gains.inDomain = inDomain;
     panStereo(gains, io.in0, io.in1, io.left, io.right, n);
 }
 

@@ -63,8 +63,7 @@ ParamValues StateExchange::current() const
 
 bool StateExchange::takePosted(ParamValues& loaded)
 {
-    // Most blocks find nothing new: one load tells.
-    if (toAudio.latestStamp() == takenGeneration)
+    if (!hasNewPost())
         return false;
     ParamValues values;
     std::uint64_t generation = 0;

@@ -40,6 +40,8 @@ public:
     ParamValues current() const;
 
     // Audio thread, or the main thread while nothing is being processed.
+    // Whether a set newer than the one last taken may be waiting (one load).
+    bool hasNewPost() const { return toAudio.latestStamp() != takenGeneration; }
     bool takePosted(ParamValues& loaded);
     void publish(const ParamValues& targets);
 
