@@ -78,6 +78,8 @@ function(sorvik_bundle_checks target)
   add_test(NAME ${target}_validator COMMAND ${validate} ${bundle_arg})
   add_test(NAME ${target}_validator_extensive COMMAND ${validate} -e ${bundle_arg})
   add_test(NAME ${target}_moduleinfo COMMAND ${run} ${SORVIK_MODULEINFOTOOL} -validate -path ${bundle_arg})
+  add_test(NAME ${target}_baseline_code
+    COMMAND ${root}/scripts/check-baseline-code.sh ${CMAKE_OBJDUMP} $<TARGET_FILE:${target}>)
   set(tests ${target}_validator ${target}_validator_extensive ${target}_moduleinfo)
 
   if(WIN32)
