@@ -3,7 +3,8 @@
 // side-chain. The processor computes the pan law and trims in bulk and with
 // its own vector math, so outputs may differ from the formulas by rounding:
 // 64-bit samples by at most 1e-12 relative (1e-12 absolute below 1), 32-bit
-// samples by one float ULP. The glides themselves must match exactly.
+// samples by one float ULP. The glides and the slewed position (which the
+// meter reports) carry from sample to sample and must match exactly.
 // process() flushes subnormals, so the formulas run in that mode too: a glide
 // towards 0 would otherwise creep on through the subnormals.
 #include "processor/denormals.h"
@@ -171,7 +172,7 @@ void compareWithReference(unsigned seed)
                     << " vs " << f.right;
             }
             ASSERT_EQ(out.meter.size(), 1u);
-            ASSERT_TRUE(withinTolerance(out.meter[0].value, ref.meterValue))
+            ASSERT_EQ(out.meter[0].value, ref.meterValue)
                 << "block " << block << ": " << out.meter[0].value << " vs " << ref.meterValue;
             for (std::size_t i = 0; i <= Slew; ++i)
                 ASSERT_EQ(host.path().smoothed[i], ref.smoothed[i]) << "block " << block << " param " << i;
