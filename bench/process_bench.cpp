@@ -8,9 +8,11 @@
 //   build/linux/bench/process_bench --sse2   (the baseline path on an AVX2 machine)
 //
 // After the usual table comes one of ratios: each case's ns per frame as a
-// multiple of the copy of the same sample size and block length, the literal
-// formulas' cost divided by it, its cost at this block length over its cost
-// at 4096 frames, and the 32-bit cost over the 64-bit one. With repetitions
+// multiple of the copy of the same sample size and block length, and of the
+// copy of 4096-frame blocks (which no longer fit the first-level cache, so
+// that copy runs about three times slower per frame than in short blocks),
+// the literal formulas' cost divided by it, its cost at this block length
+// over its cost at 4096 frames, and the 32-bit cost over the 64-bit one. With repetitions
 // the medians are used; interleaving the repetitions at random spreads a
 // neighbour's load over all cases alike instead of over a few.
 #include "processor/processor.h"
@@ -242,8 +244,8 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-34s %7s %9s %8s %9s %7s %7s\n", "case", "frames", "ns/frame", "x copy", "literal/",
-                    "/4096", "32/64");
+        std::printf("\n%-34s %7s %9s %8s %10s %9s %7s %7s\n", "case", "frames", "ns/frame", "x copy", "x copy4096",
+                    "literal/", "/4096", "32/64");
         for (const auto& [key, ns] : nsPerFrame) {
             const std::size_t slash = key.rfind('/');
             const std::string name = key.substr(0, slash), frames = key.substr(slash + 1);
@@ -251,8 +253,9 @@ public:
                 continue;
             const std::string bits = name.substr(7, 2);
             const std::string what = name.substr(name.find('/') + 1);
-            std::printf("%-34s %7s %9.3f %8s %9s %7s %7s\n", name.c_str(), frames.c_str(), ns,
-                        ratio(ns, "copy" + bits + "/" + frames).c_str(), inverse(ns, "literal64/256").c_str(),
+            std::printf("%-34s %7s %9.3f %8s %10s %9s %7s %7s\n", name.c_str(), frames.c_str(), ns,
+                        ratio(ns, "copy" + bits + "/" + frames).c_str(), ratio(ns, "copy" + bits + "/4096").c_str(),
+                        inverse(ns, "literal64/256").c_str(),
                         ratio(ns, name + "/4096").c_str(),
                         bits == "32" ? ratio(ns, "process64/" + what + "/" + frames).c_str() : "");
         }
