@@ -3,18 +3,10 @@
 // that the baseline path shares.
 #include "processor/pan_law_avx2.h"
 
-#include <immintrin.h>
-
 #include <array>
 #include <cstdint>
 
-// clang (the fuzzing build) has its own spelling of the target switch.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2,fma")
-#endif
+#include "processor/avx2_target_begin.h"
 
 #include "processor/pan_kernels.h"
 #include "processor/simd_avx2.h"
@@ -33,8 +25,4 @@ int panStereoAvx2(const PanGains& gains, const float* in0, const float* in1, flo
 
 }  // namespace Sorvik
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "processor/avx2_target_end.h"

@@ -4,19 +4,12 @@
 #include "processor/steady_pass_avx2.h"
 #include "processor/pan_law.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2,fma")
-#endif
+#include "processor/avx2_target_begin.h"
 
 #include "processor/simd_avx2.h"
 #include "processor/steady_kernels.h"
@@ -42,8 +35,4 @@ int steadyPositionsAvx2(const SteadyMotion& steady, const double* control, Motio
 
 }  // namespace Sorvik
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+#include "processor/avx2_target_end.h"

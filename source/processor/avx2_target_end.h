@@ -1,0 +1,6 @@
+// Ends the switch of avx2_target_begin.h.
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
