@@ -91,7 +91,8 @@ public:
     GlidingStepper(const GlidingSetup& s, const ParamValues& params, const ParamValues& smoothed,
                    DerivedControls& d, const Motion& m, const double* c, double* e, double* t)
         : setup(s), derived(d), g(params, smoothed, s.smoothCoeff), phase(m.phase), pos(m.panPos),
-          step(d.phaseStep(smoothed[Rate], s.rangeFactor, s.sampleRate)), oneMinusA(d.oneMinusA(smoothed[Slew], s.sampleRate)),
+          step(d.phaseStep(smoothed[Rate], s.rangeFactor, s.sampleRate)),
+          oneMinusA(d.oneMinusA(smoothed[Slew], s.sampleRate)),
           control(c), exponents(e), trimDecades(t)
     {
     }
@@ -150,7 +151,8 @@ template <int Mode, int Waveform, bool OnlyPosition, class Sink>
 void glide(const GlidingSetup& setup, const ParamValues& params, ParamValues& smoothed, DerivedControls& derived,
            Motion& motion, const double* control, double* exponents, double* trimDecades, const Sink& sink, int n)
 {
-    GlidingStepper<Mode, Waveform, OnlyPosition> stepper(setup, params, smoothed, derived, motion, control, exponents, trimDecades);
+    GlidingStepper<Mode, Waveform, OnlyPosition> stepper(setup, params, smoothed, derived, motion, control, exponents,
+                                                         trimDecades);
     int k = 0;
     for (; k + 2 <= n; k += 2) {
         const double x0 = stepper.next(k);

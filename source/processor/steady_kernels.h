@@ -51,11 +51,16 @@ typename S::V clampUnit(typename S::V v)
 }
 
 // f(0), f(1) ... f(n - 1), written out: the lanes' scratch arrays then have
-// constant indices and stay in registers.
+// constant indices and stay in registers. The lambdas here and in the loops
+// carry the attribute in the spelling GCC honours on a lambda; without it a
+// long loop body stays a call, and the state with it in memory.
 template <int n, class F>
 [[gnu::always_inline]] inline void unrolled(F&& f)
 {
-    [&]<int... j>(std::integer_sequence<int, j...>) __attribute__((always_inline)) { (f(j), ...); }(std::make_integer_sequence<int, n>{});
+    const auto each = [&]<int... j>(std::integer_sequence<int, j...>) __attribute__((always_inline)) {
+        (f(j), ...);
+    };
+    each(std::make_integer_sequence<int, n>{});
 }
 
 // SteadyStepper of position_pass.h, a register of frames per step.
