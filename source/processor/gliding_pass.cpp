@@ -172,20 +172,8 @@ using Pass = void (*)(const GlidingSetup&, const ParamValues&, ParamValues&, Der
 template <bool OnlyPosition, class Sink>
 Pass<Sink> passOf(const GlidingSetup& setup)
 {
-    if (setup.mode == Mini::ModeManual)
-        return glide<Mini::ModeManual, 0, OnlyPosition, Sink>;
-    if (setup.mode == Mini::ModeExternal)
-        return glide<Mini::ModeExternal, 0, OnlyPosition, Sink>;
-    switch (setup.waveform) {
-    case Mini::WaveTriangle:
-        return glide<Mini::ModeLfo, Mini::WaveTriangle, OnlyPosition, Sink>;
-    case Mini::WaveSawUp:
-        return glide<Mini::ModeLfo, Mini::WaveSawUp, OnlyPosition, Sink>;
-    case Mini::WaveSawDown:
-        return glide<Mini::ModeLfo, Mini::WaveSawDown, OnlyPosition, Sink>;
-    default:
-        return glide<Mini::ModeLfo, Mini::WaveSquare, OnlyPosition, Sink>;
-    }
+    return byMotion(setup.mode, setup.waveform,
+                    [&]<int Mode, int Waveform>() -> Pass<Sink> { return glide<Mode, Waveform, OnlyPosition, Sink>; });
 }
 
 template <class Sink>

@@ -12,14 +12,20 @@ namespace Sorvik::Kernels {
 constexpr double inputPeakLimit = 32.0;
 constexpr double ln10 = 2.302585092994045684;
 
+// v where finite, else 0 (NaN and infinities alike).
+template <class S>
+typename S::V finiteOrZero(typename S::V v)
+{
+    const typename S::V magnitude = S::andNot(S::splat(-0.0), v);
+    return S::and_(S::less(magnitude, S::splat(__builtin_huge_val())), v);
+}
+
 // The mono sum, zero when not finite, limited to the peak and trimmed.
 template <class S>
 typename S::V scaledMono(typename S::V in0, typename S::V in1, typename S::V gain)
 {
     using V = typename S::V;
-    V mono = S::mul(S::add(in0, in1), S::splat(0.5));
-    const V magnitude = S::andNot(S::splat(-0.0), mono);
-    mono = S::and_(S::less(magnitude, S::splat(__builtin_huge_val())), mono);
+    V mono = finiteOrZero<S>(S::mul(S::add(in0, in1), S::splat(0.5)));
     mono = S::min(S::max(mono, S::splat(-inputPeakLimit)), S::splat(inputPeakLimit));
     return S::mul(mono, gain);
 }

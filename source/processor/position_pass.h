@@ -85,28 +85,38 @@ private:
     double step, c, base, depth, manual;
 };
 
+// f<Mode, Waveform>() for a mode and waveform: Manual and External with
+// waveform 0, the oscillator with each of its waveforms (any other value
+// being Square).
+template <class F>
+decltype(auto) byMotion(int mode, int waveform, F&& f)
+{
+    switch (mode) {
+    case Mini::ModeManual:
+        return f.template operator()<Mini::ModeManual, 0>();
+    case Mini::ModeExternal:
+        return f.template operator()<Mini::ModeExternal, 0>();
+    default:
+        break;
+    }
+    switch (waveform) {
+    case Mini::WaveTriangle:
+        return f.template operator()<Mini::ModeLfo, Mini::WaveTriangle>();
+    case Mini::WaveSawUp:
+        return f.template operator()<Mini::ModeLfo, Mini::WaveSawUp>();
+    case Mini::WaveSawDown:
+        return f.template operator()<Mini::ModeLfo, Mini::WaveSawDown>();
+    default:
+        return f.template operator()<Mini::ModeLfo, Mini::WaveSquare>();
+    }
+}
+
 // f(stepper) with the stepper of the mode and waveform in `steady`.
 template <class F>
 void withStepper(const SteadyMotion& steady, const Motion& motion, F&& f)
 {
-    switch (steady.mode) {
-    case Mini::ModeManual:
-        return f(SteadyStepper<Mini::ModeManual, 0>(steady, motion));
-    case Mini::ModeExternal:
-        return f(SteadyStepper<Mini::ModeExternal, 0>(steady, motion));
-    default:
-        break;
-    }
-    switch (steady.waveform) {
-    case Mini::WaveTriangle:
-        return f(SteadyStepper<Mini::ModeLfo, Mini::WaveTriangle>(steady, motion));
-    case Mini::WaveSawUp:
-        return f(SteadyStepper<Mini::ModeLfo, Mini::WaveSawUp>(steady, motion));
-    case Mini::WaveSawDown:
-        return f(SteadyStepper<Mini::ModeLfo, Mini::WaveSawDown>(steady, motion));
-    default:
-        return f(SteadyStepper<Mini::ModeLfo, Mini::WaveSquare>(steady, motion));
-    }
+    byMotion(steady.mode, steady.waveform,
+             [&]<int Mode, int Waveform>() { f(SteadyStepper<Mode, Waveform>(steady, motion)); });
 }
 
 // Runs n samples: advances `motion` and writes each x to positions[k].

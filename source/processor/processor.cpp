@@ -209,13 +209,12 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
 template <typename Sample>
 void Processor::processBlock(const Channels<Sample>& io, int32 numSamples, ParameterQueues& queues)
 {
-    const auto apply = [this](ParamID tag, double v) { signalPath.applyPoint(tag, v); };
-
     if (queues.empty())
         return signalPath.run(io, 0, numSamples);
 
     // Run from one due parameter point to the next; each point takes effect at
     // exactly its sample.
+    const auto apply = [this](ParamID tag, double v) { signalPath.applyPoint(tag, v); };
     int32 k = 0;
     while (k < numSamples) {
         queues.applyDue(k, apply);

@@ -3,6 +3,7 @@
 #include "processor/gliding_pass.h"
 #include "processor/pan_law.h"
 #include "processor/position_pass.h"
+#include "processor/pan_kernels.h"
 #include "processor/simd_sse2.h"
 #include "processor/steady_pass.h"
 
@@ -114,8 +115,7 @@ void SignalPath::sideChainControl(const Sample* sideChain, int n)
     }
     using Simd::Sse2;
     const auto clean = [](Sse2::V v) {
-        const Sse2::V finite = Sse2::less(Sse2::andNot(Sse2::splat(-0.0), v), Sse2::splat(__builtin_huge_val()));
-        return Sse2::min(Sse2::max(Sse2::and_(finite, v), Sse2::splat(-1.0)), Sse2::splat(1.0));
+        return Sse2::min(Sse2::max(Kernels::finiteOrZero<Sse2>(v), Sse2::splat(-1.0)), Sse2::splat(1.0));
     };
     int k = 0;
     for (; k + Sse2::lanes <= n; k += Sse2::lanes)

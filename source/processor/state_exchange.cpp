@@ -63,8 +63,6 @@ ParamValues StateExchange::current() const
 
 bool StateExchange::takePosted(ParamValues& loaded)
 {
-    if (!hasNewPost())
-        return false;
     ParamValues values;
     std::uint64_t generation = 0;
     if (!toAudio.tryRead(values, generation) || generation == takenGeneration)

@@ -40,7 +40,8 @@ public:
     ParamValues current() const;
 
     // Audio thread, or the main thread while nothing is being processed.
-    // Whether a set newer than the one last taken may be waiting (one load).
+    // Whether a set newer than the one last taken may be waiting: one load,
+    // so a block can skip takePosted() when nothing was posted.
     bool hasNewPost() const { return toAudio.latestStamp() != takenGeneration; }
     bool takePosted(ParamValues& loaded);
     void publish(const ParamValues& targets);

@@ -150,36 +150,12 @@ int steadyPositionRegisters(const SteadyMotion& steady, const double* control, M
     return k;
 }
 
-// f<Mode, Waveform>() for the mode and waveform of `steady`.
-template <class F>
-decltype(auto) byMotion(const SteadyMotion& steady, F&& f)
-{
-    switch (steady.mode) {
-    case Mini::ModeManual:
-        return f.template operator()<Mini::ModeManual, 0>();
-    case Mini::ModeExternal:
-        return f.template operator()<Mini::ModeExternal, 0>();
-    default:
-        break;
-    }
-    switch (steady.waveform) {
-    case Mini::WaveTriangle:
-        return f.template operator()<Mini::ModeLfo, Mini::WaveTriangle>();
-    case Mini::WaveSawUp:
-        return f.template operator()<Mini::ModeLfo, Mini::WaveSawUp>();
-    case Mini::WaveSawDown:
-        return f.template operator()<Mini::ModeLfo, Mini::WaveSawDown>();
-    default:
-        return f.template operator()<Mini::ModeLfo, Mini::WaveSquare>();
-    }
-}
-
 // The fused loop of steady_pass.h in whole registers: exponent 0.5 or 1.
 template <class S, typename Sample>
 int steadyPan(const SteadyMotion& steady, const double* control, double exponent, double gain, Motion& motion,
               const Sample* in0, const Sample* in1, Sample* left, Sample* right, int n)
 {
-    return byMotion(steady, [&]<int Mode, int Waveform>() {
+    return byMotion(steady.mode, steady.waveform, [&]<int Mode, int Waveform>() {
         if (exponent == 0.5)
             return steadyPanRegisters<S, Sample, Mode, Waveform, SqrtLaw<S>>(steady, control, gain, motion, in0, in1,
                                                                              left, right, n);
@@ -191,7 +167,7 @@ int steadyPan(const SteadyMotion& steady, const double* control, double exponent
 template <class S>
 int steadyPositions(const SteadyMotion& steady, const double* control, Motion& motion, double* positions, int n)
 {
-    return byMotion(steady, [&]<int Mode, int Waveform>() {
+    return byMotion(steady.mode, steady.waveform, [&]<int Mode, int Waveform>() {
         return steadyPositionRegisters<S, Mode, Waveform>(steady, control, motion, positions, n);
     });
 }

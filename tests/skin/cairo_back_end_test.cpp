@@ -13,8 +13,6 @@
 namespace Sorvik::Hardware {
 namespace {
 
-using Testing::PixelPredictor;
-
 // How far a string advances in a face at 11 pixels.
 double advance(CairoFonts& fonts, const wchar_t* face, const char* text)
 {
@@ -59,18 +57,7 @@ TEST_P(CairoPanel, FillsAndGradientsWhereTheRecordingPutsThem)
     CairoSurface cairo;
     skin.paint(cairo, appearance, values, 0.8);
 
-    const PixelPredictor predictor(recording.operations);
-    const auto pixel = [&](int x, int y) { return cairo.pixel(x, y); };
-    const auto result = Testing::compare(predictor, pixel, 3, 3);
-    EXPECT_GT(result.compared, 15000);
-    EXPECT_TRUE(result.mismatches.empty()) << result.mismatches.size() << " pixels differ, first "
-                                           << result.mismatches.front();
-
-    for (const Operation& op : recording.operations) {
-        if (op.kind == Operation::Kind::Text) {
-            EXPECT_GE(Testing::inkPixels(predictor, op, pixel, 40), 4) << std::string(op.text.begin(), op.text.end());
-        }
-    }
+    Testing::expectPanelAsRecorded(recording.operations, [&](int x, int y) { return cairo.pixel(x, y); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, CairoPanel, testing::Values(0, 1, 2));

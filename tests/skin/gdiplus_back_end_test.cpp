@@ -14,8 +14,6 @@
 namespace Sorvik::Hardware {
 namespace {
 
-using Testing::PixelPredictor;
-
 // A memory device context over a 900 x 560 top-down 32-bit bitmap, black.
 class Canvas {
 public:
@@ -74,18 +72,7 @@ TEST_P(GdiplusPanel, FillsAndGradientsWhereTheRecordingPutsThem)
         EXPECT_EQ(g.lastStatus(), Gdiplus::Ok);
     }
 
-    const PixelPredictor predictor(recording.operations);
-    const auto pixel = [&](int x, int y) { return canvas.pixel(x, y); };
-    const auto result = Testing::compare(predictor, pixel, 3, 3);
-    EXPECT_GT(result.compared, 15000);
-    EXPECT_TRUE(result.mismatches.empty()) << result.mismatches.size() << " pixels differ, first "
-                                           << result.mismatches.front();
-
-    for (const Operation& op : recording.operations) {
-        if (op.kind == Operation::Kind::Text) {
-            EXPECT_GE(Testing::inkPixels(predictor, op, pixel, 40), 4) << std::string(op.text.begin(), op.text.end());
-        }
-    }
+    Testing::expectPanelAsRecorded(recording.operations, [&](int x, int y) { return canvas.pixel(x, y); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, GdiplusPanel, testing::Values(0, 1, 2));

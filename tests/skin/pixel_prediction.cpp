@@ -1,5 +1,7 @@
 #include "pixel_prediction.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -254,6 +256,21 @@ int inkPixels(const PixelPredictor& predictor, const Operation& text, const Pixe
         }
     }
     return ink;
+}
+
+void expectPanelAsRecorded(const std::vector<Operation>& operations, const PixelSource& pixel)
+{
+    const PixelPredictor predictor(operations);
+    const Comparison result = compare(predictor, pixel, 3, 3);
+    EXPECT_GT(result.compared, 15000);
+    EXPECT_TRUE(result.mismatches.empty()) << result.mismatches.size() << " pixels differ, first "
+                                           << result.mismatches.front();
+
+    for (const Operation& op : operations) {
+        if (op.kind == Operation::Kind::Text) {
+            EXPECT_GE(inkPixels(predictor, op, pixel, 40), 4) << std::string(op.text.begin(), op.text.end());
+        }
+    }
 }
 
 }  // namespace Sorvik::Hardware::Testing

@@ -55,4 +55,9 @@ Comparison compare(const PixelPredictor& predictor, const PixelSource& pixel, in
 // text's ink.
 int inkPixels(const PixelPredictor& predictor, const Operation& text, const PixelSource& pixel, int contrast);
 
+// The whole panel of a back-end against the recording of the same paint:
+// every third pixel of known colour within 3 levels (and over 15000 of them
+// compared), and ink inside every text box.
+void expectPanelAsRecorded(const std::vector<Operation>& operations, const PixelSource& pixel);
+
 }  // namespace Sorvik::Hardware::Testing

@@ -91,6 +91,19 @@ struct EditorWindowTest : ::testing::Test {
         }
     }
 
+    // Two clicks in quick succession at (x, y) of the editor, then time to settle.
+    void doubleClick(int x, int y)
+    {
+        mouseTo(editor, x, y);
+        for (int i = 0; i < 2; ++i) {
+            leftButton(true);
+            pump(10);
+            leftButton(false);
+            pump(10);
+        }
+        pump(30);
+    }
+
     double value(ParamID tag) { return controller->getParamNormalized(tag); }
 
     // The edits for one tag form one begin ... end with performs between,
@@ -265,14 +278,7 @@ TEST_F(EditorWindowTest, DoubleClicks)
 {
     // On a column: the first click's drag, then the reset to the default.
     controller->setParamNormalized(5, 0.3);
-    mouseTo(editor, columnX(5), 300);
-    for (int i = 0; i < 2; ++i) {
-        leftButton(true);
-        pump(10);
-        leftButton(false);
-        pump(10);
-    }
-    pump(30);
+    doubleClick(columnX(5), 300);
     EXPECT_EQ(value(5), 0.8);
     const std::vector<EditEvent> edits = host.edits();
     ASSERT_GE(edits.size(), 5u);
@@ -282,14 +288,7 @@ TEST_F(EditorWindowTest, DoubleClicks)
 
     // On a key: one step, not two (the window class takes double-clicks).
     host.events.clear();
-    mouseTo(editor, 100, 410);  // Mode key, at "LFO"
-    for (int i = 0; i < 2; ++i) {
-        leftButton(true);
-        pump(10);
-        leftButton(false);
-        pump(10);
-    }
-    pump(30);
+    doubleClick(100, 410);  // Mode key, at "LFO"
     EXPECT_EQ(value(9), 1.0);
     EXPECT_THAT(describe(host.edits()), ElementsAre("begin 9", "perform 9", "end 9"));
 }
