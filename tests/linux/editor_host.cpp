@@ -7,20 +7,6 @@ namespace Sorvik::Testing {
 
 using namespace Steinberg;
 
-Bundle::Bundle(const std::string& path) : module(path) { entered = module.loaded() && module.enter(); }
-
-Bundle::~Bundle()
-{
-    if (entered)
-        module.leave();
-}
-
-Vst::IEditController* Bundle::createController() const
-{
-    IPluginFactory* factory = module.factory();
-    return factory ? Torture::createController(*factory) : nullptr;
-}
-
 tresult PLUGIN_API HostFrame::resizeView(IPlugView* view, ViewRect* newSize)
 {
     if (!view || !newSize)

@@ -20,21 +20,7 @@ namespace Sorvik::Testing {
 
 // The bundle's shared object, entered with ModuleEntry and left with
 // ModuleExit.
-class Bundle {
-public:
-    explicit Bundle(const std::string& path);
-    ~Bundle();
-    Bundle(const Bundle&) = delete;
-    Bundle& operator=(const Bundle&) = delete;
-
-    explicit operator bool() const { return module.factory() != nullptr; }
-    // A new, initialized controller, or null.
-    Steinberg::Vst::IEditController* createController() const;
-
-private:
-    Torture::PluginModule module;
-    bool entered = false;
-};
+using Bundle = Torture::EnteredModule;
 
 // The host's frame around a view: resizeView sizes the parent window to the
 // view's new size and tells the view (onSize); queried for Linux::IRunLoop

@@ -8,6 +8,7 @@
 #include "editor_host.h"
 
 #include "editor/double_click.h"
+#include "editor/host_checks.h"
 #include "panel/layout.h"
 #include "params/params.h"
 #include "skin/cairo_canvas.h"
@@ -43,13 +44,6 @@ constexpr int frameX = 40, frameY = 30;
 constexpr int columnX(int k) { return 90 + 116 * k; }
 
 enum Button { left = 1, right = 3, wheelAway = 4, wheelTowards = 5 };
-
-// The centre of a panel element's hit area, in device pixels at a scale.
-Panel::Point centreAt(Panel::Area area, int index, double scale)
-{
-    const Panel::Point c = Panel::element(area, index).hit.centre();
-    return {static_cast<int>(c.x * scale), static_cast<int>(c.y * scale)};
-}
 
 struct X11EditorTest : ::testing::Test {
     void SetUp() override
@@ -171,23 +165,6 @@ struct X11EditorTest : ::testing::Test {
     }
 
     double value(ParamID tag) { return controller->getParamNormalized(tag); }
-
-    // The edits for one tag form one begin ... end with performs between,
-    // each found by the controller already holding its value.
-    void expectOneEdit(ParamID tag, double last)
-    {
-        const std::vector<EditEvent> edits = host.edits();
-        ASSERT_GE(edits.size(), 3u);
-        EXPECT_EQ(describe(edits.front()), "begin " + std::to_string(tag));
-        EXPECT_EQ(describe(edits.back()), "end " + std::to_string(tag));
-        EXPECT_EQ(host.count(EditEvent::Begin), 1);
-        EXPECT_EQ(host.count(EditEvent::End), 1);
-        for (std::size_t i = 1; i + 1 < edits.size(); ++i) {
-            EXPECT_EQ(describe(edits[i]), "perform " + std::to_string(tag));
-            EXPECT_EQ(edits[i].controllerValue, edits[i].value);
-        }
-        EXPECT_NEAR(edits[edits.size() - 2].value, last, 1e-9);
-    }
 
     tresult scaleTo(double factor)
     {
@@ -336,7 +313,7 @@ TEST_F(X11EditorTest, DragWithTheMouseShiftAndAReleaseOutside)
     leftButton(false);
     EXPECT_TRUE(display->pointerFree());
     EXPECT_NEAR(value(Pan), 0.85, 1e-9);
-    expectOneEdit(Pan, 0.85);
+    expectOneEdit(host, Pan, 0.85);
 
     // Idle again: moves do nothing.
     host.events.clear();
@@ -350,7 +327,7 @@ TEST_F(X11EditorTest, DragPastTheTopAndBack)
     drag(columnX(2), 300, {100, 110});
     EXPECT_NEAR(value(Depth), 0.94, 1e-9);
     leftButton(false);
-    expectOneEdit(Depth, 0.94);
+    expectOneEdit(host, Depth, 0.94);
 }
 
 // The run loop's ticks seen from the host, the window's drawings seen from
@@ -386,7 +363,7 @@ TEST_F(X11EditorTest, IdleTicksPaintNothingAndWhatChangesIsRepainted)
     moveTo(columnX(0), 280);
     EXPECT_GT(display->damage, 0);
     leftButton(false);
-    expectOneEdit(Rate, 0.62 + 20 * 0.006);
+    expectOneEdit(host, Rate, 0.62 + 20 * 0.006);
 }
 
 TEST_F(X11EditorTest, RemovalDuringADragEndsItAndTheEditorAttachesAgain)
@@ -396,7 +373,7 @@ TEST_F(X11EditorTest, RemovalDuringADragEndsItAndTheEditorAttachesAgain)
     EXPECT_EQ(view->removed(), kResultOk);
     editor = XCB_NONE;
     expectNothingLeft();
-    expectOneEdit(Slew, 0.1 + 10 * 0.006);
+    expectOneEdit(host, Slew, 0.1 + 10 * 0.006);
 
     // The button comes up after the window is gone: nothing more.
     leftButton(false);
@@ -415,7 +392,7 @@ TEST_F(X11EditorTest, ReleasingAnAttachedEditorRemovesItFirst)
     view = nullptr;
     editor = XCB_NONE;
     expectNothingLeft();
-    expectOneEdit(Contour, 1.0 / 6.0 - 10 * 0.006);
+    expectOneEdit(host, Contour, 1.0 / 6.0 - 10 * 0.006);
 }
 
 // The host destroys its window, and ours with it, in the middle of a drag:
@@ -427,7 +404,7 @@ TEST_F(X11EditorTest, TheHostDestroyingItsWindowEndsADrag)
     display->destroy(frame);
     frame = XCB_NONE;
     loop.settle();
-    expectOneEdit(Pan, 0.62);
+    expectOneEdit(host, Pan, 0.62);
     EXPECT_TRUE(display->pointerFree());
     EXPECT_EQ(view->removed(), kResultOk);
     editor = XCB_NONE;
@@ -443,7 +420,7 @@ TEST_F(X11EditorTest, LosingThePointerGrabEndsTheDrag)
     drag(columnX(1), 300, {290});
     display->map(frame, false);
     loop.settle();
-    expectOneEdit(Pan, 0.56);
+    expectOneEdit(host, Pan, 0.56);
     EXPECT_TRUE(display->pointerFree());
 
     // Shown again, it works as before.
@@ -507,12 +484,7 @@ TEST_F(X11EditorTest, KeysRockerPresetsAndAppearance)
 
     host.events.clear();
     click(859, 140);  // "05  CLOSE"
-    std::vector<std::string> expected;
-    for (int tag = 0; tag < kNumParams; ++tag) {
-        const std::string t = std::to_string(tag);
-        expected.insert(expected.end(), {"begin " + t, "perform " + t, "end " + t});
-    }
-    EXPECT_EQ(describe(host.edits()), expected);
+    EXPECT_EQ(describe(host.edits()), presetEdits());
     const double close[] = {0.3, 0.5, 0.9, 0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0};
     for (ParamID tag = 0; tag < kNumParams; ++tag)
         EXPECT_DOUBLE_EQ(value(tag), close[tag]) << "tag " << tag;
@@ -583,10 +555,8 @@ TEST_F(X11EditorTest, AtTheHostsScaleEverythingScales)
         click(chop.x, chop.y);
         std::vector<std::string> expected{"begin 9",  "perform 9",  "end 9",  "begin 8", "perform 8", "end 8",
                                           "begin 10", "perform 10", "end 10", "begin 7", "perform 7", "end 7"};
-        for (int tag = 0; tag < kNumParams; ++tag) {
-            const std::string t = std::to_string(tag);
-            expected.insert(expected.end(), {"begin " + t, "perform " + t, "end " + t});
-        }
+        const std::vector<std::string> preset = presetEdits();
+        expected.insert(expected.end(), preset.begin(), preset.end());
         EXPECT_EQ(describe(host.edits()), expected) << "scale " << c.factor;
         EXPECT_EQ(value(Depth), 1.0) << "CHOP applied";
 
@@ -596,7 +566,7 @@ TEST_F(X11EditorTest, AtTheHostsScaleEverythingScales)
         const Panel::Point pan = centreAt(Panel::Area::Column, 1, c.factor);
         drag(pan.x, pan.y, {pan.y - static_cast<int>(50 * c.factor)});
         leftButton(false);
-        expectOneEdit(Pan, 0.8);
+        expectOneEdit(host, Pan, 0.8);
     }
     EXPECT_EQ(scaleTo(0.25), kResultFalse);
     EXPECT_EQ(display->size(editor), (TestDisplay::Size{1350, 840}));

@@ -108,6 +108,12 @@ bool PluginModule::leave()
     return exit && exit();
 }
 
+IEditController* EnteredModule::createController() const
+{
+    IPluginFactory* made = module.factory();
+    return made ? Torture::createController(*made) : nullptr;
+}
+
 IEditController* createController(IPluginFactory& factory)
 {
     for (int32 i = 0; i < factory.countClasses(); ++i) {

@@ -36,6 +36,30 @@ private:
     Steinberg::IPluginFactory* pluginFactory = nullptr;
 };
 
+// A bundle opened and entered for as long as a test host runs, left when it
+// goes: the editor hosts' way in.
+class EnteredModule {
+public:
+    explicit EnteredModule(const std::string& path) : module(path) { entered = module.loaded() && module.enter(); }
+    ~EnteredModule()
+    {
+        if (entered)
+            module.leave();
+    }
+    EnteredModule(const EnteredModule&) = delete;
+    EnteredModule& operator=(const EnteredModule&) = delete;
+
+    explicit operator bool() const { return module.factory() != nullptr; }
+    void* nativeHandle() const { return module.nativeHandle(); }
+    Steinberg::IPluginFactory* factory() const { return module.factory(); }
+    // A new, initialized controller, or null.
+    Steinberg::Vst::IEditController* createController() const;
+
+private:
+    PluginModule module;
+    bool entered = false;
+};
+
 // A new controller of the factory's controller class, initialized without a
 // host context; null if there is none or it fails.
 Steinberg::Vst::IEditController* createController(Steinberg::IPluginFactory& factory);

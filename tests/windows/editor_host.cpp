@@ -62,20 +62,6 @@ void send(INPUT input) { SendInput(1, &input, sizeof input); }
 
 }  // namespace
 
-Bundle::Bundle(const std::string& unixPath) : module(unixPath) { entered = module.loaded() && module.enter(); }
-
-Bundle::~Bundle()
-{
-    if (entered)
-        module.leave();
-}
-
-Vst::IEditController* Bundle::createController() const
-{
-    IPluginFactory* factory = module.factory();
-    return factory ? Torture::createController(*factory) : nullptr;
-}
-
 tresult PLUGIN_API HostFrame::resizeView(IPlugView* view, ViewRect* newSize)
 {
     if (!view || !newSize)

@@ -25,23 +25,7 @@
 namespace Sorvik::Testing {
 
 // The bundle's DLL, entered with InitDll and left with ExitDll.
-class Bundle {
-public:
-    explicit Bundle(const std::string& unixPath);
-    ~Bundle();
-    Bundle(const Bundle&) = delete;
-    Bundle& operator=(const Bundle&) = delete;
-
-    explicit operator bool() const { return module.factory() != nullptr; }
-    HMODULE handle() const { return static_cast<HMODULE>(module.nativeHandle()); }
-    Steinberg::IPluginFactory* factory() const { return module.factory(); }
-    // A new, initialized controller, or null.
-    Steinberg::Vst::IEditController* createController() const;
-
-private:
-    Torture::PluginModule module;
-    bool entered = false;
-};
+using Bundle = Torture::EnteredModule;
 
 // The host's frame around a view: resizeView sizes the frame window to the
 // view's new size and tells the view (onSize), as a host does.

@@ -6,6 +6,8 @@
 #include "editor_host.h"
 #include "gui_objects.h"
 
+#include "editor/host_checks.h"
+
 #include "panel/layout.h"
 
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
@@ -116,23 +118,6 @@ struct EditorWindowTest : ::testing::Test {
 
     double value(ParamID tag) { return controller->getParamNormalized(tag); }
 
-    // The edits for one tag form one begin ... end with performs between,
-    // each found by the controller already holding its value.
-    void expectOneEdit(ParamID tag, double last)
-    {
-        const std::vector<EditEvent> edits = host.edits();
-        ASSERT_GE(edits.size(), 3u);
-        EXPECT_EQ(describe(edits.front()), "begin " + std::to_string(tag));
-        EXPECT_EQ(describe(edits.back()), "end " + std::to_string(tag));
-        EXPECT_EQ(host.count(EditEvent::Begin), 1);
-        EXPECT_EQ(host.count(EditEvent::End), 1);
-        for (std::size_t i = 1; i + 1 < edits.size(); ++i) {
-            EXPECT_EQ(describe(edits[i]), "perform " + std::to_string(tag));
-            EXPECT_EQ(edits[i].controllerValue, edits[i].value);
-        }
-        EXPECT_NEAR(edits[edits.size() - 2].value, last, 1e-9);
-    }
-
     // The view's content scale, as the host sets it.
     tresult scaleTo(float factor)
     {
@@ -225,7 +210,7 @@ TEST_F(EditorWindowTest, DragWithTheMouseShiftAndAReleaseOutside)
     pump(50);
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_NEAR(value(1), 0.85, 1e-9);
-    expectOneEdit(1, 0.85);
+    expectOneEdit(host, 1, 0.85);
 
     // Idle again: moves do nothing.
     host.events.clear();
@@ -241,7 +226,7 @@ TEST_F(EditorWindowTest, DragPastTheTopAndBack)
     EXPECT_NEAR(value(2), 0.94, 1e-9);
     leftButton(false);
     pump(30);
-    expectOneEdit(2, 0.94);
+    expectOneEdit(host, 2, 0.94);
 }
 
 TEST_F(EditorWindowTest, IdleTicksPaintNothingAndWhatChangesIsRepainted)
@@ -275,7 +260,7 @@ TEST_F(EditorWindowTest, IdleTicksPaintNothingAndWhatChangesIsRepainted)
     EXPECT_TRUE(pumpUntil([&] { return watch.paints > before; }, 1000));
     leftButton(false);
     pump(30);
-    expectOneEdit(0, 0.62 + 20 * 0.006);
+    expectOneEdit(host, 0, 0.62 + 20 * 0.006);
 }
 
 TEST_F(EditorWindowTest, RemovalDuringADragEndsItAndTheEditorAttachesAgain)
@@ -288,7 +273,7 @@ TEST_F(EditorWindowTest, RemovalDuringADragEndsItAndTheEditorAttachesAgain)
     EXPECT_FALSE(IsWindow(old));
     EXPECT_EQ(editorWindowIn(frame), nullptr);
     EXPECT_EQ(GetCapture(), nullptr);
-    expectOneEdit(6, 0.1 + 10 * 0.006);
+    expectOneEdit(host, 6, 0.1 + 10 * 0.006);
 
     // The button comes up after the window is gone: nothing more.
     leftButton(false);
@@ -310,7 +295,7 @@ TEST_F(EditorWindowTest, ReleasingAnAttachedEditorRemovesItFirst)
     editor = nullptr;
     EXPECT_FALSE(IsWindow(old));
     EXPECT_EQ(GetCapture(), nullptr);
-    expectOneEdit(3, 1.0 / 6.0 - 10 * 0.006);
+    expectOneEdit(host, 3, 1.0 / 6.0 - 10 * 0.006);
 }
 
 TEST_F(EditorWindowTest, DoubleClicks)
@@ -364,12 +349,7 @@ TEST_F(EditorWindowTest, KeysRockerPresetsAndAppearance)
 
     host.events.clear();
     click(editor, 859, 140);  // "05  CLOSE"
-    std::vector<std::string> expected;
-    for (int tag = 0; tag < 11; ++tag) {
-        const std::string t = std::to_string(tag);
-        expected.insert(expected.end(), {"begin " + t, "perform " + t, "end " + t});
-    }
-    EXPECT_EQ(describe(host.edits()), expected);
+    EXPECT_EQ(describe(host.edits()), presetEdits());
     const double close[] = {0.3, 0.5, 0.9, 0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0};
     for (ParamID tag = 0; tag < 11; ++tag)
         EXPECT_DOUBLE_EQ(value(tag), close[tag]) << "tag " << tag;
@@ -408,13 +388,6 @@ TEST_F(EditorWindowTest, ScreenshotsOfEachAppearance)
     }
 }
 
-// The centre of a panel element's hit area, in device pixels at a scale.
-POINT centreAt(Panel::Area area, int index, double scale)
-{
-    const Panel::Point c = Panel::element(area, index).hit.centre();
-    return {static_cast<LONG>(c.x * scale), static_cast<LONG>(c.y * scale)};
-}
-
 // At a host's scale the window is the panel at that scale, the frame is asked
 // for it, and presses at the scaled places find the keys, the rocker and the
 // presets; a drag moves a value as far per panel pixel as at scale 1.
@@ -439,28 +412,26 @@ TEST_F(EditorWindowTest, AtTheHostsScaleEverythingScales)
         host.events.clear();
         for (Panel::Area key :
              {Panel::Area::ModeKey, Panel::Area::WaveformKey, Panel::Area::RangeKey, Panel::Area::BypassRocker}) {
-            const POINT p = centreAt(key, 0, c.factor);
+            const Panel::Point p = centreAt(key, 0, c.factor);
             click(editor, p.x, p.y);
         }
-        const POINT chop = centreAt(Panel::Area::PresetKey, 2, c.factor);
+        const Panel::Point chop = centreAt(Panel::Area::PresetKey, 2, c.factor);
         click(editor, chop.x, chop.y);
         std::vector<std::string> expected{"begin 9",  "perform 9",  "end 9",  "begin 8", "perform 8", "end 8",
                                           "begin 10", "perform 10", "end 10", "begin 7", "perform 7", "end 7"};
-        for (int tag = 0; tag < 11; ++tag) {
-            const std::string t = std::to_string(tag);
-            expected.insert(expected.end(), {"begin " + t, "perform " + t, "end " + t});
-        }
+        const std::vector<std::string> preset = presetEdits();
+        expected.insert(expected.end(), preset.begin(), preset.end());
         EXPECT_EQ(describe(host.edits()), expected) << "scale " << c.factor;
         EXPECT_EQ(value(Depth), 1.0) << "CHOP applied";
 
         // 50 panel pixels up is 0.3, whatever the scale.
         host.events.clear();
         controller->setParamNormalized(Pan, 0.5);
-        const POINT pan = centreAt(Panel::Area::Column, 1, c.factor);
+        const Panel::Point pan = centreAt(Panel::Area::Column, 1, c.factor);
         drag(pan.x, pan.y, {pan.y - static_cast<int>(50 * c.factor)});
         leftButton(false);
         pump(30);
-        expectOneEdit(Pan, 0.8);
+        expectOneEdit(host, Pan, 0.8);
     }
     // Nonsense is refused and changes nothing.
     EXPECT_EQ(scaleTo(0.25f), kResultFalse);
@@ -495,7 +466,7 @@ TEST_F(EditorWindowTest, ScreenshotsAtScaleTwo)
     const char* names[] = {"original", "vintage", "silver"};
     controller->setParamNormalized(100, 0.8);
     for (int appearance = 0; appearance < 3; ++appearance) {
-        const POINT key = centreAt(Panel::Area::AppearanceKey, appearance, 2.0);
+        const Panel::Point key = centreAt(Panel::Area::AppearanceKey, appearance, 2.0);
         click(editor, key.x, key.y);
         parkMouse();
         ASSERT_EQ(savedAppearance(controller), appearance);
@@ -519,7 +490,7 @@ TEST_F(EditorWindowTest, RightClicksAskTheHostForItsMenu)
         for (const Panel::Element& e : Panel::elements) {
             if (e.hit.empty())
                 continue;
-            const POINT p = centreAt(e.area, e.index, factor);
+            const Panel::Point p = centreAt(e.area, e.index, factor);
             host.events.clear();
             mouseTo(editor, p.x, p.y);
             rightButton(true);
@@ -600,7 +571,7 @@ int main(int argc, char** argv)
         Sorvik::Testing::Bundle bundle(argv[1]);
         if (!bundle) {
             std::fprintf(stderr, "cannot load %s\n", argv[1]);
-        } else if (!Sorvik::Testing::watchGuiObjects(bundle.handle())) {
+        } else if (!Sorvik::Testing::watchGuiObjects(static_cast<HMODULE>(bundle.nativeHandle()))) {
             std::fprintf(stderr, "cannot watch the imports of %s\n", argv[1]);
         } else {
             Sorvik::Testing::bundle = &bundle;
