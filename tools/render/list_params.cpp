@@ -11,26 +11,12 @@ namespace {
 // Value names are listed for switches and short lists, not for long scales.
 constexpr int maxListedSteps = 16;
 
-std::string row(const std::string& name, const std::string& unit, const std::string& range,
-                const std::string& defaultText, const std::string& values)
-{
-    char line[512];
-    std::snprintf(line, sizeof line, "%-15s %-5s %-25s %-11s %s", name.c_str(), unit.c_str(), range.c_str(),
-                  defaultText.c_str(), values.c_str());
-    std::string text = line;
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text + "\n";
-}
-
 }  // namespace
 
-std::string listParameters(const PluginHost& host)
+std::vector<ParameterListing> parameterListings(const PluginHost& host)
 {
-    std::string text = row("NAME", "UNIT", "RANGE", "DEFAULT", "VALUES");
+    std::vector<ParameterListing> listings;
     for (const ParameterDesc& p : host.parameters()) {
-        const std::string low = host.valueText(p.id, 0.0);
-        const std::string high = host.valueText(p.id, 1.0);
         std::string values;
         if (p.stepCount > 0 && p.stepCount <= maxListedSteps) {
             for (int i = 0; i <= p.stepCount; ++i)
@@ -38,8 +24,28 @@ std::string listParameters(const PluginHost& host)
         }
         if (p.readOnly)
             values += std::string(values.empty() ? "" : "  ") + "(output only)";
-        text += row(p.title, p.units, low + " to " + high, host.valueText(p.id, p.defaultValue), values);
+        listings.push_back({p.title, p.units, host.valueText(p.id, 0.0) + " to " + host.valueText(p.id, 1.0),
+                            host.valueText(p.id, p.defaultValue), values});
     }
+    return listings;
+}
+
+std::string listingLine(const ParameterListing& p)
+{
+    char line[512];
+    std::snprintf(line, sizeof line, "%-15s %-5s %-25s %-11s %s", p.name.c_str(), p.unit.c_str(), p.range.c_str(),
+                  p.defaultText.c_str(), p.values.c_str());
+    std::string text = line;
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text + "\n";
+}
+
+std::string listParameters(const PluginHost& host)
+{
+    std::string text = listingLine({"NAME", "UNIT", "RANGE", "DEFAULT", "VALUES"});
+    for (const ParameterListing& p : parameterListings(host))
+        text += listingLine(p);
     return text;
 }
 

@@ -1,13 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// --list-params: the parameters as the controller describes them.
+// --list-params: the parameters as the controller describes them. The user's
+// manual prints the same rows.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Sorvik::Render {
 
 class PluginHost;
 
+// One parameter in the texts the plug-in shows for it.
+struct ParameterListing {
+    std::string name;
+    std::string unit;
+    std::string range;        // "0.05 Hz to 2.00 Hz": the texts at 0 and at 1
+    std::string defaultText;  // "0.49 Hz"
+    std::string values;       // a list's value names, "(output only)" for the meter
+};
+
+std::vector<ParameterListing> parameterListings(const PluginHost& host);
+
+// One line of the listing, and the whole listing under its heading.
+std::string listingLine(const ParameterListing& p);
 std::string listParameters(const PluginHost& host);
 
 }  // namespace Sorvik::Render

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// sorvik-manual: what the user's manual shows of the program, drawn and
+// measured from the code rather than copied into the text:
+//   sorvik-manual [--bundle DIR] OUT_DIR
+// writes into OUT_DIR the panel in each look, each control's picture, the
+// figures of the pan law and the waveforms (measured on the bundle) and
+// tables.json, the parameter and preset tables in the plug-in's own texts.
+#include "figures.h"
+#include "panel_pictures.h"
+#include "plugin_host.h"
+#include "tables.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr const char* tool = "sorvik-manual";
+
+void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    if (!file.flush())
+        throw std::runtime_error("could not write " + path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace Sorvik;
+    std::string bundle, out;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--bundle" && i + 1 < argc)
+            bundle = argv[++i];
+        else if (out.empty() && arg.rfind("-", 0) != 0)
+            out = arg;
+        else
+            out.clear(), i = argc;
+    }
+    if (out.empty()) {
+        std::fprintf(stderr, "usage: %s [--bundle DIR] OUT_DIR\n", tool);
+        return 2;
+    }
+    try {
+        std::filesystem::create_directories(out);
+        Render::PluginHost host(Render::locateBundle(bundle));
+        // The needle a little off centre, as when something plays.
+        const Manual::PanelState panel{Mini::defaults(), 0.35};
+        Manual::writeLooks(panel, out);
+        Manual::writeControls(panel, out);
+        Manual::writePanLawFigure(host, out + "/pan-law@2x.png");
+        Manual::writeWaveformFigure(host, out + "/waveforms@2x.png");
+        writeText(out + "/tables.json", Manual::tablesJson(host));
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", tool, e.what());
+        return 1;
+    }
+}

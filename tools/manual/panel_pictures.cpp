@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "panel_pictures.h"
+
+#include "control_names.h"
+
+#include "panel/layout.h"
+#include "params/appearance.h"
+#include "skin/cairo_canvas.h"
+#include "skin/skin.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <stdexcept>
+
+namespace Sorvik::Manual {
+namespace {
+
+using Panel::Rect;
+
+constexpr double controlScale = 2;
+// Room around a control, in panel pixels, so that its edge and its shadow
+// show; keys and the rocker carry their caption above them.
+constexpr int margin = 8;
+constexpr int captionRoom = 22;
+
+std::unique_ptr<Hardware::CairoCanvas> paint(const PanelState& state, int appearance, double scale)
+{
+    Hardware::Skin skin;
+    skin.background(appearance, scale);
+    const Panel::Scale s{scale};
+    auto canvas = std::make_unique<Hardware::CairoCanvas>(s.deviceWidth(), s.deviceHeight());
+    const auto g = canvas->draw(scale);
+    skin.paint(*g, appearance, state.values, state.meter);
+    return canvas;
+}
+
+Rect unite(const Rect& a, const Rect& b)
+{
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
+    const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.right(), b.right()) - x, std::max(a.bottom(), b.bottom()) - y};
+}
+
+bool captionAbove(Panel::Area area)
+{
+    using Panel::Area;
+    return area == Area::AppearanceKey || area == Area::ModeKey || area == Area::WaveformKey ||
+           area == Area::RangeKey || area == Area::BypassRocker;
+}
+
+// The part of the panel a control's picture shows.
+Rect pictureRect(const Rect& control, bool caption)
+{
+    const int top = std::max(0, control.y - margin - (caption ? captionRoom : 0));
+    const int left = std::max(0, control.x - margin);
+    const int right = std::min(Panel::width, control.right() + margin);
+    const int bottom = std::min(Panel::height, control.bottom() + margin);
+    return {left, top, right - left, bottom - top};
+}
+
+void writeCut(const Hardware::CairoCanvas& canvas, const Rect& r, double scale, const std::string& path)
+{
+    const Panel::Scale s{scale};
+    cairo_surface_t* cut = cairo_image_surface_create(CAIRO_FORMAT_RGB24, s.device(r.width), s.device(r.height));
+    cairo_t* cr = cairo_create(cut);
+    cairo_set_source_surface(cr, canvas.image(), -s.device(r.x), -s.device(r.y));
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    const cairo_status_t status = cairo_surface_write_to_png(cut, path.c_str());
+    cairo_surface_destroy(cut);
+    if (status != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error("could not write " + path);
+}
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+void writeLooks(const PanelState& state, const std::string& folder)
+{
+    for (int look = 0; look < appearanceCount; ++look) {
+        const auto canvas = paint(state, look, 1);
+        const std::string path = folder + "/panel-" + lower(appearanceNames[static_cast<std::size_t>(look)]) + ".png";
+        if (!canvas->writePng(path.c_str()))
+            throw std::runtime_error("could not write " + path);
+    }
+}
+
+void writeControls(const PanelState& state, const std::string& folder)
+{
+    struct Control {
+        Rect area;
+        bool caption = false;
+    };
+    std::map<std::string, Control> controls;
+    for (const Panel::Element& e : Panel::elements) {
+        Control& c = controls[controlName(e)];
+        c.area = unite(c.area, unite(e.face, e.hit));
+        c.caption = c.caption || captionAbove(e.area);
+    }
+    const auto canvas = paint(state, Original, controlScale);
+    for (const auto& [name, c] : controls)
+        writeCut(*canvas, pictureRect(c.area, c.caption), controlScale, folder + "/control-" + name + "@2x.png");
+}
+
+}  // namespace Sorvik::Manual
