@@ -5,7 +5,7 @@ SHELL := /bin/bash
 .DEFAULT_GOAL := all
 JOBS ?= $(shell nproc)
 
-.PHONY: all test bootstrap build build-linux build-windows bench clean demo dist installers presets snapshots validate
+.PHONY: all test bootstrap build build-linux build-windows bench clean demo dist installers manual presets snapshots validate
 
 bootstrap:
 	@scripts/bootstrap.sh
@@ -20,7 +20,7 @@ build-windows: bootstrap
 
 build: build-linux build-windows
 
-all: build validate demo presets dist installers snapshots
+all: build validate demo presets manual dist installers snapshots
 	@echo "Built build/linux and build/windows."
 
 test: build
@@ -39,6 +39,10 @@ demo: build-linux
 presets: build-linux
 	@build/linux/tools/presets/sorvik-presets build/presets
 	@echo "presets: $$(ls build/presets | tr '\n' ' ')in build/presets"
+
+# The user's manual, HTML and PDF, with its pictures and tables made from the code.
+manual: build-linux
+	@tools/manual/build.sh build/linux build/manual
 
 # What a user downloads.
 dist: build

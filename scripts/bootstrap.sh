@@ -15,6 +15,7 @@ packages=(
   libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev
   zip
   nsis dpkg-dev lintian sndfile-programs
+  nodejs chromium poppler-utils
 )
 
 missing=()

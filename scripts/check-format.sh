@@ -11,7 +11,7 @@ listed() { git ls-files --cached --others --exclude-standard -- "$@"; }
 
 mapfile -t cxx < <(listed '*.cpp' '*.h')
 mapfile -t licensed < <(listed '*.cpp' '*.h' '*.sh' '*.cmake' 'CMakeLists.txt' '*/CMakeLists.txt' \
-  'Makefile' '.ci/run' '*.rc' '*.map' '.clang-format' '*.nsi' 'packaging/debian/*')
+  'Makefile' '.ci/run' '*.rc' '*.map' '.clang-format' '*.nsi' 'packaging/debian/*' '*.mjs' '*.css' '*.html')
 
 status=0
 unformatted=()

@@ -48,7 +48,8 @@ void writePanLawFigure(Render::PluginHost& host, const std::string& path)
 {
     Figure figure{780, 440, {}, {}};
     Chart chart{80, 70, 600, 310, "", panAxis(host), gainAxis(), decibelMarks(), {}};
-    const double contours[] = {0.0, 1.0 / 6, 1.0 / 3, 2.0 / 3, 1.0};
+    // The ends, the default (equal power) and the linear law between them.
+    const double contours[] = {0.0, Mini::specs[Contour].defaultNormalized, 0.5, 1.0};
     int i = 0;
     for (double contour : contours) {
         const LawCurve law = measurePanLaw(host, contour, 100);
