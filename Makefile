@@ -45,13 +45,13 @@ manual: build-linux
 	@tools/manual/build.sh build/linux build/manual
 
 # What a user downloads.
-dist: build
-	@packaging/dist.sh build/linux build/windows build/dist
+dist: build manual
+	@packaging/dist.sh build/linux build/windows build/manual build/dist
 
 # The installers: the Windows setup program (NSIS) and the Debian package.
-installers: build
+installers: build manual
 	@packaging/windows-setup.sh build/linux build/windows build/dist
-	@packaging/deb.sh build/linux build/dist
+	@packaging/deb.sh build/linux build/manual build/dist
 
 # The faceplate in its three looks, through Cairo and through GDI+ under wine.
 snapshots: build

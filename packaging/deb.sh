@@ -6,21 +6,25 @@
 #   /usr/share/vst3/presets/Sorvik DSP/Sorvik/      the factory presets
 #   /usr/share/man/man1/sorvik-render.1.gz          its manual page
 #   /usr/share/doc/sorvik/{copyright,changelog.gz}
-#   packaging/deb.sh LINUX_BUILD OUT_DIR    (make installers: build/linux build/dist)
+#   /usr/share/doc/sorvik/sorvik-manual.{html,pdf}  the user's manual, listed by doc-base
+#   packaging/deb.sh LINUX_BUILD MANUAL_DIR OUT_DIR
+#   (make installers: build/linux build/manual build/dist)
 # Binaries are stripped as Debian's tools strip them, owners are root, times
 # are the last commit's, so the same build gives the same package. The
 # package is written beside its final name and renamed when complete.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 linux=${1:?Linux build folder}
-out=${2:?output folder}
+manual=${2:?manual folder}
+out=${3:?output folder}
 
 for tool in dpkg-deb dpkg-shlibdeps; do
   command -v "$tool" >/dev/null || { echo "deb: $tool is missing (Debian's dpkg-dev; scripts/bootstrap.sh installs it)" >&2; exit 1; }
 done
 version=$("$root/packaging/version.sh")
 plugin=Sorvik.vst3/Contents/x86_64-linux/Sorvik.so
-for need in "$linux/$plugin" "$linux/sorvik-render" "$linux/tools/presets/sorvik-presets"; do
+for need in "$linux/$plugin" "$linux/sorvik-render" "$linux/tools/presets/sorvik-presets" \
+            "$manual/sorvik-manual.html" "$manual/sorvik-manual.pdf"; do
   [ -f "$need" ] || { echo "deb: $need is missing; build first" >&2; exit 1; }
 done
 
@@ -28,7 +32,8 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 tree=$stage/tree
 doc=$tree/usr/share/doc/sorvik
-mkdir -p "$tree/DEBIAN" "$tree/usr/lib/vst3" "$tree/usr/bin" "$tree/usr/share/man/man1" "$doc"
+mkdir -p "$tree/DEBIAN" "$tree/usr/lib/vst3" "$tree/usr/bin" "$tree/usr/share/man/man1" "$doc" \
+  "$tree/usr/share/doc-base"
 
 cp -R "$linux/Sorvik.vst3" "$tree/usr/lib/vst3/"
 cp "$linux/sorvik-render" "$tree/usr/bin/"
@@ -42,6 +47,8 @@ unlicensed() { sed '1{/SPDX-License-Identifier/d}' "$1"; }
 unlicensed "$root/packaging/debian/copyright" >"$doc/copyright"
 unlicensed "$root/packaging/debian/changelog" | gzip -9n >"$doc/changelog.gz"
 gzip -9n <"$root/packaging/debian/sorvik-render.1" >"$tree/usr/share/man/man1/sorvik-render.1.gz"
+cp "$manual/sorvik-manual.html" "$manual/sorvik-manual.pdf" "$doc/"
+unlicensed "$root/packaging/debian/sorvik-manual.doc-base" >"$tree/usr/share/doc-base/sorvik.sorvik-manual"
 
 find "$tree" -type d -exec chmod 0755 {} +
 find "$tree" -type f -exec chmod 0644 {} +

@@ -3,19 +3,23 @@
 # Packs what a user downloads:
 #   Sorvik-VERSION-win64.zip            the Windows bundle folder, Presets/, README (with docs/), LICENSE
 #   Sorvik-VERSION-linux-x86_64.tar.gz  the Linux bundle, sorvik-render, Presets/, README, LICENSE
-#   packaging/dist.sh LINUX_BUILD WINDOWS_BUILD OUT_DIR   (make dist: build/linux build/windows build/dist)
+# and in both the user's manual, sorvik-manual.html and .pdf.
+#   packaging/dist.sh LINUX_BUILD WINDOWS_BUILD MANUAL_DIR OUT_DIR
+#   (make dist: build/linux build/windows build/manual build/dist)
 # Binaries go in without their debug information. The archives are written
 # beside their final names and renamed when complete.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 linux=${1:?Linux build folder}
 windows=${2:?Windows build folder}
-out=${3:?output folder}
+manual=${3:?manual folder}
+out=${4:?output folder}
 
 version=$("$root/packaging/version.sh")
 for need in "$linux/Sorvik.vst3/Contents/x86_64-linux/Sorvik.so" "$linux/sorvik-render" \
             "$linux/tools/presets/sorvik-presets" \
-            "$windows/Sorvik.vst3/Contents/x86_64-win/Sorvik.vst3"; do
+            "$windows/Sorvik.vst3/Contents/x86_64-win/Sorvik.vst3" \
+            "$manual/sorvik-manual.html" "$manual/sorvik-manual.pdf"; do
   [ -f "$need" ] || { echo "dist: $need is missing; build first" >&2; exit 1; }
 done
 
@@ -36,11 +40,12 @@ cp -R "$linux/Sorvik.vst3" "$linux/sorvik-render" "$stage/$lin/"
 strip --strip-debug "$stage/$lin/Sorvik.vst3/Contents/x86_64-linux/Sorvik.so" "$stage/$lin/sorvik-render"
 
 for dir in "$win" "$lin"; do
-  cp "$root/README.md" "$root/LICENSE" "$stage/$dir/"
+  cp "$root/README.md" "$root/LICENSE" "$manual/sorvik-manual.html" "$manual/sorvik-manual.pdf" "$stage/$dir/"
   # The factory presets, for the preset folder the README names.
   "$linux/tools/presets/sorvik-presets" "$stage/$dir/Presets"
-  # The README's pictures.
-  [ -d "$root/docs" ] && cp -R "$root/docs" "$stage/$dir/"
+  # The README's pictures (not the manual's sources beside them).
+  mkdir -p "$stage/$dir/docs"
+  cp "$root"/docs/*.png "$stage/$dir/docs/"
 done
 find "$stage" -exec touch -h -d "@$epoch" {} +
 

@@ -52,6 +52,10 @@ drwxr-xr-x root/root /usr/share/doc/
 drwxr-xr-x root/root /usr/share/doc/sorvik/
 -rw-r--r-- root/root /usr/share/doc/sorvik/changelog.gz
 -rw-r--r-- root/root /usr/share/doc/sorvik/copyright
+-rw-r--r-- root/root /usr/share/doc/sorvik/sorvik-manual.html
+-rw-r--r-- root/root /usr/share/doc/sorvik/sorvik-manual.pdf
+drwxr-xr-x root/root /usr/share/doc-base/
+-rw-r--r-- root/root /usr/share/doc-base/sorvik.sorvik-manual
 drwxr-xr-x root/root /usr/share/man/
 drwxr-xr-x root/root /usr/share/man/man1/
 -rw-r--r-- root/root /usr/share/man/man1/sorvik-render.1.gz

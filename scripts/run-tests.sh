@@ -28,7 +28,7 @@ echo "== Windows tests under wine"
 ctest --preset windows -j "$(nproc)" || status=1
 echo "== the Debian package"
 version=$(packaging/version.sh)
-{ packaging/deb.sh build/linux "$packages" &&
+{ packaging/deb.sh build/linux build/manual "$packages" &&
   packaging/test-deb.sh "$packages/sorvik_${version}_amd64.deb" build/linux; } || status=1
 echo "== the Windows setup program under wine"
 { packaging/windows-setup.sh build/linux build/windows "$packages" &&
