@@ -55,7 +55,8 @@ struct Figure {
 // cannot be written.
 void writeFigure(const Figure& figure, double scale, const std::string& path);
 
-// Colours the figures share, as the render tool's plot has them.
+// Colours the figures share; the first three are those of the render tool's
+// plot, so that the figures and its plots read alike.
 namespace Ink {
 inline constexpr Rgb text{0.15, 0.15, 0.15};
 inline constexpr Rgb grid{0.82, 0.82, 0.80};

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,17 +34,14 @@ void writeText(const std::string& path, const std::string& text)
 int main(int argc, char** argv)
 {
     using namespace Sorvik;
+    const std::vector<std::string> args(argv + 1, argv + argc);
     std::string bundle, out;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--bundle" && i + 1 < argc)
-            bundle = argv[++i];
-        else if (out.empty() && arg.rfind("-", 0) != 0)
-            out = arg;
-        else
-            out.clear(), i = argc;
-    }
-    if (out.empty()) {
+    if (args.size() == 3 && args[0] == "--bundle") {
+        bundle = args[1];
+        out = args[2];
+    } else if (args.size() == 1 && args[0].rfind('-', 0) != 0) {
+        out = args[0];
+    } else {
         std::fprintf(stderr, "usage: %s [--bundle DIR] OUT_DIR\n", tool);
         return 2;
     }
