@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Preset files the checker must refuse, each a factory preset with one fault:
-// the table the render tool's tests refuse and the preset file fuzzer starts
-// from.
+// the render tool's tests feed each to the tool, and the preset file fuzzer
+// starts from them.
 #pragma once
 
 #include "preset_file.h"
