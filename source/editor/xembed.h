@@ -19,7 +19,6 @@ enum Message : std::uint32_t {
     embeddedNotify = 0,  // embedder to client; the first data word is the embedder's window
     windowActivate = 1,
     windowDeactivate = 2,
-    requestFocus = 3,
     focusIn = 4,  // the detail says how the focus arrives
     focusOut = 5,
     focusNext = 6,  // client to embedder: Tab went past the client's last widget
