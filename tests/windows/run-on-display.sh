@@ -16,7 +16,7 @@ fi
 # shellcheck source=../../scripts/wine-env.sh
 source "$root/scripts/wine-env.sh"
 [ -n "$dpi" ] && export WINEPREFIX=$WINEPREFIX-${dpi}dpi
-"$root/scripts/wine-prefix.sh" $dpi
+"$root/scripts/wine-prefix.sh" ${dpi:+"$dpi"}
 wineserver -w
 # Room for the editor at scale 2 (1800 x 1120) beside the frame's offset.
 exec xvfb-run -a -s "-screen 0 2048x1280x24" \
