@@ -50,8 +50,8 @@ constexpr int columnX(int k) { return 90 + 116 * k; }
 
 enum Button { left = 1, right = 3, wheelAway = 4, wheelTowards = 5 };
 
-// The host around the editor: one that speaks no XEmbed (as Ardour and
-// JUCE's hosts), or one that embeds it through XEmbed.
+// The host around the editor: one that speaks no XEmbed, as many do, or one
+// that embeds it through XEmbed.
 enum class Host { Plain, XEmbed };
 
 std::string hostName(const ::testing::TestParamInfo<Host>& info)
