@@ -55,6 +55,8 @@ void TestDisplay::dispatch()
         if ((event->response_type & 0x7F) == damageEvent) {
             ++damage;
             lastDamage = std::chrono::steady_clock::now();
+        } else if (otherEvents) {
+            otherEvents(*event);
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,11 @@ public:
     // Connected, with XTEST and DAMAGE.
     bool usable() const { return usable_; }
     int descriptor() const;
-    // Handles what has arrived: counts damage notices.
+    xcb_connection_t* handle() const { return connection; }
+    // Handles what has arrived: counts damage notices, and passes every
+    // other event to `otherEvents`, if set.
     void dispatch();
+    std::function<void(const xcb_generic_event_t&)> otherEvents;
     // Returns once the server has handled every request sent so far.
     void sync();
 
