@@ -201,7 +201,7 @@ echo "-- once the host has let go: Retry"
 start_setup
 check "the licence page goes on with Next" press "" "Click Next to continue" 1
 check "the setup program asks to close the programs that use Sorvik" press "" "$asked" 0
-release_plugin
+check "the host lets go of the plug-in" release_plugin
 check "Retry goes on" press "" "$asked" 4
 check "it says that it is complete; Close" press retried "Installation Complete" 1
 check "it ends with 0" status_is 0 wait "$setup_pid"
