@@ -5,7 +5,8 @@
 # functions wherever the compiler knows a buffer's size. _FORTIFY_SOURCE needs
 # optimisation, and stays off in the sanitizer and fuzzing builds, whose
 # interceptors check those functions themselves. mingw's linker marks Windows
-# images for ASLR and DEP by default (scripts/check-dll.sh checks the DLL).
+# images for ASLR and DEP by default (scripts/check-dll.sh checks the DLL and
+# the programs).
 if(NOT WIN32)
   add_link_options(LINKER:-z,relro,-z,now)
   if(NOT SORVIK_SANITIZE AND NOT SORVIK_FUZZ)
