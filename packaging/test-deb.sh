@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Tests the Debian package without installing it:
-#   - lintian, at every level (-I --pedantic), has no remark but the one the
-#     package overrides, the snapshot images in the bundle under /usr/lib
-#     (its whole report is printed): so the binaries are hardened as
-#     Debian's are (full RELRO, immediate binding, fortified functions);
+#   - lintian, at every level (-I --pedantic), has no remark but the two the
+#     package overrides, the snapshot images in the bundle under /usr/lib and
+#     the size of the user's manual in /usr/share (its whole report is
+#     printed): so the binaries are hardened as Debian's are (full RELRO,
+#     immediate binding, fortified functions);
 #   - the package holds exactly the expected files, owners and modes;
 #   - its Depends are met by this machine's packages, and every library the
 #     packaged binaries link is found;
@@ -39,13 +40,15 @@ lintian_report() {
 }
 tagged() { grep -E "^$1: " "$work/lintian" || true; }
 no_tag_left() { [ -z "$(tagged '[EWIPX]')" ]; }
-only_snapshots_overridden() {
-  local expected="O: sorvik: image-file-in-usr-lib [usr/lib/vst3/Sorvik.vst3/Contents/Resources/Snapshots/"
-  [ -n "$(tagged O)" ] && ! tagged O | grep -q -v -F "$expected"
+only_expected_overrides() {
+  local snapshots="O: sorvik: image-file-in-usr-lib [usr/lib/vst3/Sorvik.vst3/Contents/Resources/Snapshots/"
+  local manual="O: sorvik: arch-dep-package-has-big-usr-share "
+  [ -n "$(tagged O)" ] && ! tagged O | grep -q -v -F -e "$snapshots" -e "$manual"
 }
 check "lintian runs and reports no error" lintian_report
 check "lintian -I --pedantic leaves no remark that is not overridden" no_tag_left
-check "the only override is the bundle's snapshot images under /usr/lib" only_snapshots_overridden
+check "the only overrides are the bundle's snapshot images under /usr/lib and the manual's size" \
+  only_expected_overrides
 
 # Mode, owner and path of every entry; sizes and times are the build's.
 dpkg-deb -c "$deb" | awk '{ $3 = $4 = $5 = ""; print }' | sed -E 's/ +/ /g; s#^(\S+ \S+) \./#\1 /#' >"$work/contents"
