@@ -50,7 +50,7 @@ dist: build manual
 
 # The installers: the Windows setup program (NSIS) and the Debian package.
 installers: build manual
-	@packaging/windows-setup.sh build/linux build/windows build/dist
+	@packaging/windows-setup.sh build/linux build/windows build/manual build/dist
 	@packaging/deb.sh build/linux build/manual build/dist
 
 # The faceplate in its three looks, through Cairo and through GDI+ under wine.

@@ -3,9 +3,10 @@
 # Tests the Windows setup program under wine, in a wine prefix of its own made
 # for this run, as a user's machine sees it:
 #   - a silent install puts every file where it belongs (the bundle without
-#     debug information, the five factory presets, README, LICENSE and the
-#     uninstaller) and the installed-programs entry in the 64-bit registry
-#     view (only there);
+#     debug information, the five factory presets, the user's manual,
+#     README, LICENSE and the uninstaller), the Start-menu shortcut to the
+#     manual, and the installed-programs entry in the 64-bit registry view
+#     (only there);
 #   - the SDK's validator loads the bundle from where it was installed, and
 #     its tests pass;
 #   - while a host holds the installed plug-in's DLL (tests/windows/
@@ -13,13 +14,15 @@
 #     ends with 3 at once; in its window it asks to close the programs that
 #     use Sorvik, and Cancel ends it with 3 too; Retry, once the host has let
 #     go, installs over the earlier version (tests/windows/press_button.exe
-#     answers as a user would, on a virtual display);
+#     answers as a user would, on a virtual display, through the welcome,
+#     licence and components pages), and its finish page opens the installed
+#     manual;
 #   - that install over the first replaces the bundle whole, keeps a preset
 #     the user saved beside the factory ones, and keeps the first install's
 #     word that it made the shared folders, though other plug-ins' files are
 #     in them by then;
 #   - the silent uninstall, as the registry entry gives it, leaves no file or
-#     folder of ours and no entry, and keeps the user's preset;
+#     folder of ours, no shortcut and no entry, and keeps the user's preset;
 #   - an install that cannot write one of its files ends with 2 and makes no
 #     installed-programs entry.
 #   packaging/test-windows-setup.sh SETUP.exe WINDOWS_BUILD [SCREENSHOTS]
@@ -51,7 +54,14 @@ cleanup() {
 trap cleanup EXIT
 # shellcheck source=../scripts/wine-env.sh
 source "$root/scripts/wine-env.sh"
+# The Start-menu shortcut would become a menu entry of this machine's desktop.
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 "$root/scripts/wine-prefix.sh"
+# What the shell opens as a web page is written down instead of shown.
+opened=$WINEPREFIX/drive_c/opened.txt
+wine reg add 'HKCR\.html' /ve /d htmlfile /f >/dev/null 2>&1
+wine reg add 'HKCR\htmlfile\shell\open\command' /ve /d '"C:\windows\system32\cmd.exe" /c echo %1>C:\opened.txt' /f \
+  >/dev/null 2>&1
 
 c=$WINEPREFIX/drive_c
 vst3="$c/Program Files/Common Files/VST3"
@@ -59,6 +69,7 @@ bundle="$vst3/Sorvik.vst3"
 preset_root="$c/ProgramData/VST3 Presets"
 presets="$preset_root/Sorvik DSP/Sorvik"
 app="$c/Program Files/Sorvik DSP/Sorvik"
+menu="$c/ProgramData/Microsoft/Windows/Start Menu/Programs/Sorvik"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Sorvik'
 user_preset="My pan.vstpreset"
 
@@ -103,12 +114,21 @@ entry_complete() {
 }
 no_entry() { ! wine reg query "$key" /reg:64 >/dev/null 2>&1; }
 
+# The shortcut names the installed manual (a link holds its target's path in
+# 8-bit characters, in UTF-16, or both).
+shortcut_to_manual() {
+  local link="$menu/Sorvik user's manual.lnk" text
+  same_listing "$menu" "Sorvik user's manual.lnk" || return 1
+  text=$(strings -e s "$link"; strings -e l "$link")
+  grep -qF 'C:\Program Files\Sorvik DSP\Sorvik\sorvik-manual.html' <<<"$text"
+}
 installed_as_expected() {
   check "the bundle holds the built bundle's files" same_bundle
   check "the installed plug-in has no debug information" no_debug_info
   check "the factory presets are in the shared preset folder" same_listing "$presets" "${factory[@]}" "$@"
-  check "README, LICENSE and the uninstaller are in the program folder" \
-    same_listing "$app" README.md LICENSE.txt Uninstall.exe
+  check "the manual, README, LICENSE and the uninstaller are in the program folder" \
+    same_listing "$app" sorvik-manual.html sorvik-manual.pdf README.md LICENSE.txt Uninstall.exe
+  check "the Start menu has the shortcut to the manual" shortcut_to_manual
   check "the installed-programs entry is complete" entry_complete
 }
 
@@ -176,6 +196,15 @@ press() {  # NAME TEXT ID
   wine "$press" "$2" "$3" >/dev/null
 }
 asked="Setup cannot replace Sorvik while a program is using it"
+# The pages before the install, each gone through with Next; with a NAME,
+# screenshots NAME-welcome and so on.
+pages_before_install() {  # [NAME]
+  local name=${1:-}
+  check "the welcome page goes on with Next" press "${name:+$name-welcome}" "Welcome to Sorvik" 1
+  check "the licence page goes on with Next" press "${name:+$name-licence}" "Click Next to continue" 1
+  check "the components page offers the presets and the manual; Next" \
+    press "${name:+$name-components}" "Leave out the factory presets or the user's manual" 1
+}
 
 echo "-- with the installed plug-in in use"
 printf 'a preset of the user\n' >"$presets/$user_preset"
@@ -191,7 +220,7 @@ check "a silent install ends with 3" status_is 3 wine "$setup" /S
 check "and changes nothing" unchanged
 
 start_setup
-check "the licence page goes on with Next" press licence "Click Next to continue" 1
+pages_before_install pages
 check "the setup program asks to close the programs that use Sorvik; Cancel" press in-use "$asked" 2
 check "it says that it left the installed version as it was; Cancel" press in-use-cancelled "left as it was" 2
 check "it ends with 3" status_is 3 wait "$setup_pid"
@@ -199,12 +228,15 @@ check "and has changed nothing" unchanged
 
 echo "-- once the host has let go: Retry"
 start_setup
-check "the licence page goes on with Next" press "" "Click Next to continue" 1
+pages_before_install
 check "the setup program asks to close the programs that use Sorvik" press "" "$asked" 0
 check "the host lets go of the plug-in" release_plugin
 check "Retry goes on" press "" "$asked" 4
-check "it says that it is complete; Close" press retried "Installation Complete" 1
+check "its finish page offers to open the manual; Finish" press finish "Open the user's manual" 1
 check "it ends with 0" status_is 0 wait "$setup_pid"
+wineserver -w
+opened_manual() { grep -qF 'C:\Program Files\Sorvik DSP\Sorvik\sorvik-manual.html' "$opened"; }
+check "and has opened the installed manual" opened_manual
 installed_as_expected "$user_preset"
 made_shared_folders() { entry_is SorvikMadeVST3Folder 0x1 && entry_is SorvikMadePresetFolder 0x1; }
 check "the entry still says the first install made the shared folders" made_shared_folders
@@ -220,6 +252,7 @@ check "the uninstaller ends with 0" wine "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]
 wineserver -w
 check "the bundle and the VST3 folder the install made are gone" test ! -e "$vst3"
 check "the program folder and its vendor folder are gone" test ! -e "$c/Program Files/Sorvik DSP"
+check "the Start-menu folder with the shortcut is gone" test ! -e "$menu"
 check "only the user's preset is left in the preset folder" same_listing "$presets" "$user_preset"
 check "the installed-programs entry is gone" no_entry
 check "the folders that were there before stay" test -d "$c/Program Files/Common Files" -a -d "$c/ProgramData"

@@ -36,7 +36,7 @@ version=$(packaging/version.sh)
 { packaging/deb.sh build/linux build/manual "$packages" &&
   packaging/test-deb.sh "$packages/sorvik_${version}_amd64.deb" build/linux; } || status=1
 echo "== the Windows setup program under wine"
-{ packaging/windows-setup.sh build/linux build/windows "$packages" &&
+{ packaging/windows-setup.sh build/linux build/windows build/manual "$packages" &&
   packaging/test-windows-setup.sh "$packages/Sorvik-$version-win64-setup.exe" build/windows; } || status=1
 scripts/run-checked.sh || status=1
 if [ $status -eq 0 ]; then echo "make test: all passed"; else echo "make test: FAILED"; fi

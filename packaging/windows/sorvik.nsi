@@ -1,10 +1,15 @@
 ; SPDX-License-Identifier: GPL-3.0-or-later
-; Sorvik's Windows setup program, a 64-bit one: the bundle into the common
-; VST3 folder, the factory presets into the shared VST 3 preset folder, the
-; README and LICENSE beside the uninstaller, and an entry in the installed
-; programs. packaging/windows-setup.sh builds it with makensis, defining
+; Sorvik's Windows setup program, a 64-bit one in the Modern UI: the bundle
+; into the common VST3 folder, the factory presets into the shared VST 3
+; preset folder, the user's manual with a Start-menu shortcut and the README
+; and LICENSE beside the uninstaller, and an entry in the installed programs.
+; Presets and manual are components a user may leave out. packaging/
+; windows-setup.sh builds it with makensis, defining
 ;   VERSION  x.y.z, from CMakeLists.txt
-;   STAGE    a folder holding Sorvik.vst3, Presets\*.vstpreset, README.md, LICENSE
+;   STAGE    a folder holding Sorvik.vst3, Presets\*.vstpreset, README.md, LICENSE,
+;            sorvik-manual.html and .pdf, and the pictures drawn from the panel:
+;            sorvik.ico (the setup program's and uninstaller's icon) and
+;            wizard.bmp (beside the welcome and finish pages)
 ;   PRESETS  a file of the macro ForEachPreset ACTION, which inserts the macro
 ;            ACTION once for each factory preset's file name
 ;   OUTFILE  the setup program to write
@@ -30,6 +35,8 @@ ManifestDPIAware true
 !define VST3_DIR "$COMMONFILES64\VST3"
 !define DEFAULT_DIR "$PROGRAMFILES64\${VENDOR}\${PRODUCT}"
 !define BUNDLE_DIR "${VST3_DIR}\${PRODUCT}.vst3"
+!define MANUAL "sorvik-manual"
+!define MANUAL_SHORTCUT "$SMPROGRAMS\${PRODUCT}\${PRODUCT} user's manual.lnk"
 ; Exit codes besides NSIS's own (0 installed, 1 cancelled by the user,
 ; 2 stopped by an error): a program has Sorvik open, nothing was changed.
 !define EXIT_IN_USE 3
@@ -53,15 +60,28 @@ VIAddVersionKey FileDescription "${PRODUCT} ${VERSION} setup"
 VIAddVersionKey LegalCopyright "GNU General Public License, version 3 or later"
 
 !define MUI_ABORTWARNING
+!define MUI_ICON "${STAGE}/sorvik.ico"
+!define MUI_UNICON "${STAGE}/sorvik.ico"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${STAGE}/wizard.bmp"
+!define MUI_COMPONENTSPAGE_NODESC
+
+!define MUI_WELCOMEPAGE_TEXT "Setup will install $(^NameDA), a stereo auto-panner, as a VST 3 plug-in for all your hosts.$\r$\n$\r$\nClose your DAW and any other plug-in host before you go on: Sorvik cannot be replaced while a program uses it.$\r$\n$\r$\n$_CLICK"
+!insertmacro MUI_PAGE_WELCOME
 ; The GPL asks nobody to accept it in order to use the program: the page
 ; shows it and goes on with Next.
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "Sorvik is free software under this licence. Click Next to continue."
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE"
+!define MUI_COMPONENTSPAGE_TEXT_TOP "The plug-in is always installed. Leave out the factory presets or the user's manual if you do not want them."
+!insertmacro MUI_PAGE_COMPONENTS
 ; Why the install stopped, under the page's "Installation Aborted".
 Var abortReason
 !define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "$abortReason"
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\${MANUAL}.html"
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Open the user's manual"
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW OfferManualIfInstalled
+!insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
@@ -93,7 +113,7 @@ FunctionEnd
   File "${STAGE}/Presets/${NAME}"
 !macroend
 
-Section "${PRODUCT}" SecMain
+Section "Sorvik plug-in" SecMain
   SectionIn RO
   Call WaitUntilReplaceable
   Call KeepFolderOwnership
@@ -107,16 +127,38 @@ Section "${PRODUCT}" SecMain
   ClearErrors
   SetOutPath "${VST3_DIR}"
   File /r "${STAGE}/Sorvik.vst3"
-  SetOutPath "${PRESET_DIR}"
-  !insertmacro ForEachPreset InstallPreset
   SetOutPath "$INSTDIR"
   File "${STAGE}/README.md"
   File "/oname=LICENSE.txt" "${STAGE}/LICENSE"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
-  Call StopOnErrors
+SectionEnd
 
+Section "Factory presets" SecPresets
+  SetOutPath "${PRESET_DIR}"
+  !insertmacro ForEachPreset InstallPreset
+SectionEnd
+
+Section "User's manual" SecManual
+  SetOutPath "$INSTDIR"
+  File "${STAGE}/${MANUAL}.html"
+  File "${STAGE}/${MANUAL}.pdf"
+  CreateDirectory "$SMPROGRAMS\${PRODUCT}"
+  CreateShortcut "${MANUAL_SHORTCUT}" "$INSTDIR\${MANUAL}.html"
+SectionEnd
+
+; Last, once every chosen component is in place.
+Section "-Installed-programs entry"
+  Call StopOnErrors
   Call WriteUninstallEntry
 SectionEnd
+
+; The finish page offers the manual only when it was installed.
+Function OfferManualIfInstalled
+  ${IfNot} ${SectionIsSelected} ${SecManual}
+    SendMessage $mui.FinishPage.ShowReadme ${BM_SETCHECK} ${BST_UNCHECKED} 0
+    ShowWindow $mui.FinishPage.ShowReadme ${SW_HIDE}
+  ${EndIf}
+FunctionEnd
 
 ; Before anything is removed: asks the user to close the programs that have
 ; Sorvik open until none has. Cancel, and a silent install at once, leave the
@@ -169,12 +211,15 @@ Function ProbeLocatedFile
 FunctionEnd
 
 ; Everything of ours that installing replaces: the whole bundle, the factory
-; presets and the files beside the uninstaller.
+; presets and the files beside the uninstaller (a PDF reader holds the
+; manual open as a host holds the plug-in).
 Function FindFileInUse
   StrCpy $inUse ""
   ${Locate} "${BUNDLE_DIR}" "/L=F" ProbeLocatedFile
   !insertmacro ForEachPreset ProbePreset
   !insertmacro ProbeFile "$INSTDIR\README.md"
+  !insertmacro ProbeFile "$INSTDIR\${MANUAL}.html"
+  !insertmacro ProbeFile "$INSTDIR\${MANUAL}.pdf"
   !insertmacro ProbeFile "$INSTDIR\LICENSE.txt"
   !insertmacro ProbeFile "$INSTDIR\Uninstall.exe"
 FunctionEnd
@@ -237,8 +282,19 @@ Function StopOnErrors
   ${EndIf}
 FunctionEnd
 
+; The size of the components installed, in KiB.
+!macro AddSectionSize SECTION
+  ${If} ${SectionIsSelected} ${SECTION}
+    SectionGetSize ${SECTION} $3
+    IntOp $2 $2 + $3
+  ${EndIf}
+!macroend
+
 Function WriteUninstallEntry
-  SectionGetSize ${SecMain} $2
+  StrCpy $2 0
+  !insertmacro AddSectionSize ${SecMain}
+  !insertmacro AddSectionSize ${SecPresets}
+  !insertmacro AddSectionSize ${SecManual}
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${VENDOR}"
@@ -275,6 +331,10 @@ Section "Uninstall"
     RMDir "${PRESET_ROOT}"
   ${EndIf}
 
+  Delete "${MANUAL_SHORTCUT}"
+  RMDir "$SMPROGRAMS\${PRODUCT}"
+  Delete "$INSTDIR\${MANUAL}.html"
+  Delete "$INSTDIR\${MANUAL}.pdf"
   Delete "$INSTDIR\README.md"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\Uninstall.exe"
