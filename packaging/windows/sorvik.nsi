@@ -1,10 +1,10 @@
 ; SPDX-License-Identifier: GPL-3.0-or-later
 ; Sorvik's Windows setup program, a 64-bit one: the bundle into the common
-; VST3 folder, the factory presets into the shared VST 3 preset folder, the
-; README and LICENSE beside the uninstaller, and an entry in the installed
-; programs. packaging/windows-setup.sh builds it with makensis, defining
+; VST3 folder, the factory presets into the shared VST 3 preset folder,
+; sorvik-render.exe, the README and LICENSE beside the uninstaller, and an
+; entry in the installed programs. packaging/windows-setup.sh builds it with makensis, defining
 ;   VERSION  x.y.z, from CMakeLists.txt
-;   STAGE    a folder holding Sorvik.vst3, Presets\*.vstpreset, README.md, LICENSE
+;   STAGE    a folder holding Sorvik.vst3, sorvik-render.exe, Presets\*.vstpreset, README.md, LICENSE
 ;   PRESETS  a file of the macros InstallPresets and RemovePresets, one line per preset
 ;   OUTFILE  the setup program to write
 Unicode true
@@ -115,6 +115,7 @@ Section "${PRODUCT}" SecMain
   !insertmacro InstallPresets
 
   SetOutPath "$INSTDIR"
+  File "${STAGE}/sorvik-render.exe"
   File "${STAGE}/README.md"
   File "/oname=LICENSE.txt" "${STAGE}/LICENSE"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
@@ -152,6 +153,7 @@ Section "Uninstall"
     RMDir "${PRESET_ROOT}"
   ${EndIf}
 
+  Delete "$INSTDIR\sorvik-render.exe"
   Delete "$INSTDIR\README.md"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\Uninstall.exe"

@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace Sorvik::Render {
 namespace {
 

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // sorvik-render: renders audio files through the Sorvik VST 3 bundle.
+#include "console.h"
 #include "list_params.h"
 #include "options.h"
 #include "plugin_host.h"
 #include "preset_files.h"
 #include "render.h"
 #include "render_error.h"
+#include "tool_main.h"
 
-#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
@@ -18,25 +19,25 @@ constexpr const char* tool = "sorvik-render";
 
 int fail(const std::string& message)
 {
-    std::fprintf(stderr, "%s: %s\n", tool, message.c_str());
+    Sorvik::Render::writeErr(std::string(tool) + ": " + message + "\n");
     return 1;
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
+int toolMain(const std::vector<std::string>& args)
 {
     using namespace Sorvik::Render;
     try {
-        const Options options = parseArgs(std::vector<std::string>(argv + 1, argv + argc));
+        const Options options = parseArgs(args);
         if (options.help) {
-            std::fputs(usageText(), stdout);
+            writeOut(usageText());
             return 0;
         }
         const std::string bundle = locateBundle(options.bundle);
         if (options.listParams) {
             PluginHost host(bundle);
-            std::fputs(listParameters(host).c_str(), stdout);
+            writeOut(listParameters(host));
             return 0;
         }
         if (!options.rendering()) {
@@ -45,13 +46,11 @@ int main(int argc, char** argv)
         }
         const RenderSummary summary = renderFile(options, bundle);
         if (summary.clippedSamples > 0)
-            std::fprintf(stderr,
-                         "%s: warning: %lld samples of %s lay beyond full scale and were clipped "
-                         "(--format float32 keeps them)\n",
-                         tool, static_cast<long long>(summary.clippedSamples), options.output.c_str());
+            writeErr(std::string(tool) + ": warning: " + std::to_string(summary.clippedSamples) + " samples of " +
+                     options.output + " lay beyond full scale and were clipped (--format float32 keeps them)\n");
         return 0;
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "%s: %s (see %s --help)\n", tool, e.what(), tool);
+        writeErr(std::string(tool) + ": " + e.what() + " (see " + tool + " --help)\n");
         return 2;
     } catch (const RenderError& e) {
         return fail(e.what());
