@@ -96,7 +96,7 @@ RectF rect(double x, double y, double width, double height)
 
 PointF point(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 
-// One pixel wide or high, on whole pixels: crisp through every back-end.
+// A grid line or a lane's edge: one pixel wide or high, on whole pixels.
 void hairline(Surface& s, double x, double y, double width, double height)
 {
     s.fillRectangle(rect(x, y, width, height), Fill::solid(grid));

@@ -5,8 +5,6 @@
 #include "render_error.h"
 #include "utf8_path.h"
 
-#include <filesystem>
-
 namespace Sorvik::Render {
 
 std::optional<FileBytes> readPresetFileOption(const Options& options)

@@ -12,7 +12,6 @@
 #include "utf8_path.h"
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
