@@ -209,7 +209,7 @@ OUTPUT it only saves the preset of --save-preset.
 Settings apply in order: the preset file, then --preset, then each --set in
 the order given, then the ramps' start values. The output (and the saved
 preset) is written to a temporary file and renamed when complete: a failed
-run leaves an existing file as it was.
+run leaves an existing file as it was, and a read-only file is not replaced.
 )" + std::string(platformUsage());
 }
 
