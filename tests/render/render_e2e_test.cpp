@@ -309,9 +309,13 @@ TEST(RenderTool, NamesInAnyLanguageInAndOut)
     std::filesystem::copy_file(utf8Path(dir.path("in.wav")), utf8Path(folder + "/take 1.wav"));
     const std::string preset = folder + "/\u041c\u043e\u0439 \u0437\u0432\u0443\u043a.vstpreset";
     const std::string output = folder + "/Ausgabe \u97f3.wav";
+    // The bundle too, as in the plug-in folder of a user named Zoë.
+    const std::string bundle = folder + "/Sorvik.vst3";
+    std::filesystem::copy(utf8Path(SORVIK_RENDER_TOOL).parent_path() / "Sorvik.vst3", utf8Path(bundle),
+                          std::filesystem::copy_options::recursive);
 
-    ToolRun run = render(dir, {"--preset", "CHOP", "--set", "Rate=1.50 Hz", "--save-preset", preset, "--plot",
-                               folder + "/Bild \u00fc.png", folder + "/take 1.wav", output});
+    ToolRun run = render(dir, {"--bundle", bundle, "--preset", "CHOP", "--set", "Rate=1.50 Hz", "--save-preset", preset,
+                               "--plot", folder + "/Bild \u00fc.png", folder + "/take 1.wav", output});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     run = render(dir, {"--preset-file", preset, dir.path("in.wav"), dir.path("again.wav")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
