@@ -69,5 +69,23 @@ TEST(Plot, DrawsTheMeterAndBothEnvelopesWhereTheyBelong)
     EXPECT_TRUE(isWhite(png.at(x, rightMiddle + 6)));
 }
 
+TEST(Plot, ALongTitleRunsOnToTheEdge)
+{
+    PlotRecorder rec(1000, 1000);
+    ScratchDir dir;
+    {
+        AtomicOutput out(dir.path("p.png"));
+        writePlot(rec, std::string(200, 'W'), out);
+        out.commit();
+    }
+    const auto picture = readPicture(dir.path("p.png"));
+    ASSERT_TRUE(picture);
+    const double row = rec.layout().meterTop * 0.5;
+    int inked = 0;
+    for (int x = picture->width - 40; x < picture->width; ++x)
+        inked += (picture->at(x, row) & 0xFF) < 0x80 ? 1 : 0;
+    EXPECT_GT(inked, 0);
+}
+
 }  // namespace
 }  // namespace Sorvik::Render

@@ -106,10 +106,12 @@ void hairline(Surface& s, double x, double y, double width, double height)
 // from the pixel column `x`, or centred on it.
 void label(Surface& s, const std::string& text, double x, double y, int size, bool centred)
 {
-    constexpr int halfWidth = 400;
+    // Wide enough for any text the picture can show; the picture clips it.
+    constexpr int reach = 2000;
     const auto column = static_cast<int>(std::floor(x));
     const auto row = static_cast<int>(std::floor(y));
-    const TextRect box{centred ? column - halfWidth : column, row - size, column + halfWidth + 1, row + size + 1};
+    const int left = centred ? column - reach / 2 : column;
+    const TextRect box{left, row - size, left + reach + (centred ? 1 : 0), row + size + 1};
     s.drawText(widen(text).c_str(), box, size, ink, false, centred, face);
 }
 
