@@ -16,6 +16,7 @@ packages=(
   libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev
   zip
   nsis dpkg-dev lintian sndfile-programs
+  curl patch xz-utils
 )
 
 missing=()

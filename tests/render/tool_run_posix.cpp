@@ -2,9 +2,9 @@
 #include "tool_run.h"
 
 #include <chrono>
-#include <fcntl.h>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
