@@ -3,9 +3,11 @@
 # Tests the Windows setup program under wine, in a wine prefix of its own made
 # for this run, as a user's machine sees it:
 #   - a silent install puts every file where it belongs (the bundle without
-#     debug information, the five factory presets, README, LICENSE and the
-#     uninstaller) and the installed-programs entry in the 64-bit registry
-#     view (only there);
+#     debug information, the five factory presets, sorvik-render.exe,
+#     README, LICENSE and the uninstaller) and the installed-programs entry
+#     in the 64-bit registry view (only there);
+#   - the installed sorvik-render.exe renders a short file with the
+#     installed bundle, which it finds by itself;
 #   - the SDK's validator loads the bundle from where it was installed, and
 #     its tests pass;
 #   - while a host holds the installed plug-in's DLL (tests/windows/
@@ -109,8 +111,8 @@ installed_as_expected() {
   check "the bundle holds the built bundle's files" same_bundle
   check "the installed plug-in has no debug information" no_debug_info
   check "the factory presets are in the shared preset folder" same_listing "$presets" "${factory[@]}" "$@"
-  check "README, LICENSE and the uninstaller are in the program folder" \
-    same_listing "$app" README.md LICENSE.txt Uninstall.exe
+  check "sorvik-render, README, LICENSE and the uninstaller are in the program folder" \
+    same_listing "$app" sorvik-render.exe README.md LICENSE.txt Uninstall.exe
   check "the installed-programs entry is complete" entry_complete
 }
 
@@ -129,6 +131,22 @@ validated() {
   fi
 }
 check "the validator passes on the installed bundle" validated
+
+# A tenth of a second of 16-bit stereo silence at 48 kHz, as a WAV file.
+le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24)); }
+short_wav() {
+  local bytes=$((4800 * 4))
+  printf "RIFF$(le32 $((36 + bytes)))WAVEfmt $(le32 16)\\x01\\0\\x02\\0$(le32 48000)$(le32 $((48000 * 4)))\\x04\\0\\x10\\0"
+  printf "data$(le32 $bytes)"
+  head -c "$bytes" /dev/zero
+}
+installed_render() {
+  short_wav >"$c/in.wav"
+  wine "$app/sorvik-render.exe" --preset CHOP --plot 'C:\plot.png' 'C:\in.wav' 'C:\out.wav' &&
+    [ "$(stat -c %s "$c/out.wav")" -eq "$(stat -c %s "$c/in.wav")" ] && [ -s "$c/plot.png" ]
+}
+check "the installed sorvik-render renders a short file with the installed bundle" installed_render
+rm -f "$c/in.wav" "$c/out.wav" "$c/plot.png"
 
 # Everything of ours as it stands: each folder, each file with its checksum,
 # and the installed-programs entry.

@@ -1,10 +1,12 @@
 ; SPDX-License-Identifier: GPL-3.0-or-later
 ; Sorvik's Windows setup program, a 64-bit one: the bundle into the common
-; VST3 folder, the factory presets into the shared VST 3 preset folder, the
-; README and LICENSE beside the uninstaller, and an entry in the installed
-; programs. packaging/windows-setup.sh builds it with makensis, defining
+; VST3 folder, the factory presets into the shared VST 3 preset folder,
+; sorvik-render.exe, the README and LICENSE beside the uninstaller, and an
+; entry in the installed programs. packaging/windows-setup.sh builds it with
+; makensis, defining
 ;   VERSION  x.y.z, from CMakeLists.txt
-;   STAGE    a folder holding Sorvik.vst3, Presets\*.vstpreset, README.md, LICENSE
+;   STAGE    a folder holding Sorvik.vst3, sorvik-render.exe, Presets\*.vstpreset,
+;            README.md, LICENSE
 ;   PRESETS  a file of the macro ForEachPreset ACTION, which inserts the macro
 ;            ACTION once for each factory preset's file name
 ;   OUTFILE  the setup program to write
@@ -110,6 +112,7 @@ Section "${PRODUCT}" SecMain
   SetOutPath "${PRESET_DIR}"
   !insertmacro ForEachPreset InstallPreset
   SetOutPath "$INSTDIR"
+  File "${STAGE}/sorvik-render.exe"
   File "${STAGE}/README.md"
   File "/oname=LICENSE.txt" "${STAGE}/LICENSE"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
@@ -178,6 +181,7 @@ FunctionEnd
     StrCpy $inUse ""
     ${Locate} "${BUNDLE_DIR}" "/L=F" ${UN}ProbeLocatedFile
     !insertmacro ForEachPreset ProbePreset
+    !insertmacro ProbeFile "$INSTDIR\sorvik-render.exe"
     !insertmacro ProbeFile "$INSTDIR\README.md"
     !insertmacro ProbeFile "$INSTDIR\LICENSE.txt"
     !if "${UN}" == ""
@@ -303,6 +307,7 @@ Section "Uninstall"
     RMDir "${PRESET_ROOT}"
   ${EndIf}
 
+  Delete "$INSTDIR\sorvik-render.exe"
   Delete "$INSTDIR\README.md"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\Uninstall.exe"
