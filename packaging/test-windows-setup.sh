@@ -4,9 +4,11 @@
 # for this run, as a user's machine sees it:
 #   - a silent install puts every file where it belongs (the bundle without
 #     debug information, the five factory presets, the user's manual,
-#     README, LICENSE and the uninstaller), the Start-menu shortcut to the
-#     manual, and the installed-programs entry in the 64-bit registry view
-#     (only there);
+#     sorvik-render.exe, README, LICENSE and the uninstaller), the Start-menu
+#     shortcut to the manual, and the installed-programs entry in the 64-bit
+#     registry view (only there);
+#   - the installed sorvik-render.exe renders a short file with the
+#     installed bundle, which it finds by itself;
 #   - the SDK's validator loads the bundle from where it was installed, and
 #     its tests pass;
 #   - while a host holds the installed plug-in's DLL (tests/windows/
@@ -21,6 +23,8 @@
 #     the user saved beside the factory ones, and keeps the first install's
 #     word that it made the shared folders, though other plug-ins' files are
 #     in them by then;
+#   - while a host holds the plug-in, a silent uninstall ends with 3 and
+#     changes nothing;
 #   - the silent uninstall, as the registry entry gives it, leaves no file or
 #     folder of ours, no shortcut and no entry, and keeps the user's preset;
 #   - an install that cannot write one of its files ends with 2 and makes no
@@ -126,8 +130,8 @@ installed_as_expected() {
   check "the bundle holds the built bundle's files" same_bundle
   check "the installed plug-in has no debug information" no_debug_info
   check "the factory presets are in the shared preset folder" same_listing "$presets" "${factory[@]}" "$@"
-  check "the manual, README, LICENSE and the uninstaller are in the program folder" \
-    same_listing "$app" sorvik-manual.html sorvik-manual.pdf README.md LICENSE.txt Uninstall.exe
+  check "the manual, sorvik-render, README, LICENSE and the uninstaller are in the program folder" \
+    same_listing "$app" sorvik-manual.html sorvik-manual.pdf sorvik-render.exe README.md LICENSE.txt Uninstall.exe
   check "the Start menu has the shortcut to the manual" shortcut_to_manual
   check "the installed-programs entry is complete" entry_complete
 }
@@ -147,6 +151,22 @@ validated() {
   fi
 }
 check "the validator passes on the installed bundle" validated
+
+# A tenth of a second of 16-bit stereo silence at 48 kHz, as a WAV file.
+le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24)); }
+short_wav() {
+  local bytes=$((4800 * 4))
+  printf "RIFF$(le32 $((36 + bytes)))WAVEfmt $(le32 16)\\x01\\0\\x02\\0$(le32 48000)$(le32 $((48000 * 4)))\\x04\\0\\x10\\0"
+  printf "data$(le32 $bytes)"
+  head -c "$bytes" /dev/zero
+}
+installed_render() {
+  short_wav >"$c/in.wav"
+  wine "$app/sorvik-render.exe" --preset CHOP --plot 'C:\plot.png' 'C:\in.wav' 'C:\out.wav' &&
+    [ "$(stat -c %s "$c/out.wav")" -eq "$(stat -c %s "$c/in.wav")" ] && [ -s "$c/plot.png" ]
+}
+check "the installed sorvik-render renders a short file with the installed bundle" installed_render
+rm -f "$c/in.wav" "$c/out.wav" "$c/plot.png"
 
 # Everything of ours as it stands: each folder, each file with its checksum,
 # and the installed-programs entry.
@@ -242,6 +262,21 @@ made_shared_folders() { entry_is SorvikMadeVST3Folder 0x1 && entry_is SorvikMade
 check "the entry still says the first install made the shared folders" made_shared_folders
 check "the other plug-ins' files stay" test -f "$vst3/Other.vst3/other.txt" -a -f "$preset_root/Other DSP/Other/other.vstpreset"
 rm -r "$vst3/Other.vst3" "$preset_root/Other DSP"
+
+echo "-- uninstalling while the plug-in is in use"
+hold_plugin
+install_state >"$WINEPREFIX/state.before"
+# Run in place (_?=), the uninstaller's own exit code comes back; NSIS wants
+# that argument last and unquoted, spaces and all, which only a command line
+# written out whole gives (wine would quote it).
+uninstall_in_place() {
+  printf '@"C:\\Program Files\\Sorvik DSP\\Sorvik\\Uninstall.exe" /S _?=C:\\Program Files\\Sorvik DSP\\Sorvik\r\n@exit /b %%ERRORLEVEL%%\r\n' \
+    >"$c/uninstall.cmd"
+  wine cmd /c 'C:\uninstall.cmd'
+}
+check "a silent uninstall ends with 3" status_is 3 uninstall_in_place
+check "and changes nothing" unchanged
+check "the host lets go of the plug-in" release_plugin
 
 echo "-- silent uninstall"
 quiet=$(reg_value QuietUninstallString)

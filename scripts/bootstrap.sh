@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages the build and the tests need, then fetches the
-# VST 3 SDK. Both steps are skipped when everything is already in place.
+# Installs the Debian packages the build and the tests need, fetches the
+# VST 3 SDK and cross-builds libsndfile for mingw-w64. Each step is skipped
+# when its result is already in place.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -15,6 +16,7 @@ packages=(
   libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev
   zip
   nsis dpkg-dev lintian sndfile-programs
+  curl patch xz-utils
   nodejs chromium poppler-utils
 )
 
@@ -33,3 +35,4 @@ if ((${#missing[@]})); then
 fi
 
 "$here/fetch-sdk.sh"
+"$here/build-mingw-sndfile.sh"

@@ -42,13 +42,7 @@ expected="ExitDll GetPluginFactory InitDll "
 echo "exports: $exports"
 [ "$exports" = "$expected" ] || problems+=("exports are '$exports', expected '$expected'")
 
-imports=$(awk '/DLL Name:/ { print $3 }' <<<"$headers" | sort -u)
-echo "imports: $(tr '\n' ' ' <<<"$imports")"
-# mingw's runtime DLLs: libstdc++-6, libgcc_s_seh-1, libwinpthread-1,
-# libgomp-1, libssp-0, libatomic-1, libquadmath-0 ... all named lib*.dll,
-# which no Windows system DLL is.
-runtime=$(grep -i -E '^lib.*\.dll$' <<<"$imports" | tr '\n' ' ')
-[ -z "$runtime" ] || problems+=("imports mingw runtime DLLs: $runtime")
+"$(dirname "$0")/check-imports.sh" "$objdump" "$dll" || problems+=("imports mingw runtime DLLs")
 
 resource=$("$windres" -J coff -O rc -i "$dll" 2>&1) || problems+=("no readable resources: $resource")
 IFS=. read -r major minor patch <<<"$version"

@@ -1,15 +1,16 @@
 ; SPDX-License-Identifier: GPL-3.0-or-later
 ; Sorvik's Windows setup program, a 64-bit one in the Modern UI: the bundle
 ; into the common VST3 folder, the factory presets into the shared VST 3
-; preset folder, the user's manual with a Start-menu shortcut and the README
-; and LICENSE beside the uninstaller, and an entry in the installed programs.
-; Presets and manual are components a user may leave out. packaging/
-; windows-setup.sh builds it with makensis, defining
+; preset folder, the user's manual with a Start-menu shortcut, and
+; sorvik-render.exe, the README and LICENSE beside the uninstaller, and an
+; entry in the installed programs. Presets and manual are components a user
+; may leave out. packaging/windows-setup.sh builds it with makensis, defining
 ;   VERSION  x.y.z, from CMakeLists.txt
-;   STAGE    a folder holding Sorvik.vst3, Presets\*.vstpreset, README.md, LICENSE,
-;            sorvik-manual.html and .pdf, and the pictures drawn from the panel:
-;            sorvik.ico (the setup program's and uninstaller's icon) and
-;            wizard.bmp (beside the welcome and finish pages)
+;   STAGE    a folder holding Sorvik.vst3, sorvik-render.exe, Presets\*.vstpreset,
+;            README.md, LICENSE, sorvik-manual.html and .pdf, and the pictures
+;            drawn from the panel: sorvik.ico (the setup program's and the
+;            uninstaller's icon) and wizard.bmp (beside the welcome and finish
+;            pages)
 ;   PRESETS  a file of the macro ForEachPreset ACTION, which inserts the macro
 ;            ACTION once for each factory preset's file name
 ;   OUTFILE  the setup program to write
@@ -128,6 +129,7 @@ Section "Sorvik plug-in" SecMain
   SetOutPath "${VST3_DIR}"
   File /r "${STAGE}/Sorvik.vst3"
   SetOutPath "$INSTDIR"
+  File "${STAGE}/sorvik-render.exe"
   File "${STAGE}/README.md"
   File "/oname=LICENSE.txt" "${STAGE}/LICENSE"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
@@ -200,29 +202,39 @@ FunctionEnd
   !insertmacro ProbeFile "${PRESET_DIR}\${NAME}"
 !macroend
 
-; ${Locate}'s call for each file of the installed bundle, in $R9.
-Function ProbeLocatedFile
-  !insertmacro ProbeFile $R9
-  ${If} $inUse == ""
-    Push ""
-  ${Else}
-    Push StopLocate
-  ${EndIf}
-FunctionEnd
-
-; Everything of ours that installing replaces: the whole bundle, the factory
-; presets and the files beside the uninstaller (a PDF reader holds the
+; The search for a file in use, in the setup program and in the uninstaller
+; (UN is "un."). ${Locate} calls ProbeLocatedFile for each file of the
+; installed bundle, in $R9. Everything of ours that installing replaces or
+; uninstalling removes: the whole bundle, the factory presets and the files
+; beside the uninstaller (the uninstaller itself only from the setup program:
+; an uninstaller run in place holds its own file open; a PDF reader holds the
 ; manual open as a host holds the plug-in).
-Function FindFileInUse
-  StrCpy $inUse ""
-  ${Locate} "${BUNDLE_DIR}" "/L=F" ProbeLocatedFile
-  !insertmacro ForEachPreset ProbePreset
-  !insertmacro ProbeFile "$INSTDIR\README.md"
-  !insertmacro ProbeFile "$INSTDIR\${MANUAL}.html"
-  !insertmacro ProbeFile "$INSTDIR\${MANUAL}.pdf"
-  !insertmacro ProbeFile "$INSTDIR\LICENSE.txt"
-  !insertmacro ProbeFile "$INSTDIR\Uninstall.exe"
-FunctionEnd
+!macro InUseSearch UN
+  Function ${UN}ProbeLocatedFile
+    !insertmacro ProbeFile $R9
+    ${If} $inUse == ""
+      Push ""
+    ${Else}
+      Push StopLocate
+    ${EndIf}
+  FunctionEnd
+
+  Function ${UN}FindFileInUse
+    StrCpy $inUse ""
+    ${Locate} "${BUNDLE_DIR}" "/L=F" ${UN}ProbeLocatedFile
+    !insertmacro ForEachPreset ProbePreset
+    !insertmacro ProbeFile "$INSTDIR\sorvik-render.exe"
+    !insertmacro ProbeFile "$INSTDIR\README.md"
+    !insertmacro ProbeFile "$INSTDIR\${MANUAL}.html"
+    !insertmacro ProbeFile "$INSTDIR\${MANUAL}.pdf"
+    !insertmacro ProbeFile "$INSTDIR\LICENSE.txt"
+    !if "${UN}" == ""
+      !insertmacro ProbeFile "$INSTDIR\Uninstall.exe"
+    !endif
+  FunctionEnd
+!macroend
+!insertmacro InUseSearch ""
+!insertmacro InUseSearch "un."
 
 ; VAR is what the installed version recorded in VALUE, which its uninstaller
 ; is about to erase, so that after any number of upgrades it is still the
@@ -309,6 +321,24 @@ Function WriteUninstallEntry
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "SorvikMadePresetFolder" $madePresetRoot
 FunctionEnd
 
+; Before anything is removed: as the setup program does, asks the user to
+; close the programs that have Sorvik open; Cancel, and a silent uninstall at
+; once, leave Sorvik installed and its entry in place.
+Function un.WaitUntilRemovable
+  ${Do}
+    Call un.FindFileInUse
+    ${If} $inUse == ""
+      Return
+    ${EndIf}
+    DetailPrint "In use by another program: $inUse"
+    ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Sorvik cannot be uninstalled while a program is using it:$\r$\n$\r$\n$inUse$\r$\n$\r$\nClose the programs that use Sorvik (your DAW or other plug-in hosts) and click Retry, or click Cancel to keep Sorvik installed." /SD IDCANCEL IDRETRY`
+      DetailPrint "Sorvik is in use. It was left installed."
+      SetErrorLevel ${EXIT_IN_USE}
+      Abort
+    ${EndIf}
+  ${Loop}
+FunctionEnd
+
 !macro RemovePreset NAME
   Delete "${PRESET_DIR}\${NAME}"
 !macroend
@@ -316,6 +346,7 @@ FunctionEnd
 ; Removes what the install put there and nothing else: a preset a user saved
 ; beside the factory ones keeps its file and its folders.
 Section "Uninstall"
+  Call un.WaitUntilRemovable
   ReadRegDWORD $madeVst3Dir HKLM "${UNINSTALL_KEY}" "SorvikMadeVST3Folder"
   ReadRegDWORD $madePresetRoot HKLM "${UNINSTALL_KEY}" "SorvikMadePresetFolder"
 
@@ -335,6 +366,7 @@ Section "Uninstall"
   RMDir "$SMPROGRAMS\${PRODUCT}"
   Delete "$INSTDIR\${MANUAL}.html"
   Delete "$INSTDIR\${MANUAL}.pdf"
+  Delete "$INSTDIR\sorvik-render.exe"
   Delete "$INSTDIR\README.md"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\Uninstall.exe"

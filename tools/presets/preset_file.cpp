@@ -6,6 +6,7 @@
 #include "module/factory_info.h"
 #include "module/ids.h"
 #include "params/state.h"
+#include "utf8_path.h"
 
 #include "pluginterfaces/vst/vstpresetkeys.h"
 #include "public.sdk/source/common/memorystream.h"
@@ -209,7 +210,8 @@ std::optional<Bytes> readFile(const std::string& path, std::string& error)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const auto status = fs::status(path, ec);
+    const fs::path file = Render::utf8Path(path);
+    const auto status = fs::status(file, ec);
     if (!fs::exists(status)) {
         error = "no such file";
         return std::nullopt;
@@ -218,7 +220,7 @@ std::optional<Bytes> readFile(const std::string& path, std::string& error)
         error = "is a folder, not a preset file";
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = std::string("cannot read: ") + std::strerror(errno);
         return std::nullopt;

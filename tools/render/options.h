@@ -56,6 +56,11 @@ inline constexpr std::int32_t maxBlockSize = 65536;
 // Throws UsageError with a one-line reason.
 Options parseArgs(const std::vector<std::string>& args);
 
-const char* usageText();
+// The whole --help text: the options, then what is particular to this
+// platform (platformUsage).
+std::string usageText();
+
+// Where the bundle is looked for, and the platform's own notes and examples.
+const char* platformUsage();
 
 }  // namespace Sorvik::Render
