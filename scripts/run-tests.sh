@@ -11,8 +11,13 @@ cd "$root"
 export WINEPREFIX=$(mktemp -d /tmp/sorvik-wine.XXXXXX)
 packages=$(mktemp -d /tmp/sorvik-packages.XXXXXX)
 cleanup() {
-  WINEPREFIX=$WINEPREFIX wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$WINEPREFIX" "$packages"
+  # The prefixes of displays at other DPIs (tests/windows/run-on-display.sh) too.
+  for prefix in "$WINEPREFIX" "$WINEPREFIX"-dpi*; do
+    [ -d "$prefix" ] || continue
+    WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$prefix"
+  done
+  rm -rf "$packages"
 }
 trap cleanup EXIT
 # shellcheck source=wine-env.sh

@@ -6,13 +6,12 @@
 // window tree, the pointer grab, the window's pixels and every drawing into
 // it (DAMAGE).
 #include "editor_host.h"
+#include "cairo_paint.h"
 
 #include "editor/double_click.h"
 #include "editor/host_checks.h"
 #include "panel/layout.h"
 #include "params/params.h"
-#include "skin/cairo_canvas.h"
-#include "skin/skin.h"
 
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 
@@ -589,7 +588,6 @@ TEST_F(X11EditorTest, TheWindowShowsTheFullPaint)
     controller->setParamNormalized(Pan, 0.3);
     controller->setParamNormalized(Mode, 0.0);
     controller->setParamNormalized(ControlMeter, 0.8);
-    Hardware::Skin skin;
     for (const Case& c : cases) {
         ASSERT_EQ(scaleTo(c.scale), kResultTrue);
         const Panel::Point key = centreAt(Panel::Area::AppearanceKey, c.appearance, c.scale);
@@ -604,28 +602,17 @@ TEST_F(X11EditorTest, TheWindowShowsTheFullPaint)
         loop.run(250);  // a tick has shown the meter
         loop.settle();
 
-        const Panel::Scale device{c.scale};
-        const int width = device.deviceWidth(), height = device.deviceHeight();
-        const std::vector<std::uint32_t> shown = display->pixels(editor, width, height);
-        ASSERT_EQ(shown.size(), static_cast<std::size_t>(width * height)) << "a 24-bit window";
         ParamValues values{};
         for (std::size_t tag = 0; tag < values.size(); ++tag)
             values[tag] = value(static_cast<ParamID>(tag));
-        Hardware::CairoCanvas expected(width, height);
-        skin.background(c.appearance, c.scale);
-        skin.paint(*expected.draw(c.scale), c.appearance, values, value(ControlMeter));
-        int differ = 0;
-        std::string first;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t want = expected.pixel(x, y) & 0xFFFFFF;
-                const std::uint32_t got = shown[static_cast<std::size_t>(y * width + x)];
-                if (want != got && differ++ == 0)
-                    first = std::to_string(x) + "," + std::to_string(y);
-            }
-        EXPECT_EQ(differ, 0) << "scale " << c.scale << ", first at " << first;
+        const Picture expected = cairoPaint(c.appearance, values, value(ControlMeter), c.scale);
+        const int width = expected.width, height = expected.height;
+        const Picture shown{width, height, display->pixels(editor, width, height)};
+        ASSERT_EQ(shown.pixels.size(), static_cast<std::size_t>(width * height)) << "a 24-bit window";
+        const Mismatch mismatch = compare(shown, expected, width, height);
+        EXPECT_EQ(mismatch.count, 0) << "scale " << c.scale << ", first at " << mismatch.first;
         if (c.screenshot && !snapshotDir.empty()) {
-            EXPECT_TRUE(writePng(shown, width, height, snapshotDir + "/" + c.screenshot));
+            EXPECT_TRUE(writePng(shown.pixels, width, height, snapshotDir + "/" + c.screenshot));
         }
     }
 }

@@ -12,16 +12,15 @@ namespace Sorvik::Testing {
 
 using namespace Steinberg;
 
-namespace {
-
 std::wstring windowsPath(const std::string& unixPath)
 {
-    // wine maps the Unix root to Z:.
     std::wstring path = unixPath.empty() || unixPath[0] != '/' ? L"" : L"Z:";
     for (char c : unixPath)
         path += c == '/' ? L'\\' : static_cast<wchar_t>(c);
     return path;
 }
+
+namespace {
 
 const wchar_t* const watchProperty = L"SorvikTestWatch";
 const wchar_t* const originalProperty = L"SorvikTestOriginal";
@@ -227,6 +226,36 @@ COLORREF screenPixel(HWND window, int x, int y)
     const COLORREF colour = GetPixel(screen, p.x, p.y);
     ReleaseDC(nullptr, screen);
     return colour;
+}
+
+Picture screenPixels(HWND window, int width, int height)
+{
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    SelectObject(memory, previous);
+
+    Picture picture{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height))};
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;  // rows from the top
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    if (GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), picture.pixels.data(), &format, DIB_RGB_COLORS) !=
+        height)
+        picture.pixels.clear();
+    for (std::uint32_t& p : picture.pixels)
+        p &= 0xFFFFFF;
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return picture;
 }
 
 bool screenshot(HWND window, const std::string& unixPath)

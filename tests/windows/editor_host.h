@@ -6,6 +6,7 @@
 #pragma once
 
 #include "editor/edit_recorder.h"
+#include "editor/picture.h"
 #include "editor/saved_appearance.h"
 
 #include "torture/plugin_module.h"
@@ -102,9 +103,15 @@ void click(HWND window, int x, int y);
 // The colour the screen shows at a client point of the window.
 COLORREF screenPixel(HWND window, int x, int y);
 
+// What the screen shows of the window's client area, from its top left.
+Picture screenPixels(HWND window, int width, int height);
+
 // Writes the pixels that the screen shows in the window's rectangle as a PNG,
 // making the folder if needed.
 bool screenshot(HWND window, const std::string& unixPath);
+
+// A Unix path as wine's programs see it (the Unix root is drive Z:).
+std::wstring windowsPath(const std::string& unixPath);
 
 double secondsBetween(LARGE_INTEGER from, LARGE_INTEGER to);
 
