@@ -8,6 +8,7 @@
 #include "x_display.h"
 
 #include "editor/host_checks.h"
+#include "editor/poll.h"
 #include "panel/geometry.h"
 #include "panel/layout.h"
 #include "params/presets.h"
@@ -20,12 +21,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -39,19 +37,6 @@ TestDisplay* display = nullptr;
 std::string editorHost;
 std::string bundlePath;
 std::string snapshotDir;
-
-// Polls until the condition holds or the time is up.
-bool waitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        if (condition())
-            return true;
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
 
 // A program started with the test's environment; killed if it is still
 // running when the test is done with it.
@@ -82,7 +67,7 @@ public:
     // Its exit code once it has ended within the time; -1 for a signal.
     std::optional<int> exitCode(int timeoutMs)
     {
-        if (!waitFor([&] { return ended || reaped(); }, timeoutMs))
+        if (!pollUntil([&] { return ended || reaped(); }, timeoutMs))
             return std::nullopt;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -152,7 +137,7 @@ TEST(SdkEditorHost, ShowsTheWholePanelAndAPresetKeyChangesTheValues)
     Process host({editorHost, bundlePath});
     ASSERT_TRUE(host.started()) << editorHost;
     std::optional<HostWindows> windows;
-    waitFor([&] { return (windows = findEditor()).has_value() || !host.running(); }, 30000);
+    pollUntil([&] { return (windows = findEditor()).has_value() || !host.running(); }, 30000);
     ASSERT_TRUE(windows) << "no editor in the host's window; the host "
                          << (host.running() ? "still runs" : "has ended");
 
@@ -179,7 +164,7 @@ TEST(SdkEditorHost, ShowsTheWholePanelAndAPresetKeyChangesTheValues)
         return mismatch.count == 0;
     };
     const Picture defaults = cairoPaint(0, Mini::defaults(), Mini::meterDefault, device.factor);
-    EXPECT_TRUE(waitFor([&] { return shows(defaults) || !host.running(); }, 5000) && mismatch.count == 0)
+    EXPECT_TRUE(pollUntil([&] { return shows(defaults) || !host.running(); }, 5000) && mismatch.count == 0)
         << mismatch.count << " pixels differ from the default panel, first at " << mismatch.first;
     ASSERT_TRUE(host.running()) << "the host has ended, exit code " << host.exitCode(0).value_or(-1);
     save(frame, "sdk-editorhost-linux.png");
@@ -189,7 +174,7 @@ TEST(SdkEditorHost, ShowsTheWholePanelAndAPresetKeyChangesTheValues)
     display->button(1, true);
     display->button(1, false);
     const Picture chop = cairoPaint(0, Mini::presets[2].values, Mini::meterDefault, device.factor);
-    EXPECT_TRUE(waitFor([&] { return shows(chop); }, 5000))
+    EXPECT_TRUE(pollUntil([&] { return shows(chop); }, 5000))
         << mismatch.count << " pixels differ from the panel at the preset CHOP, first at " << mismatch.first;
     save(frame, "sdk-editorhost-linux-chop.png");
 

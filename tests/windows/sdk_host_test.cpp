@@ -10,6 +10,7 @@
 #include "gdi_paint.h"
 
 #include "editor/host_checks.h"
+#include "editor/poll.h"
 #include "panel/geometry.h"
 #include "panel/layout.h"
 #include "params/presets.h"
@@ -114,7 +115,7 @@ TEST(SdkEditorHost, ShowsTheWholePanelAndAPresetKeyChangesTheValues)
                  L"\"");
     ASSERT_TRUE(host.started()) << editorHost;
     HWND frame = nullptr, editor = nullptr;
-    pumpUntil(
+    pollUntil(
         [&] { return ((frame = hostWindowOf(host.id())) && (editor = editorWindowIn(frame))) || !host.running(); },
         30000);
     ASSERT_NE(editor, nullptr) << "no editor in the host's window; the host "
@@ -142,7 +143,7 @@ TEST(SdkEditorHost, ShowsTheWholePanelAndAPresetKeyChangesTheValues)
     };
     const std::string dpi = std::to_string(displayDpi) + "dpi";
     const Picture defaults = gdiPaint(0, Mini::defaults(), Mini::meterDefault, scale);
-    EXPECT_TRUE(pumpUntil([&] { return shows(defaults) || !host.running(); }, 5000) && mismatch.count == 0)
+    EXPECT_TRUE(pollUntil([&] { return shows(defaults) || !host.running(); }, 5000) && mismatch.count == 0)
         << mismatch.count << " pixels differ from the default panel, first at " << mismatch.first;
     ASSERT_TRUE(host.running()) << "the host has ended, exit code " << host.exitCode(0).value_or(~0ul);
     if (!snapshotDir.empty()) {
@@ -152,7 +153,7 @@ TEST(SdkEditorHost, ShowsTheWholePanelAndAPresetKeyChangesTheValues)
     const Panel::Point key = centreAt(Panel::Area::PresetKey, 2, scale);
     click(editor, key.x, key.y);
     const Picture chop = gdiPaint(0, Mini::presets[2].values, Mini::meterDefault, scale);
-    EXPECT_TRUE(pumpUntil([&] { return shows(chop); }, 5000))
+    EXPECT_TRUE(pollUntil([&] { return shows(chop); }, 5000))
         << mismatch.count << " pixels differ from the panel at the preset CHOP, first at " << mismatch.first;
     if (!snapshotDir.empty()) {
         EXPECT_TRUE(screenshot(frame, snapshotDir + "/sdk-editorhost-windows-" + dpi + "-chop.png"));
