@@ -11,8 +11,8 @@ cd "$root"
 export WINEPREFIX=$(mktemp -d /tmp/sorvik-wine.XXXXXX)
 packages=$(mktemp -d /tmp/sorvik-packages.XXXXXX)
 cleanup() {
-  # The prefixes of displays at other DPIs (tests/windows/run-on-display.sh) too.
-  for prefix in "$WINEPREFIX" "$WINEPREFIX"-dpi*; do
+  # The prefix, and those beside it that display tests set to a DPI.
+  for prefix in "$WINEPREFIX" "$WINEPREFIX"-*dpi; do
     [ -d "$prefix" ] || continue
     WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
     rm -rf "$prefix"

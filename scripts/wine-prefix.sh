@@ -3,12 +3,12 @@
 # Creates the wine prefix in $WINEPREFIX (default build/wineprefix) if it is
 # not there yet: a 64-bit prefix with Liberation fonts standing in for Arial
 # and Consolas, and windows that are not managed by the X window manager
-# (otherwise DestroyWindow stalls for two seconds). Its display has
-# $SORVIK_WINE_DPI dots per inch (default 96), as Windows' display scale
-# sets them: 144 for 150 %.
+# (otherwise DestroyWindow stalls for two seconds).
+#   wine-prefix.sh [DPI]
+# With DPI, the display is set to that many dots per inch (96 is 100 %).
 set -euo pipefail
 source "$(dirname "$0")/wine-env.sh"
-dpi=${SORVIK_WINE_DPI:-96}
+dpi=${1:-}
 stamp=$WINEPREFIX/.sorvik-ready
 [ -f "$stamp" ] && exit 0
 
@@ -22,7 +22,7 @@ mkdir -p "$fonts"
 cp -n /usr/share/wine/fonts/*.ttf "$fonts/" 2>/dev/null || true
 
 reg=$(mktemp --suffix=.reg)
-cat >"$reg" <<REG
+cat >"$reg" <<'REG'
 REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
@@ -31,10 +31,10 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Managed"="N"
-
-[HKEY_CURRENT_USER\Control Panel\Desktop]
-"LogPixels"=dword:$(printf '%08x' "$dpi")
 REG
+if [ -n "$dpi" ]; then
+  printf '\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n' "$dpi" >>"$reg"
+fi
 DISPLAY= wine regedit /S "$reg" >/dev/null 2>&1
 wineserver -w
 rm -f "$reg"

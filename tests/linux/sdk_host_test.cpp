@@ -132,8 +132,8 @@ TEST(SdkEditorHost, ShowsTheWholePanelAndAPresetKeyChangesTheValues)
 {
     // A desktop's toolkits have made the XEmbed atoms long before; the host
     // only looks them up, and gives up on a server where nobody made them.
-    display->intern("_XEMBED_INFO");
-    display->intern("_XEMBED");
+    display->atom("_XEMBED_INFO");
+    display->atom("_XEMBED");
     Process host({editorHost, bundlePath});
     ASSERT_TRUE(host.started()) << editorHost;
     std::optional<HostWindows> windows;

@@ -55,6 +55,8 @@ void TestDisplay::dispatch()
         if ((event->response_type & 0x7F) == damageEvent) {
             ++damage;
             lastDamage = std::chrono::steady_clock::now();
+        } else if (otherEvents) {
+            otherEvents(*event);
         }
     }
 }
@@ -123,8 +125,6 @@ xcb_atom_t TestDisplay::atom(const char* name)
         connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr)};
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
-
-void TestDisplay::intern(const char* name) { atom(name); }
 
 std::string TestDisplay::name(xcb_window_t window)
 {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,11 @@ public:
     // Connected, with XTEST and DAMAGE.
     bool usable() const { return usable_; }
     int descriptor() const;
-    // Handles what has arrived: counts damage notices.
+    xcb_connection_t* handle() const { return connection; }
+    // Handles what has arrived: counts damage notices, and passes every
+    // other event to `otherEvents`, if set.
     void dispatch();
+    std::function<void(const xcb_generic_event_t&)> otherEvents;
     // Returns once the server has handled every request sent so far.
     void sync();
 
@@ -53,8 +57,8 @@ public:
         friend bool operator==(const Box&, const Box&) = default;
     };
     Box onScreen(xcb_window_t window);
-    // Makes the atom exist on the server.
-    void intern(const char* atom);
+    // The atom of that name, made if the server has none yet.
+    xcb_atom_t atom(const char* name);
     // Asks the window's client to close it, as a window manager's close
     // button does (WM_DELETE_WINDOW).
     void askToClose(xcb_window_t window);
@@ -82,7 +86,6 @@ public:
 
 private:
     xcb_screen_t* screen() const;
-    xcb_atom_t atom(const char* name);
     void fake(std::uint8_t type, std::uint8_t detail, int x = 0, int y = 0);
 
     xcb_connection_t* connection;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preset_file.h"
 
+#include "bad_preset_files.h"
+
 #include "controller/controller.h"
 #include "params/appearance.h"
 #include "params/presets.h"
@@ -14,21 +16,9 @@ namespace Sorvik::Presets {
 namespace {
 
 using namespace Steinberg;
-using Testing::BlobStream;
-
-Bytes processorBlob(const ParamValues& values)
-{
-    BlobStream s;
-    EXPECT_TRUE(writeState(&s, values));
-    return s.bytes();
-}
-
-Bytes controllerBlob(std::int32_t appearance)
-{
-    BlobStream s;
-    EXPECT_TRUE(writeAppearance(&s, appearance));
-    return s.bytes();
-}
+using Sorvik::Testing::BlobStream;
+using Testing::controllerBlob;
+using Testing::processorBlob;
 
 TEST(PresetFile, LoadsBothStatesIntoAPlugIn)
 {

@@ -181,6 +181,33 @@ TEST(RenderTool, RampAndPresetMoveThePosition)
     EXPECT_NEAR(right(chop, rate * 95 / 100), 0.5, 1e-6);
 }
 
+TEST(RenderTool, RateThePlugInDoesNotTakeGetsOneWarning)
+{
+    struct Case {
+        int rate;
+        std::string warning;  // after "sorvik-render: warning: IN "
+    } cases[] = {
+        {7999,
+         "runs at 7999 Hz, below the 8000 Hz the plug-in takes; it rendered with its 44100 Hz timing, so its "
+         "LFO, glides and slew run 5.51 times slower than set\n"},
+        {8000, ""},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        Sound in = stereo(testSignal(c.rate / 4, 2, c.rate));
+        in.sampleRate = c.rate;
+        writeSound(dir.path("in.wav"), in);
+        const ToolRun run = render(dir, {dir.path("in.wav"), dir.path("out.wav")});
+        ASSERT_EQ(run.exitCode, 0) << c.rate << ": " << run.err;
+        const std::string expected =
+            c.warning.empty() ? "" : "sorvik-render: warning: " + dir.path("in.wav") + " " + c.warning;
+        EXPECT_EQ(run.err, expected) << c.rate;
+        const Sound out = readSound(dir.path("out.wav"));
+        EXPECT_EQ(out.sampleRate, c.rate);
+        EXPECT_EQ(out.frames(), in.frames()) << c.rate;
+    }
+}
+
 TEST(RenderTool, ListsTheParametersWithTheirTexts)
 {
     ScratchDir dir;

@@ -137,7 +137,7 @@ TEST(SdkEditorHost, ShowsTheWholePanelAndAPresetKeyChangesTheValues)
     // Read from the host's window, so a panel larger than it shows cut.
     Mismatch mismatch;
     const auto shows = [&](const Picture& expected) {
-        const Picture shown = screenPixels(frame, frameSize.cx, frameSize.cy);
+        const Picture shown{frameSize.cx, frameSize.cy, screenPixels(frame)};
         mismatch = compare(shown, expected, expected.width, expected.height);
         return mismatch.count == 0;
     };

@@ -7,6 +7,8 @@
 #include "render.h"
 #include "render_error.h"
 
+#include "processor/sample_rate.h"
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -20,6 +22,18 @@ int fail(const std::string& message)
 {
     std::fprintf(stderr, "%s: %s\n", tool, message.c_str());
     return 1;
+}
+
+// The plug-in runs a rate it cannot use at a rate of its own, without a
+// word to the host: the render is then slower than the file's clock says.
+void warnAboutRate(const std::string& input, int sampleRate)
+{
+    const double used = Sorvik::dspRateFor(sampleRate);
+    if (used != sampleRate)
+        std::fprintf(stderr,
+                     "%s: warning: %s runs at %d Hz, below the %g Hz the plug-in takes; it rendered with its %g Hz "
+                     "timing, so its LFO, glides and slew run %.3g times slower than set\n",
+                     tool, input.c_str(), sampleRate, Sorvik::lowestRateHz, used, used / sampleRate);
 }
 
 }  // namespace
@@ -44,6 +58,7 @@ int main(int argc, char** argv)
             return 0;
         }
         const RenderSummary summary = renderFile(options, bundle);
+        warnAboutRate(options.input, summary.sampleRate);
         if (summary.clippedSamples > 0)
             std::fprintf(stderr,
                          "%s: warning: %lld samples of %s lay beyond full scale and were clipped "
