@@ -33,15 +33,12 @@ SOURCE_DATE_EPOCH=$epoch x86_64-w64-mingw32-strip --strip-debug "$stage/Sorvik.v
 cp "$root/README.md" "$root/LICENSE" "$stage/"
 find "$stage" -exec touch -h -d "@$epoch" {} +
 
-# The uninstaller deletes the presets by name, so the installer's list and
-# its list are written from the same folder.
+# The setup program writes and probes the presets by name, and its uninstaller
+# deletes them by name, all from this one list of the folder's files.
 {
   echo "; The factory presets, as packaging/windows-setup.sh found them."
-  echo "!macro InstallPresets"
-  for f in "$stage"/Presets/*.vstpreset; do echo "  File \"$f\""; done
-  echo "!macroend"
-  echo "!macro RemovePresets"
-  for f in "$stage"/Presets/*.vstpreset; do echo "  Delete \"\${PRESET_DIR}\\$(basename "$f")\""; done
+  echo "!macro ForEachPreset ACTION"
+  for f in "$stage"/Presets/*.vstpreset; do echo "  !insertmacro \${ACTION} \"$(basename "$f")\""; done
   echo "!macroend"
 } >"$stage/presets.nsh"
 
