@@ -46,7 +46,7 @@ public:
     };
     Size size(xcb_window_t window);
 
-    // Windows of other clients, as a window manager sees them.
+    // The screen's root window, parent of every top-level window.
     xcb_window_t root() const;
     // The window's WM_NAME; empty if it has none.
     std::string name(xcb_window_t window);
@@ -54,7 +54,6 @@ public:
     // Where the inside of the window is on the screen, and its size.
     struct Box {
         int x = 0, y = 0, width = 0, height = 0;
-        friend bool operator==(const Box&, const Box&) = default;
     };
     Box onScreen(xcb_window_t window);
     // The atom of that name, made if the server has none yet.
