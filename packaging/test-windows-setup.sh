@@ -18,6 +18,8 @@
 #     the user saved beside the factory ones, and keeps the first install's
 #     word that it made the shared folders, though other plug-ins' files are
 #     in them by then;
+#   - while a host holds the plug-in, a silent uninstall ends with 3 and
+#     changes nothing;
 #   - the silent uninstall, as the registry entry gives it, leaves no file or
 #     folder of ours and no entry, and keeps the user's preset;
 #   - an install that cannot write one of its files ends with 2 and makes no
@@ -210,6 +212,21 @@ made_shared_folders() { entry_is SorvikMadeVST3Folder 0x1 && entry_is SorvikMade
 check "the entry still says the first install made the shared folders" made_shared_folders
 check "the other plug-ins' files stay" test -f "$vst3/Other.vst3/other.txt" -a -f "$preset_root/Other DSP/Other/other.vstpreset"
 rm -r "$vst3/Other.vst3" "$preset_root/Other DSP"
+
+echo "-- uninstalling while the plug-in is in use"
+hold_plugin
+install_state >"$WINEPREFIX/state.before"
+# Run in place (_?=), the uninstaller's own exit code comes back; NSIS wants
+# that argument last and unquoted, spaces and all, which only a command line
+# written out whole gives (wine would quote it).
+uninstall_in_place() {
+  printf '@"C:\\Program Files\\Sorvik DSP\\Sorvik\\Uninstall.exe" /S _?=C:\\Program Files\\Sorvik DSP\\Sorvik\r\n@exit /b %%ERRORLEVEL%%\r\n' \
+    >"$c/uninstall.cmd"
+  wine cmd /c 'C:\uninstall.cmd'
+}
+check "a silent uninstall ends with 3" status_is 3 uninstall_in_place
+check "and changes nothing" unchanged
+check "the host lets go of the plug-in" release_plugin
 
 echo "-- silent uninstall"
 quiet=$(reg_value QuietUninstallString)

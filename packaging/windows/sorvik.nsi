@@ -158,26 +158,35 @@ FunctionEnd
   !insertmacro ProbeFile "${PRESET_DIR}\${NAME}"
 !macroend
 
-; ${Locate}'s call for each file of the installed bundle, in $R9.
-Function ProbeLocatedFile
-  !insertmacro ProbeFile $R9
-  ${If} $inUse == ""
-    Push ""
-  ${Else}
-    Push StopLocate
-  ${EndIf}
-FunctionEnd
+; The search for a file in use, in the setup program and in the uninstaller
+; (UN is "un."). ${Locate} calls ProbeLocatedFile for each file of the
+; installed bundle, in $R9. Everything of ours that installing replaces or
+; uninstalling removes: the whole bundle, the factory presets and the files
+; beside the uninstaller (the uninstaller itself only from the setup program:
+; an uninstaller run in place holds its own file open).
+!macro InUseSearch UN
+  Function ${UN}ProbeLocatedFile
+    !insertmacro ProbeFile $R9
+    ${If} $inUse == ""
+      Push ""
+    ${Else}
+      Push StopLocate
+    ${EndIf}
+  FunctionEnd
 
-; Everything of ours that installing replaces: the whole bundle, the factory
-; presets and the files beside the uninstaller.
-Function FindFileInUse
-  StrCpy $inUse ""
-  ${Locate} "${BUNDLE_DIR}" "/L=F" ProbeLocatedFile
-  !insertmacro ForEachPreset ProbePreset
-  !insertmacro ProbeFile "$INSTDIR\README.md"
-  !insertmacro ProbeFile "$INSTDIR\LICENSE.txt"
-  !insertmacro ProbeFile "$INSTDIR\Uninstall.exe"
-FunctionEnd
+  Function ${UN}FindFileInUse
+    StrCpy $inUse ""
+    ${Locate} "${BUNDLE_DIR}" "/L=F" ${UN}ProbeLocatedFile
+    !insertmacro ForEachPreset ProbePreset
+    !insertmacro ProbeFile "$INSTDIR\README.md"
+    !insertmacro ProbeFile "$INSTDIR\LICENSE.txt"
+    !if "${UN}" == ""
+      !insertmacro ProbeFile "$INSTDIR\Uninstall.exe"
+    !endif
+  FunctionEnd
+!macroend
+!insertmacro InUseSearch ""
+!insertmacro InUseSearch "un."
 
 ; VAR is what the installed version recorded in VALUE, which its uninstaller
 ; is about to erase, so that after any number of upgrades it is still the
@@ -253,6 +262,24 @@ Function WriteUninstallEntry
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "SorvikMadePresetFolder" $madePresetRoot
 FunctionEnd
 
+; Before anything is removed: as the setup program does, asks the user to
+; close the programs that have Sorvik open; Cancel, and a silent uninstall at
+; once, leave Sorvik installed and its entry in place.
+Function un.WaitUntilRemovable
+  ${Do}
+    Call un.FindFileInUse
+    ${If} $inUse == ""
+      Return
+    ${EndIf}
+    DetailPrint "In use by another program: $inUse"
+    ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Sorvik cannot be uninstalled while a program is using it:$\r$\n$\r$\n$inUse$\r$\n$\r$\nClose the programs that use Sorvik (your DAW or other plug-in hosts) and click Retry, or click Cancel to keep Sorvik installed." /SD IDCANCEL IDRETRY`
+      DetailPrint "Sorvik is in use. It was left installed."
+      SetErrorLevel ${EXIT_IN_USE}
+      Abort
+    ${EndIf}
+  ${Loop}
+FunctionEnd
+
 !macro RemovePreset NAME
   Delete "${PRESET_DIR}\${NAME}"
 !macroend
@@ -260,6 +287,7 @@ FunctionEnd
 ; Removes what the install put there and nothing else: a preset a user saved
 ; beside the factory ones keeps its file and its folders.
 Section "Uninstall"
+  Call un.WaitUntilRemovable
   ReadRegDWORD $madeVst3Dir HKLM "${UNINSTALL_KEY}" "SorvikMadeVST3Folder"
   ReadRegDWORD $madePresetRoot HKLM "${UNINSTALL_KEY}" "SorvikMadePresetFolder"
 
