@@ -14,6 +14,7 @@ packages=(
   wine wine64 xvfb xauth fonts-liberation
   libcairo2-dev libsndfile1-dev libexpat1-dev imagemagick
   libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev
+  libgtkmm-3.0-dev
   zip
   nsis dpkg-dev lintian sndfile-programs
   curl patch xz-utils

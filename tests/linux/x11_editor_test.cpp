@@ -7,6 +7,7 @@
 // it (DAMAGE). The main tests run twice: with a host that speaks no XEmbed,
 // and with one that embeds the editor through XEmbed as the SDK's editor
 // host does.
+#include "cairo_paint.h"
 #include "editor_host.h"
 #include "xembed_site.h"
 
@@ -15,8 +16,6 @@
 #include "editor/xembed.h"
 #include "panel/layout.h"
 #include "params/params.h"
-#include "skin/cairo_canvas.h"
-#include "skin/skin.h"
 
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 
@@ -222,30 +221,19 @@ struct X11EditorTest : ::testing::TestWithParam<Host> {
     // one's place in `first`), and what it shows.
     int differsFromFullPaint(double scale, std::string& first, std::vector<std::uint32_t>& shown)
     {
-        const Panel::Scale device{scale};
-        const int width = device.deviceWidth(), height = device.deviceHeight();
-        shown = display->pixels(editor, width, height);
-        if (shown.size() != static_cast<std::size_t>(width * height)) {
-            ADD_FAILURE() << "not a 24-bit window";
-            return -1;
-        }
         ParamValues values{};
         for (std::size_t tag = 0; tag < values.size(); ++tag)
             values[tag] = value(static_cast<ParamID>(tag));
-        Hardware::Skin skin;
-        Hardware::CairoCanvas expected(width, height);
-        const int look = savedAppearance(controller);
-        skin.background(look, scale);
-        skin.paint(*expected.draw(scale), look, values, value(ControlMeter));
-        int differ = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t want = expected.pixel(x, y) & 0xFFFFFF;
-                const std::uint32_t got = shown[static_cast<std::size_t>(y * width + x)];
-                if (want != got && differ++ == 0)
-                    first = std::to_string(x) + "," + std::to_string(y);
-            }
-        return differ;
+        const Picture expected = cairoPaint(savedAppearance(controller), values, value(ControlMeter), scale);
+        shown = display->pixels(editor, expected.width, expected.height);
+        if (shown.empty()) {
+            ADD_FAILURE() << "not a 24-bit window";
+            return -1;
+        }
+        const Mismatch mismatch =
+            compare({expected.width, expected.height, shown}, expected, expected.width, expected.height);
+        first = mismatch.first;
+        return mismatch.count;
     }
 
     HostRunLoop loop;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace Sorvik::Testing {
@@ -20,20 +19,13 @@ struct Free {
 template <typename T>
 using Reply = std::unique_ptr<T, Free>;
 
-xcb_atom_t atom(xcb_connection_t* connection, const char* name)
-{
-    const Reply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr)};
-    return reply ? reply->atom : XCB_NONE;
-}
-
 }  // namespace
 
 XEmbedSite::XEmbedSite(TestDisplay& display_, xcb_window_t frame_)
     : display(display_), connection(display_.handle()), frame(frame_)
 {
-    info = atom(connection, "_XEMBED_INFO");
-    messages = atom(connection, "_XEMBED");
+    info = display.atom("_XEMBED_INFO");
+    messages = display.atom("_XEMBED");
     // Told of the windows made in the frame.
     const std::uint32_t events[] = {XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
     xcb_change_window_attributes(connection, frame, XCB_CW_EVENT_MASK, events);

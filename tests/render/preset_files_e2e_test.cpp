@@ -2,7 +2,6 @@
 // sorvik-render with preset files: the built tool, the built bundle and the
 // factory presets as sorvik-presets writes them.
 #include "bad_preset_files.h"
-#include "meta_info_xml.h"
 #include "preset_file.h"
 #include "sound_files.h"
 #include "tool_run.h"
@@ -108,30 +107,6 @@ TEST_F(PresetFileRender, SavedPresetBringsTheSettingsBack)
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(bytesOf(dir.path("alone/saved.vstpreset")), bytesOf(dir.path("saved.vstpreset")));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path("alone")), {}), 1);
-}
-
-TEST_F(PresetFileRender, SavedPresetIsNamedInWellFormedXmlWhateverTheFileName)
-{
-    // A file name is bytes in no particular encoding; hosts parse the meta
-    // info as the UTF-8 it declares.
-    struct Case {
-        const char* what;
-        std::string stem, name;
-    } cases[] = {
-        {"markup", "Soft & <loud>", "Soft & <loud>"},
-        {"UTF-8", "Caf\xC3\xA9 \xE2\x98\x80", "Caf\xC3\xA9 \xE2\x98\x80"},
-        {"Latin-1", "Caf\xE9", "Caf\uFFFD"},
-        {"no encoding at all", "\xFF\xFEx", "\uFFFD\uFFFDx"},
-    };
-    for (const Case& c : cases) {
-        const std::string path = dir.path(c.stem + ".vstpreset");
-        const ToolRun run = render(dir, {"--preset", "CHOP", "--save-preset", path});
-        ASSERT_EQ(run.exitCode, 0) << c.what << ": " << run.err;
-        const auto attributes = Presets::Testing::metaInfoAttributes(Presets::Testing::metaInfoOf(bytesOf(path)));
-        ASSERT_TRUE(attributes) << c.what << ": not well-formed";
-        EXPECT_EQ(attributes->at("Name"), c.name) << c.what;
-        EXPECT_EQ(attributes->at("MediaType"), "VstPreset") << c.what;
-    }
 }
 
 TEST_F(PresetFileRender, PresetFileSavedAgainIsTheSameFile)

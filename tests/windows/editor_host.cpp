@@ -12,16 +12,15 @@ namespace Sorvik::Testing {
 
 using namespace Steinberg;
 
-namespace {
-
 std::wstring windowsPath(const std::string& unixPath)
 {
-    // wine maps the Unix root to Z:.
     std::wstring path = unixPath.empty() || unixPath[0] != '/' ? L"" : L"Z:";
     for (char c : unixPath)
         path += c == '/' ? L'\\' : static_cast<wchar_t>(c);
     return path;
 }
+
+namespace {
 
 const wchar_t* const watchProperty = L"SorvikTestWatch";
 const wchar_t* const originalProperty = L"SorvikTestOriginal";

@@ -112,6 +112,9 @@ std::vector<std::uint32_t> screenPixels(HWND window);
 // making the folder if needed.
 bool screenshot(HWND window, const std::string& unixPath);
 
+// A Unix path as wine's programs see it (the Unix root is drive Z:).
+std::wstring windowsPath(const std::string& unixPath);
+
 double secondsBetween(LARGE_INTEGER from, LARGE_INTEGER to);
 
 }  // namespace Sorvik::Testing
