@@ -45,20 +45,7 @@ exec 9>"$here/.lock"
 flock 9
 [ -f "$stamp" ] && exit 0
 
-# The mirror is whatever this machine's apt configuration names (as fetch-sdk.sh reads it).
-mirror() {
-  local uri
-  uri=$(grep -hE '^\s*URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null \
-        | awk '{print $2}' | grep -v -- '-security' | head -n 1 || true)
-  if [ -z "$uri" ] && [ -f /etc/apt/sources.list ]; then
-    uri=$(grep -hE '^\s*deb\s' /etc/apt/sources.list \
-          | sed -E 's/^\s*deb\s+(\[[^]]*\]\s+)?//' | awk '{print $1}' \
-          | grep -v -- '-security' | head -n 1 || true)
-  fi
-  [ -n "$uri" ] || { echo "build-mingw-sndfile: no Debian mirror found in the apt configuration" >&2; exit 1; }
-  echo "${uri%/}"
-}
-pool=$(mirror)/pool/main
+pool=$("$root/scripts/debian-mirror.sh")/pool/main
 downloads=$here/downloads
 mkdir -p "$downloads"
 

@@ -22,21 +22,7 @@ parts=(
   "orig-cmake.tar.gz|cmake|f4699e910a67e585d7d177b2a48f6aa43706b3f073c8e454615f094484374349"
 )
 
-# The mirror is whatever this machine's apt configuration names.
-mirror() {
-  local uri
-  uri=$(grep -hE '^\s*URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null \
-        | awk '{print $2}' | grep -v -- '-security' | head -n 1 || true)
-  if [ -z "$uri" ] && [ -f /etc/apt/sources.list ]; then
-    uri=$(grep -hE '^\s*deb\s' /etc/apt/sources.list \
-          | sed -E 's/^\s*deb\s+(\[[^]]*\]\s+)?//' | awk '{print $1}' \
-          | grep -v -- '-security' | head -n 1 || true)
-  fi
-  [ -n "$uri" ] || { echo "fetch-sdk: no Debian mirror found in the apt configuration" >&2; exit 1; }
-  echo "${uri%/}"
-}
-
-base_uri=$(mirror)/pool/main/v/vst3sdk
+base_uri=$("$root/scripts/debian-mirror.sh")/pool/main/v/vst3sdk
 downloads=$cache/downloads
 mkdir -p "$downloads"
 rm -rf "$sdk.partial"

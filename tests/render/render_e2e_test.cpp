@@ -188,7 +188,7 @@ TEST(RenderTool, RateThePlugInDoesNotTakeGetsOneWarning)
     } cases[] = {
         {7999,
          "runs at 7999 Hz, below the 8000 Hz the plug-in takes; it rendered with its 44100 Hz timing, so its "
-         "LFO, glides and slew run 5.51 times slower than set\n"},
+         "LFO, glides and slew run 5.51 times slower than set"},
         {8000, ""},
     };
     for (const Case& c : cases) {
@@ -199,7 +199,7 @@ TEST(RenderTool, RateThePlugInDoesNotTakeGetsOneWarning)
         const ToolRun run = render(dir, {dir.path("in.wav"), dir.path("out.wav")});
         ASSERT_EQ(run.exitCode, 0) << c.rate << ": " << run.err;
         const std::string expected =
-            c.warning.empty() ? "" : "sorvik-render: warning: " + dir.path("in.wav") + " " + c.warning;
+            c.warning.empty() ? "" : "sorvik-render: warning: " + dir.path("in.wav") + " " + c.warning + lineEnd;
         EXPECT_EQ(run.err, expected) << c.rate;
         const Sound out = readSound(dir.path("out.wav"));
         EXPECT_EQ(out.sampleRate, c.rate);
