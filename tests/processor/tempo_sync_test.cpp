@@ -112,13 +112,7 @@ struct Loop {
     }
 };
 
-struct Played {
-    std::vector<double> left, phases;  // the output, and the phase after each block
-    std::vector<std::int64_t> blockEnds;
-};
-
-// Plays the passage through the processor and the formulas side by side and
-// checks each block against them.
+// A passage: settings, what the host says at each block, how long.
 struct Scenario {
     const char* what;
     std::vector<Point> settings;  // offsets count from the passage's first frame
@@ -128,13 +122,15 @@ struct Scenario {
     std::function<int(std::int64_t)> untilJump = [](std::int64_t) { return 1 << 30; };
 };
 
-Played play(const Scenario& s, unsigned seed, bool checkAgainstFormulas = true)
+// Plays the passage through the processor and the formulas side by side,
+// checks each block against them, and gives the processor's left output.
+std::vector<double> play(const Scenario& s, unsigned seed, bool checkAgainstFormulas = true)
 {
     ProcessorHost host({rate});
     ReferencePath ref;
     ref.setupProcessing(rate);
     const DenormalGuard flushLikeProcess;
-    Played run;
+    std::vector<double> left;
     std::int64_t done = 0;
     for (const int n : blockLengths(seed, s.frames, s.untilJump)) {
         std::optional<ProcessContext> context = s.timeline(done);
@@ -154,7 +150,7 @@ Played play(const Scenario& s, unsigned seed, bool checkAgainstFormulas = true)
             EXPECT_TRUE(std::isfinite(got) && std::fabs(got) <= 1.0) << s.what << ": frame " << done + k;
             if (checkAgainstFormulas && s.compareOutputs && std::fabs(got - f.left) > 1e-9) {
                 ADD_FAILURE() << s.what << ": frame " << done + k << ": " << got << " vs " << f.left;
-                return run;
+                return left;
             }
         }
         const double phase = host.path().lfoPhase;
@@ -162,14 +158,12 @@ Played play(const Scenario& s, unsigned seed, bool checkAgainstFormulas = true)
         if (checkAgainstFormulas && circularDistance(phase, ref.lfoPhase) > 1e-12) {
             ADD_FAILURE() << s.what << ": after frame " << done + n << " the phase is " << phase << ", the formula's "
                           << ref.lfoPhase;
-            return run;
+            return left;
         }
-        run.left.insert(run.left.end(), out.left.begin(), out.left.end());
-        run.phases.push_back(phase);
+        left.insert(left.end(), out.left.begin(), out.left.end());
         done += n;
-        run.blockEnds.push_back(done);
     }
-    return run;
+    return left;
 }
 
 std::vector<Point> tempo(const char* note, double phaseDegrees = 0.0, double waveform = 0.0)
@@ -263,7 +257,7 @@ TEST(TempoSync, FreeIgnoresTheContext)
     const std::vector<Point> settings = {{Rate, 0, 0.8}, {Waveform, 0, 1.0 / 3.0}, {Phase, 0, 0.5}};
     const Scenario without{"without", settings, noContext(), 48000};
     const Scenario with{"with", settings, song(133.0, 13.5), 48000};
-    EXPECT_EQ(play(without, 4).left, play(with, 4).left);
+    EXPECT_EQ(play(without, 4), play(with, 4));
 }
 
 // The same passage entered at two different song positions, or with other
@@ -276,14 +270,14 @@ TEST(TempoSync, APassageSoundsTheSameFromAnyStartPoint)
                                          {Waveform, 0, 1.0}, {Slew, 0, 0.0},
                                          {Depth, 0, 1.0},    {Phase, 0, 0.1234}};
     const std::int64_t lead = 48000;  // beat 13.5 lies a second after beat 11.5 at 120
-    const Played fromEarlier = play({"from 11.5", settings, song(120.0, 11.5), 3 * lead}, 5, false);
-    const Played fromLater = play({"from 13.5", settings, song(120.0, 13.5), 2 * lead}, 6, false);
+    const std::vector<double> fromEarlier = play({"from 11.5", settings, song(120.0, 11.5), 3 * lead}, 5, false);
+    const std::vector<double> fromLater = play({"from 13.5", settings, song(120.0, 13.5), 2 * lead}, 6, false);
     // Past the glides of the settings (5 ms each) and the slew's memory of
     // the entry.
     const std::int64_t settled = 12000;
     for (std::int64_t k = settled; k < 2 * lead; ++k) {
         const auto later = static_cast<std::size_t>(k);
-        ASSERT_NEAR(fromLater.left[later], fromEarlier.left[later + lead], 1e-9) << "frame " << k;
+        ASSERT_NEAR(fromLater[later], fromEarlier[later + lead], 1e-9) << "frame " << k;
     }
 }
 
@@ -294,15 +288,15 @@ TEST(TempoSync, ALoopRepeatsItself)
     const std::vector<Point> settings = {
         {Sync, 0, 1.0}, {Note, 0, noteValue("1/4.")}, {Waveform, 0, 2.0 / 3.0}, {Slew, 0, 0.0}, {Depth, 0, 1.0}};
     const std::int64_t pass = loop.passFrames();
-    const Played run =
+    const std::vector<double> run =
         play({"loop", settings, loop.timeline(), 3 * pass, false, [loop](std::int64_t f) { return loop.untilJump(f); }},
              7, false);
     for (std::int64_t k = 0; k < pass; ++k) {
         const auto first = static_cast<std::size_t>(k);
         const auto second = static_cast<std::size_t>(k + pass), third = static_cast<std::size_t>(k + 2 * pass);
-        ASSERT_NEAR(run.left[second], run.left[third], 1e-9) << "frame " << k;
+        ASSERT_NEAR(run[second], run[third], 1e-9) << "frame " << k;
         if (k >= 12000) {  // past the glides and the slew's memory of the entry
-            ASSERT_NEAR(run.left[first], run.left[second], 1e-9) << "frame " << k;
+            ASSERT_NEAR(run[first], run[second], 1e-9) << "frame " << k;
         }
     }
 }
