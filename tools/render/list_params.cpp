@@ -3,21 +3,29 @@
 
 #include "plugin_host.h"
 
-#include <cstdio>
+#include <algorithm>
 
 namespace Sorvik::Render {
 namespace {
 
-// Value names are listed for switches and short lists, not for long scales.
+// Value names are listed for lists, switches and short scales, not for long
+// scales.
 constexpr int maxListedSteps = 16;
+
+// `text` and spaces up to `width` characters: UTF-8 ("°") counts by
+// character, not by byte, so the columns line up.
+std::string padded(const std::string& text, std::size_t width)
+{
+    const auto characters = static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return text + std::string(width > characters ? width - characters : 0, ' ');
+}
 
 std::string row(const std::string& name, const std::string& unit, const std::string& range,
                 const std::string& defaultText, const std::string& values)
 {
-    char line[512];
-    std::snprintf(line, sizeof line, "%-15s %-5s %-25s %-11s %s", name.c_str(), unit.c_str(), range.c_str(),
-                  defaultText.c_str(), values.c_str());
-    std::string text = line;
+    std::string text = padded(name, 15) + " " + padded(unit, 5) + " " + padded(range, 25) + " " +
+                       padded(defaultText, 11) + " " + values;
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     return text + "\n";
@@ -32,7 +40,7 @@ std::string listParameters(const PluginHost& host)
         const std::string low = host.valueText(p.id, 0.0);
         const std::string high = host.valueText(p.id, 1.0);
         std::string values;
-        if (p.stepCount > 0 && p.stepCount <= maxListedSteps) {
+        if (p.stepCount > 0 && (p.list || p.stepCount <= maxListedSteps)) {
             for (int i = 0; i <= p.stepCount; ++i)
                 values += (i ? ", " : "") + host.valueText(p.id, static_cast<double>(i) / p.stepCount);
         }
