@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -52,6 +53,8 @@ struct Setting {
     double mode;
     double contour;  // 1/6 is the default, exponent 0.5
     Automation automation;
+    bool tempo = false;  // Sync Tempo at 1/4, the host playing at 120 BPM
+    double phase = 0.0;  // normalized: 0.25 is 90 degrees
 };
 
 template <typename Sample>
@@ -93,6 +96,16 @@ struct Rig {
 
         setPoint(Sorvik::Mode, 0, setting.mode);
         setPoint(Sorvik::Contour, 0, setting.contour);
+        setPoint(Sorvik::Phase, 0, setting.phase);
+        if (setting.tempo) {
+            setPoint(Sorvik::Sync, 0, 1.0);
+            setPoint(Sorvik::Note, 0, 9.0 / 17.0);  // 1/4
+            context.state =
+                ProcessContext::kPlaying | ProcessContext::kTempoValid | ProcessContext::kProjectTimeMusicValid;
+            context.tempo = 120.0;
+            context.sampleRate = sampleRate;
+            data.processContext = &context;
+        }
         // Past the glides and the slew: they stall after about 8000 samples.
         for (int done = 0; done < 60000; done += frames)
             run();
@@ -118,6 +131,9 @@ struct Rig {
         proc->process(data);
         changes.clearQueue();
         meter.clearQueue();
+        // The song moves on, as a host counts it: from the frame index.
+        framesDone += data.numSamples;
+        context.projectTimeMusic = static_cast<double>(framesDone) * context.tempo / (60.0 * sampleRate);
     }
 
     std::vector<Sample> inL, inR, sc, outL, outR;
@@ -128,6 +144,8 @@ struct Rig {
     ProcessData data;
     ParameterChanges changes{8};
     ParameterChanges meter{1};
+    ProcessContext context{};
+    std::int64_t framesDone = 0;
     IPtr<Processor> proc;
 };
 
@@ -210,6 +228,11 @@ const Setting settings[] = {
     {"lfo_pan_point", lfo, 1.0 / 6.0, Automation::PanPoint},
     {"lfo_contour_point", lfo, 1.0 / 6.0, Automation::ContourPoint},
     {"lfo_all_points", lfo, 1.0 / 6.0, Automation::AllPoints},
+    {"lfo_phase90", lfo, 1.0 / 6.0, Automation::Steady, false, 0.25},
+    {"lfo_tempo", lfo, 1.0 / 6.0, Automation::Steady, true},
+    {"lfo_tempo_phase90", lfo, 1.0 / 6.0, Automation::Steady, true, 0.25},
+    {"lfo_tempo_pan_point", lfo, 1.0 / 6.0, Automation::PanPoint, true},
+    {"lfo_tempo_all_points", lfo, 1.0 / 6.0, Automation::AllPoints, true, 0.25},
 };
 
 void registerAll()

@@ -4,14 +4,33 @@
 #include "controller/param_text.h"
 #include "params/params.h"
 #include "params/state.h"
+#include "params/utf8.h"
 
-#include "pluginterfaces/base/ustring.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 namespace Sorvik {
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
+
+namespace {
+
+// The table's UTF-8 as the host's UTF-16.
+void toHost(const char* text, String128 out) { utf8ToUtf16(text, out, 128); }
+
+// Sync and Note came after the first release, as lists: hosts offer their
+// value names in a menu. The stepped parameters of before stay as they were
+// registered.
+int32 flagsOf(std::uint32_t tag)
+{
+    if (tag == Bypass)
+        return ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass;
+    if (tag == Sync || tag == Note)
+        return ParameterInfo::kCanAutomate | ParameterInfo::kIsList;
+    return ParameterInfo::kCanAutomate;
+}
+
+}  // namespace
 
 tresult PLUGIN_API Controller::initialize(FUnknown* context)
 {
@@ -23,15 +42,13 @@ tresult PLUGIN_API Controller::initialize(FUnknown* context)
         const ParamSpec& row = Mini::specs[tag];
         String128 title{};
         String128 units{};
-        UString(title, 128).fromAscii(row.name);
-        UString(units, 128).fromAscii(row.unit);
-        const int32 flags =
-            tag == Bypass ? ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass : ParameterInfo::kCanAutomate;
-        parameters.addParameter(title, units, row.stepCount, row.defaultNormalized, flags, static_cast<int32>(tag),
-                                kRootUnitId, nullptr);
+        toHost(row.name, title);
+        toHost(row.unit, units);
+        parameters.addParameter(title, units, row.stepCount, row.defaultNormalized, flagsOf(tag),
+                                static_cast<int32>(tag), kRootUnitId, nullptr);
     }
     String128 meterTitle{};
-    UString(meterTitle, 128).fromAscii(Mini::meterName);
+    toHost(Mini::meterName, meterTitle);
     parameters.addParameter(meterTitle, nullptr, 0, Mini::meterDefault,
                             ParameterInfo::kIsReadOnly | ParameterInfo::kIsHidden, ControlMeter, kRootUnitId, nullptr);
     return kResultOk;
@@ -77,8 +94,7 @@ tresult PLUGIN_API Controller::getParamStringByValue(ParamID tag, ParamValue val
     // overrun it, so only a clean normalized value goes there.
     if (!isTableTag(tag))
         return EditController::getParamStringByValue(tag, clamp01(valueNormalized), string);
-    const ValueText text = formatValue(tag, valueNormalized);
-    UString(string, 128).fromAscii(text.data());
+    toHost(formatValue(tag, valueNormalized).data(), string);
     return kResultOk;
 }
 
@@ -96,8 +112,9 @@ tresult PLUGIN_API Controller::getParamValueByString(ParamID tag, TChar* string,
         }
     }
 
-    char text[129] = {};
-    UString(string, 128).toAscii(text, 128);
+    // Up to 128 units of UTF-16 take at most 3 bytes each in UTF-8.
+    char text[3 * 128 + 1] = {};
+    utf16ToUtf8(string, 128, text, sizeof text);
 
     if (tag == Bypass) {
         valueNormalized = parseBypass(text);

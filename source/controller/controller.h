@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Sorvik's edit controller: registers the twelve parameters, turns values
+// Sorvik's edit controller: registers the parameters, turns values
 // into texts and back, and keeps the faceplate appearance.
 #pragma once
 

@@ -65,6 +65,10 @@ ValueText formatValue(std::uint32_t tag, double normalized)
         return copyText(Mini::waveNames[static_cast<std::size_t>(stepIndex(tag, normalized))]);
     case Mode:
         return copyText(Mini::modeNames[static_cast<std::size_t>(stepIndex(tag, normalized))]);
+    case Sync:
+        return copyText(Mini::syncNames[static_cast<std::size_t>(stepIndex(tag, normalized))]);
+    case Note:
+        return copyText(Mini::notes[static_cast<std::size_t>(stepIndex(tag, normalized))].name);
     default:
         break;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Value texts of the eleven parameters in both directions, in ASCII. Always a
-// point as decimal separator, whatever locale the host process runs in.
+// Value texts of the table's parameters in both directions, in UTF-8 (the
+// host boundary converts). Always a point as decimal separator, whatever
+// locale the host process runs in.
 #pragma once
 
 #include <array>
@@ -11,8 +12,8 @@ namespace Sorvik {
 
 using ValueText = std::array<char, 64>;
 
-// The text shown for a normalized value of tags 0 to 10: "0.49 Hz",
-// "-100.00 %", "Saw up", "On", "x10".
+// The text shown for a normalized value of a table tag: "0.49 Hz",
+// "-100.00 %", "Saw up", "On", "x10", "1/8T", "90.00 °".
 ValueText formatValue(std::uint32_t tag, double normalized);
 
 // A number at the start of `text`, after white space: optional sign, then a

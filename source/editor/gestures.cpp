@@ -182,7 +182,7 @@ void Gestures::chooseAppearance(int appearance)
 void Gestures::applyPreset(int row)
 {
     const ParamValues& values = Mini::presets[static_cast<std::size_t>(row)].values;
-    // Eleven separate edits in tag order, so each reaches the host's
+    // One edit per parameter in tag order, so each reaches the host's
     // automation on its own.
     for (std::size_t i = 0; i < values.size(); ++i) {
         const auto tag = static_cast<ParamID>(i);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter table: tags, ranges, defaults and step counts of Sorvik's
-// eleven automatable parameters, and the rules that clean, snap and convert a
+// automatable parameters, and the rules that clean, snap and convert a
 // normalized value. Every other part of the plug-in indexes parameters by
 // ParamId and reads this table.
 #pragma once
@@ -23,11 +23,15 @@ enum ParamId : std::uint32_t {
     Waveform = 8,
     Mode = 9,
     Range = 10,
+    Sync = 11,
+    Note = 12,
+    Phase = 13,
     ControlMeter = 100,
 };
 
-inline constexpr int kNumParams = 11;
+inline constexpr int kNumParams = 14;
 
+// Names, units and value names are UTF-8 (all ASCII but Phase's degree sign).
 struct ParamSpec {
     const char* name;
     const char* unit;
@@ -37,7 +41,7 @@ struct ParamSpec {
     std::int32_t stepCount;  // 0: continuous; else stepCount + 1 distinct values
 };
 
-// The eleven normalized values in tag order.
+// The normalized values in tag order.
 using ParamValues = std::array<double, kNumParams>;
 
 namespace Mini {
@@ -54,10 +58,41 @@ inline constexpr std::array<ParamSpec, kNumParams> specs{{
     {"Waveform", "", 0.0, 3.0, 0.0, 3},
     {"Mode", "", 0.0, 2.0, 0.5, 2},
     {"Range", "", 0.0, 1.0, 0.0, 1},
+    {"Sync", "", 0.0, 1.0, 0.0, 1},
+    {"Note", "", 0.0, 17.0, 3.0 / 17.0, 17},
+    {"Phase", "\xC2\xB0", 0.0, 360.0, 0.0, 0},  // the degree sign, U+00B0
 }};
 
 inline constexpr std::array<const char*, 3> modeNames{"Manual", "LFO", "External"};
 inline constexpr std::array<const char*, 4> waveNames{"Triangle", "Saw up", "Saw down", "Square"};
+inline constexpr std::array<const char*, 2> syncNames{"Free", "Tempo"};
+
+// The length of one oscillator cycle in Tempo, from long to short, in beats
+// (a quarter note is one beat; a dot makes a value 3/2 as long, T 2/3).
+struct NoteValue {
+    const char* name;
+    double beats;
+};
+inline constexpr std::array<NoteValue, 18> notes{{
+    {"4/1", 16.0},
+    {"2/1", 8.0},
+    {"1/1.", 6.0},
+    {"1/1", 4.0},
+    {"1/1T", 8.0 / 3.0},
+    {"1/2.", 3.0},
+    {"1/2", 2.0},
+    {"1/2T", 4.0 / 3.0},
+    {"1/4.", 1.5},
+    {"1/4", 1.0},
+    {"1/4T", 2.0 / 3.0},
+    {"1/8.", 0.75},
+    {"1/8", 0.5},
+    {"1/8T", 1.0 / 3.0},
+    {"1/16.", 0.375},
+    {"1/16", 0.25},
+    {"1/16T", 1.0 / 6.0},
+    {"1/32", 0.125},
+}};
 
 // Indices of the stepped parameters' values.
 enum ModeIndex : int { ModeManual = 0, ModeLfo = 1, ModeExternal = 2 };
@@ -76,9 +111,12 @@ constexpr ParamValues defaults()
     return values;
 }
 
+static_assert(specs[Note].stepCount + 1 == static_cast<int>(notes.size()));
+static_assert(specs[Sync].stepCount + 1 == static_cast<int>(syncNames.size()));
+
 }  // namespace Mini
 
-// True for the tags 0 to 10 that have a row in the table.
+// True for the tags that have a row in the table.
 constexpr bool isTableTag(std::uint32_t tag) { return tag < static_cast<std::uint32_t>(kNumParams); }
 
 const ParamSpec& specOf(std::uint32_t tag);
@@ -95,7 +133,7 @@ double snapToStep(std::uint32_t tag, double v);
 // nearest(clamp01(v) * steps) of a stepped parameter.
 int stepIndex(std::uint32_t tag, double v);
 
-// The switches (Bypass, Range) are on from 0.5 upwards; NaN is off.
+// The switches (Bypass, Range, Sync) are on from 0.5 upwards; NaN is off.
 constexpr bool isOn(double v) { return v >= 0.5; }
 
 // Normalized to plain and back; tags outside the table pass unchanged.

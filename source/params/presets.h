@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The five factory presets, each a key legend and eleven normalized values.
+// The five factory presets, each a key legend and the normalized values.
 // The faceplate's preset keys, the render tool's --preset and the preset
 // files all read this one table.
 #pragma once
@@ -28,13 +28,14 @@ struct Preset {
 namespace Mini {
 
 // Row 0 is the parameter table's defaults; the others differ from it only
-// where a value is written differently.
+// where a value is written differently. Every one runs free (Sync Free, Phase
+// 0), as they did before the oscillator could follow the tempo.
 inline constexpr std::array<Preset, 5> presets{{
-    {"01  CLASSIC", {0.62, 0.5, 0.9, 1.0 / 6.0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0}},
-    {"02  CENTRE", {0.62, 0.5, 0.9, 1.0 / 6.0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0, 0}},
-    {"03  CHOP", {0.75, 0.5, 1, 1.0 / 6.0, 2.0 / 3.0, 0.8, 0.1, 0, 1, 0.5, 0}},
-    {"04  DISTANT", {0.62, 0.5, 1, 1, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0}},
-    {"05  CLOSE", {0.3, 0.5, 0.9, 0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0}},
+    {"01  CLASSIC", {0.62, 0.5, 0.9, 1.0 / 6.0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0, 0, 3.0 / 17.0, 0}},
+    {"02  CENTRE", {0.62, 0.5, 0.9, 1.0 / 6.0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0, 0, 0, 3.0 / 17.0, 0}},
+    {"03  CHOP", {0.75, 0.5, 1, 1.0 / 6.0, 2.0 / 3.0, 0.8, 0.1, 0, 1, 0.5, 0, 0, 3.0 / 17.0, 0}},
+    {"04  DISTANT", {0.62, 0.5, 1, 1, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0, 0, 3.0 / 17.0, 0}},
+    {"05  CLOSE", {0.3, 0.5, 0.9, 0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0, 0, 3.0 / 17.0, 0}},
 }};
 
 static_assert(presets[0].values == defaults());

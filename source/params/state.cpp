@@ -9,6 +9,50 @@ namespace Sorvik {
 
 using Steinberg::IBStreamer;
 using Steinberg::int32;
+using Steinberg::int64;
+
+namespace {
+
+// Values are taken as stored, neither cleaned nor snapped; one that is not a
+// normalized value at all spoils the blob.
+bool readValues(IBStreamer& in, ParamValues& values, int first, int end)
+{
+    for (int tag = first; tag < end; ++tag) {
+        double& v = values[static_cast<std::size_t>(tag)];
+        if (!in.readDouble(v) || !std::isfinite(v) || v < 0.0 || v > 1.0)
+            return false;
+    }
+    return true;
+}
+
+bool writeValues(IBStreamer& out, const ParamValues& values, int first, int end)
+{
+    for (int tag = first; tag < end; ++tag)
+        if (!out.writeDouble(values[static_cast<std::size_t>(tag)]))
+            return false;
+    return true;
+}
+
+// What follows the 96 bytes. Anything but our magic is not ours to read: the
+// stream goes back to where it was, and the later parameters take their
+// defaults, as in every blob saved before they existed.
+bool readExtension(Steinberg::IBStream* stream, IBStreamer& in, ParamValues& values)
+{
+    for (int tag = baseParamCount; tag < kNumParams; ++tag)
+        values[static_cast<std::size_t>(tag)] = Mini::specs[static_cast<std::size_t>(tag)].defaultNormalized;
+    int64 start = 0;
+    const bool known = stream->tell(&start) == Steinberg::kResultOk;
+    int32 magic = 0;
+    if (!in.readInt32(magic) || magic != extensionMagic) {
+        if (known)
+            stream->seek(start, Steinberg::IBStream::kIBSeekSet, nullptr);
+        return true;
+    }
+    int32 version = 0;
+    return in.readInt32(version) && version == extensionVersion && readValues(in, values, baseParamCount, kNumParams);
+}
+
+}  // namespace
 
 bool readState(Steinberg::IBStream* stream, ParamValues& values)
 {
@@ -21,24 +65,15 @@ bool readState(Steinberg::IBStream* stream, ParamValues& values)
         return false;
     if (magic != processorMagic || version != stateVersion)
         return false;
-    for (double& v : values) {
-        if (!in.readDouble(v))
-            return false;
-        if (!std::isfinite(v) || v < 0.0 || v > 1.0)
-            return false;
-    }
-    return true;
+    return readValues(in, values, 0, baseParamCount) && readExtension(stream, in, values);
 }
 
 bool writeState(Steinberg::IBStream* stream, const ParamValues& values)
 {
     IBStreamer out(stream, kLittleEndian);
-    if (!out.writeInt32(processorMagic) || !out.writeInt32(stateVersion))
-        return false;
-    for (double v : values)
-        if (!out.writeDouble(v))
-            return false;
-    return true;
+    return out.writeInt32(processorMagic) && out.writeInt32(stateVersion) &&
+           writeValues(out, values, 0, baseParamCount) && out.writeInt32(extensionMagic) &&
+           out.writeInt32(extensionVersion) && writeValues(out, values, baseParamCount, kNumParams);
 }
 
 AppearanceRead readAppearance(Steinberg::IBStream* stream, std::int32_t& appearance)

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The two persistent blobs, little-endian whatever the machine:
-//   processor  "SOR1", version 1, eleven normalized doubles in tag order (96 bytes)
+//   processor  "SOR1", version 1, the normalized doubles of tags 0 to 10 in
+//              tag order (96 bytes, all the first release wrote), then the
+//              extension: "SORT", version 1, the doubles of Sync, Note and
+//              Phase (32 bytes)
 //   controller "SORI", version 1, the faceplate appearance (12 bytes)
+// Releases that know no extension ignore it, and a blob without one (saved
+// by them) loads with the later parameters at their defaults.
 #pragma once
 
 #include "params/appearance.h"
@@ -15,18 +20,27 @@
 namespace Sorvik {
 
 inline constexpr std::int32_t processorMagic = 0x534F5231;   // "SOR1"
+inline constexpr std::int32_t extensionMagic = 0x534F5254;   // "SORT"
 inline constexpr std::int32_t controllerMagic = 0x534F5249;  // "SORI"
 inline constexpr std::int32_t stateVersion = 1;
-// Magic, version and the values: what a processor blob of this version holds.
-inline constexpr std::int32_t processorStateSize = 8 + 8 * kNumParams;
+inline constexpr std::int32_t extensionVersion = 1;
+// The tags of the first 96 bytes; the rest are the extension's.
+inline constexpr int baseParamCount = Range + 1;
+inline constexpr std::int32_t baseStateSize = 8 + 8 * baseParamCount;
+// What this release writes: the 96 bytes and the extension.
+inline constexpr std::int32_t processorStateSize = baseStateSize + 8 + 8 * (kNumParams - baseParamCount);
 inline constexpr std::int32_t controllerStateSize = 12;
 
 // Reads a processor blob into `values` as it goes. False for a short blob, a
-// wrong magic or version, or any value that is not finite or outside 0...1;
-// the caller then throws `values` away. Bytes after the 96th are not read.
+// wrong magic or version, any value that is not finite or outside 0...1, or
+// an extension (what follows the 96 bytes when it begins with its magic)
+// that is cut short, of another version or holds such a value; the caller
+// then throws `values` away. Without an extension the later parameters get
+// their defaults, and the stream is left after the 96th byte.
 bool readState(Steinberg::IBStream* stream, ParamValues& values);
 
-// Writes a processor blob; false at the first write that fails.
+// Writes a processor blob with its extension; false at the first write that
+// fails.
 bool writeState(Steinberg::IBStream* stream, const ParamValues& values);
 
 // Controller blob: the appearance as stored, or the reason it was not taken.

@@ -95,8 +95,7 @@ class GlidingStepper {
 public:
     GlidingStepper(const GlidingSetup& s, const ParamValues& params, const ParamValues& smoothed, DerivedControls& d,
                    const Motion& m, const double* c, double* e, double* t)
-        : setup(s), derived(d), g(params, smoothed, s.smoothCoeff), phase(m.phase), pos(m.panPos),
-          step(d.phaseStep(smoothed[Rate], s.rangeFactor, s.sampleRate)),
+        : setup(s), derived(d), g(params, smoothed, s.smoothCoeff), phase(m.phase), pos(m.panPos), step(s.phaseStep),
           oneMinusA(d.oneMinusA(smoothed[Slew], s.sampleRate)), control(c), exponents(e), trimDecades(t)
     {
     }
@@ -119,7 +118,7 @@ public:
         const double base = 2.0 * pan - 1.0;
         double target = base;
         if constexpr (Mode == Mini::ModeLfo)
-            target = base + depth * oscillator<Simd::Scalar, Waveform>(phase);
+            target = base + depth * oscillator<Simd::Scalar, Waveform>(seenPhase());
         else if constexpr (Mode == Mini::ModeExternal)
             target = base + depth * control[k];
         target = std::clamp(target, -1.0, 1.0);
@@ -133,6 +132,17 @@ public:
                 trimDecades[k] = trimDecadesOf(Glides::low(g.trims), Glides::high(g.trims));
         }
         return (pos + 1.0) * 0.5;
+    }
+
+    // frac(phi + Phase / 360), where the chunk leaves the shift to the
+    // stepper; a chunk of Pan or Depth alone keeps its step and starts from
+    // the shifted phase instead.
+    [[gnu::always_inline]] double seenPhase() const
+    {
+        if constexpr (!OnlyPosition)
+            if (setup.phaseOffset != 0.0)
+                return advancePhase(phase, setup.phaseOffset);
+        return phase;
     }
 
     void finish(ParamValues& smoothed, Motion& motion) const

@@ -19,10 +19,14 @@ struct GlidingSetup {
     double sampleRate;
     double smoothCoeff;
     // Which glides move; a glide at rest stays at rest through the chunk.
-    bool rateMoves;
+    bool rateMoves;  // and the step with it: Rate in Free
     bool slewMoves;
     bool contourMoves;  // write exponents[]
     bool trimsMove;     // write trimDecades[]
+    double phaseStep;   // at the chunk's start
+    // Where the step moves, the phase carried is phi, and the waveform is
+    // taken at frac(phi + phaseOffset) sample by sample; else 0.
+    double phaseOffset;
 };
 
 // Runs n samples from `smoothed` and `motion`, which it advances, and leaves

@@ -17,7 +17,12 @@ namespace Sorvik {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-Processor::Processor() { setControllerClass(controllerID); }
+Processor::Processor()
+{
+    setControllerClass(controllerID);
+    // What Sync at Tempo follows; hosts that honour this fill in no more.
+    processContextRequirements.needTempo().needProjectTimeMusic().needTransportState();
+}
 
 Processor::~Processor() = default;
 
@@ -190,6 +195,7 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
         return kResultOk;
     }
 
+    signalPath.setTransport(transportOf(data.processContext));
     switch (data.symbolicSampleSize) {
     case kSample64:
         processBlock(channelsOf<Sample64>(data), data.numSamples, queues);

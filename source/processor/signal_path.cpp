@@ -54,15 +54,15 @@ void SignalPath::load(const ParamValues& values)
 
 SignalPath::Switches SignalPath::switches()
 {
-    // Bypass, Waveform, Mode and Range sit side by side in the table.
-    static_assert(Waveform == Bypass + 1 && Mode == Bypass + 2 && Range == Bypass + 3);
-    const __m128d low = _mm_loadu_pd(&params[Bypass]), high = _mm_loadu_pd(&params[Mode]);
-    const __m128d same = _mm_and_pd(_mm_cmpeq_pd(low, _mm_loadu_pd(&switchTargets[0])),
-                                    _mm_cmpeq_pd(high, _mm_loadu_pd(&switchTargets[2])));
-    if (_mm_movemask_pd(same) == 3)
+    // Bypass ... Phase sit side by side in the table.
+    static_assert(Waveform == Bypass + 1 && Mode == Bypass + 2 && Range == Bypass + 3 && Sync == Bypass + 4 &&
+                  Note == Bypass + 5 && Phase == Bypass + 6);
+    const auto same = [&](std::size_t i) {
+        return _mm_cmpeq_pd(_mm_loadu_pd(&params[Bypass + i]), _mm_loadu_pd(&switchTargets[i]));
+    };
+    if (_mm_movemask_pd(_mm_and_pd(_mm_and_pd(same(0), same(2)), same(4))) == 3 && params[Phase] == switchTargets[6])
         return switchValues;
-    _mm_storeu_pd(&switchTargets[0], low);
-    _mm_storeu_pd(&switchTargets[2], high);
+    std::copy(&params[Bypass], &params[Phase] + 1, switchTargets.begin());
     Switches& sw = switchValues;
     sw.bypass = isOn(params[Bypass]);
     sw.rangeFactor = isOn(params[Range]) ? 10.0 : 1.0;
@@ -70,7 +70,40 @@ SignalPath::Switches SignalPath::switches()
     sw.mode = modeIndex == Mini::ModeManual || modeIndex == Mini::ModeExternal ? modeIndex : Mini::ModeLfo;
     const auto waveIndex = static_cast<int>(nearest(3.0 * params[Waveform]));
     sw.waveform = waveIndex >= Mini::WaveTriangle && waveIndex <= Mini::WaveSawDown ? waveIndex : Mini::WaveSquare;
+    sw.tempo = isOn(params[Sync]);
+    sw.cycleBeats = Mini::notes[static_cast<std::size_t>(stepIndex(Note, params[Note]))].beats;
+    sw.phaseOffset = sw.mode == Mini::ModeLfo ? normalizedToPlain(Phase, params[Phase]) / 360.0 : 0.0;
     return sw;
+}
+
+// The oscillator's step per sample: Rate (and Range) in Free, the tempo and
+// the note value in Tempo.
+double SignalPath::phaseStep(const Switches& sw)
+{
+    if (sw.tempo)
+        return transport.tempoBpm / (60.0 * sw.cycleBeats) / dspSampleRate;
+    return derived.phaseStep(smoothed[Rate], sw.rangeFactor, dspSampleRate);
+}
+
+// In Tempo while the song plays, phi at a frame of the block follows from
+// the song position alone: frac((beat + frame T / (60 r)) / L), whatever it
+// was before, so a locate or a loop lands on the same phase at the same beat.
+// A position too large to divide leaves the oscillator running free.
+void SignalPath::lockPhase(const Switches& sw, std::int32_t frame)
+{
+    const double beatsPerFrame = transport.tempoBpm / (60.0 * dspSampleRate);
+    const double y = (transport.beat + static_cast<double>(frame) * beatsPerFrame) / sw.cycleBeats;
+    const double phi = y - std::floor(y);
+    if (std::isfinite(phi))
+        lfoPhase = phi;
+}
+
+// The phase the waveform is taken at, frac(phi + Phase / 360). The steppers
+// carry it instead of phi through a chunk whose step stays put, and phi
+// advances on its own by the same steps.
+double SignalPath::seenPhase(const Switches& sw) const
+{
+    return sw.phaseOffset == 0.0 ? lfoPhase : advancePhase(lfoPhase, sw.phaseOffset);
 }
 
 // Whether this chunk's positions and exponents must lie in the vector pow's
@@ -130,7 +163,7 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
 {
     const SteadyMotion steady{sw.mode,
                               sw.waveform,
-                              derived.phaseStep(smoothed[Rate], sw.rangeFactor, dspSampleRate),
+                              phaseStep(sw),
                               derived.oneMinusA(smoothed[Slew], dspSampleRate),
                               2.0 * smoothed[Pan] - 1.0,
                               smoothed[Depth]};
@@ -143,13 +176,13 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
     const double target = std::clamp(steady.base, -1.0, 1.0);
     const bool still = !modulated && panPos + (target - panPos) * steady.oneMinusA == panPos;
     if (!still) {
-        Motion motion{lfoPhase, panPos};
+        Motion motion{seenPhase(sw), panPos};
         const bool fused = io.written && !sw.bypass && cheapLaw(exponent);
         if (fused)
             steadyPan(steady, control, exponent, gain, motion, io.in0, io.in1, io.left, io.right, n);
         else
             steadyPositions(steady, control, motion, positions, n);
-        lfoPhase = motion.phase;
+        lfoPhase = sw.phaseOffset == 0.0 ? motion.phase : advancePhase(lfoPhase, steady.phaseStep, n);
         panPos = motion.panPos;
         meterValue = (panPos + 1.0) * 0.5;
         if (fused)
@@ -185,9 +218,21 @@ template <typename Sample>
 void SignalPath::glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int n, unsigned moving)
 {
     const auto moves = [moving](int param) { return (moving >> param & 1u) != 0; };
-    const GlidingSetup setup{sw.mode,       sw.waveform,    sw.rangeFactor,
-                             dspSampleRate, smoothCoeff,    moves(Rate),
-                             moves(Slew),   moves(Contour), moves(Input) || moves(Output)};
+    // Only a gliding Rate in Free changes the step within the chunk; then the
+    // stepper carries phi and shifts it sample by sample.
+    const bool stepVaries = moves(Rate) && !sw.tempo;
+    const bool shiftedStart = !stepVaries && sw.phaseOffset != 0.0;
+    const GlidingSetup setup{sw.mode,
+                             sw.waveform,
+                             sw.rangeFactor,
+                             dspSampleRate,
+                             smoothCoeff,
+                             stepVaries,
+                             moves(Slew),
+                             moves(Contour),
+                             moves(Input) || moves(Output),
+                             phaseStep(sw),
+                             stepVaries ? sw.phaseOffset : 0.0};
     PanGains gains;
     gains.exponent = exponentOf(smoothed[Contour]);
     gains.gain = derived.gain(smoothed[Input], smoothed[Output]);
@@ -195,14 +240,14 @@ void SignalPath::glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int
     if (setup.contourMoves || !cheapLaw(gains.exponent))
         gains.inDomain = lawInDomain();
 
-    Motion motion{lfoPhase, panPos};
+    Motion motion{shiftedStart ? seenPhase(sw) : lfoPhase, panPos};
     const bool fused = io.written && !sw.bypass && !setup.contourMoves && !setup.trimsMove && cheapLaw(gains.exponent);
     if (fused)
         glidingPan(setup, params, smoothed, derived, motion, control, gains.exponent, gains.gain, io.in0, io.in1,
                    io.left, io.right, n);
     else
         glidingPositions(setup, params, smoothed, derived, motion, control, positions, exponents, trimDecades, n);
-    lfoPhase = motion.phase;
+    lfoPhase = shiftedStart ? advancePhase(lfoPhase, setup.phaseStep, n) : motion.phase;
     panPos = motion.panPos;
     meterValue = (panPos + 1.0) * 0.5;
     if (fused || !io.written)
@@ -237,8 +282,13 @@ void SignalPath::run(const Channels<Sample>& io, std::int32_t begin, std::int32_
         written = written || outs[c];
 
     const Switches sw = switches();
+    const bool locked = sw.tempo && transport.locked;
     for (std::int32_t k = begin; k < end; k += chunkFrames) {
         const int n = static_cast<int>(std::min<std::int32_t>(end - k, chunkFrames));
+        // Anchored at every chunk, the steps in between stay far within a
+        // trillionth of a cycle of the song position's phase.
+        if (locked)
+            lockPhase(sw, k);
         if (sw.mode == Mini::ModeExternal)
             sideChainControl(io.sideChain ? io.sideChain + k : nullptr, n);
 

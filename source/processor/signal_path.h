@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The panning signal path: parameter glides, the oscillator, the position
-// (manual, oscillator or external control), its slew, trims, pan law and
-// bypass, in double precision. It knows nothing of the host: Processor feeds
-// it parameter points and channel pointers.
+// The panning signal path: parameter glides, the oscillator (free-running or
+// on the host's tempo), the position (manual, oscillator or external
+// control), its slew, trims, pan law and bypass, in double precision. It
+// knows nothing of the host: Processor feeds it parameter points, channel
+// pointers and the transport of each block.
 //
 // Each stretch runs in chunks. What carries from sample to sample (glides,
 // phase, position, slew) runs serially with the formulas' exact operations;
@@ -17,6 +18,7 @@
 #include "params/params.h"
 #include "processor/derived_controls.h"
 #include "processor/pow_table.h"
+#include "processor/transport.h"
 
 #include <array>
 #include <cstdint>
@@ -53,6 +55,9 @@ public:
     // Replaces targets and glided values at once (a loaded state).
     void load(const ParamValues& values);
 
+    // The host's transport for the block about to run.
+    void setTransport(const Transport& t) { transport = t; }
+
     // Runs samples [begin, end) of the block.
     template <typename Sample>
     void run(const Channels<Sample>& io, std::int32_t begin, std::int32_t end);
@@ -63,19 +68,22 @@ public:
     ParamValues smoothed;  // glided copies of the continuous targets
     double dspSampleRate = 44100.0;
     double smoothCoeff = 0.0;  // one-pole glide, 5 ms; 0 until a set-up arrives
-    double lfoPhase = 0.0;     // [0, 1)
+    double lfoPhase = 0.0;     // phi, in [0, 1] (1 only from a song position a hair below a cycle's start)
     double panPos = 0.0;       // slewed position, -1 left ... +1 right
     double meterValue = 0.5;   // (panPos + 1) / 2
 
     static constexpr int chunkFrames = 256;
 
 private:
-    // The switches act on their targets at once.
+    // The switches, Note and Phase act on their targets at once.
     struct Switches {
         bool bypass;
         int mode;
         int waveform;
         double rangeFactor;
+        bool tempo;          // Sync
+        double cycleBeats;   // Note's length in beats
+        double phaseOffset;  // Phase / 360 in LFO mode, where the waveform is heard; else 0
     };
 
     // One chunk's inputs and the two outputs it writes (spares on the stack
@@ -89,11 +97,13 @@ private:
         bool written;  // false: no output channel at all
     };
 
-    // The targets of Bypass, Waveform, Mode and Range the switches were
-    // last derived from.
-    using SwitchTargets = std::array<double, 4>;
+    // The targets of Bypass ... Phase the switches were last derived from.
+    using SwitchTargets = std::array<double, Phase - Bypass + 1>;
 
     Switches switches();
+    double phaseStep(const Switches& sw);
+    void lockPhase(const Switches& sw, std::int32_t frame);
+    double seenPhase(const Switches& sw) const;
     unsigned movingGlides() const;  // bit i: glide i (Rate ... Slew) still moves
     bool lawInDomain() const;
     template <typename Sample>
@@ -103,8 +113,9 @@ private:
     template <typename Sample>
     void glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int n, unsigned moving);
 
-    SwitchTargets switchTargets{-1.0, -1.0, -1.0, -1.0};  // none yet
+    SwitchTargets switchTargets{-1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0};  // none yet
     Switches switchValues{};
+    Transport transport;
     DerivedControls derived;
     PowTable powTable;  // the steady pan-law exponent's
     // Per-frame scratch of one chunk; one more element each, since the

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controller/controller.h"
 #include "params/params.h"
+#include "params/utf8.h"
 
-#include "pluginterfaces/base/ustring.h"
 #include "pluginterfaces/gui/iplugview.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +17,11 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-std::string ascii(const TChar* text)
+// What the host shows, as UTF-8.
+std::string shown(const TChar* text)
 {
-    char buffer[129] = {};
-    UString(const_cast<TChar*>(text), 128).toAscii(buffer, 128);
+    char buffer[3 * 128 + 1] = {};
+    utf16ToUtf8(text, 128, buffer, sizeof buffer);
     return buffer;
 }
 
@@ -40,42 +41,50 @@ struct ControllerTest : ::testing::Test {
     {
         String128 s{};
         EXPECT_EQ(ctrl->getParamStringByValue(tag, v, s), kResultOk);
-        return ascii(s);
+        return shown(s);
     }
 
     tresult parse(ParamID tag, const char* input, double& out)
     {
         String128 s{};
-        UString(s, 128).fromAscii(input);
+        utf8ToUtf16(input, s, 128);
         return ctrl->getParamValueByString(tag, s, out);
     }
 
     IPtr<Controller> ctrl;
 };
 
-TEST_F(ControllerTest, RegistersTwelveParameters)
+TEST_F(ControllerTest, RegistersTheTableAndTheMeter)
 {
-    ASSERT_EQ(ctrl->getParameterCount(), 12);
+    ASSERT_EQ(ctrl->getParameterCount(), kNumParams + 1);
     for (int32 i = 0; i < kNumParams; ++i) {
         ParameterInfo info{};
         ASSERT_EQ(ctrl->getParameterInfo(i, info), kResultOk);
         const ParamSpec& row = Mini::specs[static_cast<std::size_t>(i)];
         EXPECT_EQ(info.id, static_cast<ParamID>(i));
-        EXPECT_EQ(ascii(info.title), row.name);
-        EXPECT_EQ(ascii(info.units), row.unit);
-        EXPECT_EQ(ascii(info.shortTitle), "");
+        EXPECT_EQ(shown(info.title), row.name);
+        EXPECT_EQ(shown(info.units), row.unit);
+        EXPECT_EQ(shown(info.shortTitle), "");
         EXPECT_EQ(info.stepCount, row.stepCount);
         EXPECT_EQ(info.defaultNormalizedValue, row.defaultNormalized);
         EXPECT_EQ(info.unitId, kRootUnitId);
-        EXPECT_EQ(info.flags,
-                  i == Bypass ? ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass : ParameterInfo::kCanAutomate)
-            << row.name;
+        // The lists are the parameters that came after the first release.
+        const int32 extra = i == Bypass              ? ParameterInfo::kIsBypass
+                            : i == Sync || i == Note ? ParameterInfo::kIsList
+                                                     : 0;
+        EXPECT_EQ(info.flags, ParameterInfo::kCanAutomate | extra) << row.name;
         EXPECT_EQ(ctrl->getParamNormalized(static_cast<ParamID>(i)), row.defaultNormalized);
     }
+    // The degree sign reaches the host as itself, not as the bytes of UTF-8.
+    ParameterInfo phase{};
+    ASSERT_EQ(ctrl->getParameterInfo(Phase, phase), kResultOk);
+    EXPECT_EQ(phase.units[0], u'\u00B0');
+    EXPECT_EQ(phase.units[1], 0);
+
     ParameterInfo meter{};
-    ASSERT_EQ(ctrl->getParameterInfo(11, meter), kResultOk);
+    ASSERT_EQ(ctrl->getParameterInfo(kNumParams, meter), kResultOk);
     EXPECT_EQ(meter.id, ControlMeter);
-    EXPECT_EQ(ascii(meter.title), "Control meter");
+    EXPECT_EQ(shown(meter.title), "Control meter");
     EXPECT_EQ(meter.flags, ParameterInfo::kIsReadOnly | ParameterInfo::kIsHidden);
     EXPECT_EQ(meter.defaultNormalizedValue, 0.5);
     EXPECT_EQ(meter.stepCount, 0);
@@ -89,19 +98,43 @@ TEST_F(ControllerTest, ShowsValues)
         double value;
         const char* shown;
     } cases[] = {
-        {Rate, 0.62, "0.49 Hz"},     {Rate, 0.0, "0.05 Hz"},
-        {Rate, 1.0, "2.00 Hz"},      {Rate, nan, "0.05 Hz"},
-        {Pan, 0.0, "-100.00 %"},     {Pan, 0.5, "0.00 %"},
-        {Depth, 0.9, "90.00 %"},     {Contour, 1.0 / 6.0, "16.67 %"},
-        {Input, 1.0, "12.00 dB"},    {Input, 2.0 / 3.0, "0.00 dB"},
-        {Output, 0.8, "0.00 dB"},    {Output, 0.0, "-24.00 dB"},
-        {Slew, 1.0, "50.00 ms"},     {Slew, 0.1, "5.45 ms"},
-        {Bypass, 0.5, "On"},         {Bypass, 0.49, "Off"},
-        {Bypass, nan, "Off"},        {Waveform, 0.5, "Saw down"},
-        {Waveform, nan, "Triangle"}, {Waveform, -3.0, "Triangle"},
-        {Waveform, 1.0, "Square"},   {Mode, 0.75, "External"},
-        {Mode, 0.25, "LFO"},         {Mode, 0.0, "Manual"},
-        {Range, 0.49, "x1"},         {Range, 0.5, "x10"},
+        {Rate, 0.62, "0.49 Hz"},
+        {Rate, 0.0, "0.05 Hz"},
+        {Rate, 1.0, "2.00 Hz"},
+        {Rate, nan, "0.05 Hz"},
+        {Pan, 0.0, "-100.00 %"},
+        {Pan, 0.5, "0.00 %"},
+        {Depth, 0.9, "90.00 %"},
+        {Contour, 1.0 / 6.0, "16.67 %"},
+        {Input, 1.0, "12.00 dB"},
+        {Input, 2.0 / 3.0, "0.00 dB"},
+        {Output, 0.8, "0.00 dB"},
+        {Output, 0.0, "-24.00 dB"},
+        {Slew, 1.0, "50.00 ms"},
+        {Slew, 0.1, "5.45 ms"},
+        {Bypass, 0.5, "On"},
+        {Bypass, 0.49, "Off"},
+        {Bypass, nan, "Off"},
+        {Waveform, 0.5, "Saw down"},
+        {Waveform, nan, "Triangle"},
+        {Waveform, -3.0, "Triangle"},
+        {Waveform, 1.0, "Square"},
+        {Mode, 0.75, "External"},
+        {Mode, 0.25, "LFO"},
+        {Mode, 0.0, "Manual"},
+        {Range, 0.49, "x1"},
+        {Range, 0.5, "x10"},
+        {Sync, 0.0, "Free"},
+        {Sync, 0.5, "Tempo"},
+        {Sync, nan, "Free"},
+        {Note, 0.0, "4/1"},
+        {Note, 3.0 / 17, "1/1"},
+        {Note, 13.0 / 17, "1/8T"},
+        {Note, 1.0, "1/32"},
+        {Note, nan, "4/1"},
+        {Phase, 0.25, "90.00 \xC2\xB0"},
+        {Phase, 1.0, "360.00 \xC2\xB0"},
+        {Phase, nan, "0.00 \xC2\xB0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(text(c.tag, c.value), c.shown) << Mini::specs[c.tag].name << " " << c.value;
@@ -128,6 +161,17 @@ TEST_F(ControllerTest, ParsesTexts)
         {Mode, "1", kResultOk, 0.5},
         {Range, "x10", kResultOk, 1.0},
         {Range, "x1", kResultOk, 0.0},
+        {Sync, "Tempo", kResultOk, 1.0},
+        {Sync, "tempo", kResultFalse, -1},
+        {Note, "1/8T", kResultOk, 13.0 / 17},
+        {Note, "1/4.", kResultOk, 8.0 / 17},
+        {Note, "1/4", kResultOk, 9.0 / 17},
+        {Note, "17", kResultOk, 1.0},
+        {Phase, "90 \xC2\xB0", kResultOk, 0.25},
+        {Phase, "90\xC2\xB0", kResultOk, 0.25},
+        {Phase, "90", kResultOk, 0.25},
+        {Phase, "-90", kResultOk, 0.0},
+        {Phase, "\xC2\xB0", kResultFalse, -1},
         {Rate, "2 Hz", kResultOk, 1.0},
         {Rate, "0.01", kResultOk, 0.0},
         {Rate, "  0x1p-1 Hz", kResultOk, std::log(0.5 / 0.05) / std::log(40.0)},
@@ -164,8 +208,8 @@ TEST_F(ControllerTest, EveryShownTextParsesBack)
             String128 s{};
             ctrl->getParamStringByValue(tag, v, s);
             double back = -1.0;
-            ASSERT_EQ(ctrl->getParamValueByString(tag, s, back), kResultOk) << ascii(s);
-            EXPECT_EQ(text(tag, back), ascii(s)) << Mini::specs[tag].name << " " << v;
+            ASSERT_EQ(ctrl->getParamValueByString(tag, s, back), kResultOk) << shown(s);
+            EXPECT_EQ(text(tag, back), shown(s)) << Mini::specs[tag].name << " " << v;
         }
     }
 }

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     if (size < 1)
         return 0;
-    const ParamID tags[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 100, 11, 0xFFFFFFFF};
+    const ParamID tags[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 100, 14, 0xFFFFFFFF};
     const ParamID tag = tags[data[0] % (sizeof tags / sizeof tags[0])];
     ++data;
     --size;

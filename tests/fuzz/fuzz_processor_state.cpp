@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a processor blob, for the processor and the controller: a
 // rejected blob leaves everything as it was, an accepted one is saved back
-// byte for byte.
+// byte for byte (its extension too, or the defaults' when it had none).
 #include "controller/controller.h"
 #include "params/state.h"
 #include "processor/processor.h"
+#include "support/blobs.h"
 #include "support/streams.h"
 
 #include <cstdlib>
@@ -52,14 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Bytes after = saved(*proc);
     if (accepted) {
-        if (size < 96 || std::memcmp(after.data(), data, 96) != 0)
+        const Bytes extension = size >= 100 && std::memcmp(data + 96, le32(extensionMagic).data(), 4) == 0
+                                    ? Bytes(data + 96, data + processorStateSize)
+                                    : extensionOf(Mini::defaults());
+        if (after != Bytes(data, data + 96) + extension)
             std::abort();
-        for (int i = 0; i < kNumParams; ++i) {
-            double v;
-            std::memcpy(&v, data + 8 + 8 * i, 8);
-            if (ctrl->getParamNormalized(static_cast<Vst::ParamID>(i)) != v)
+        ParamValues values{};
+        BlobStream again(after);
+        if (!readState(&again, values))
+            std::abort();
+        for (int i = 0; i < kNumParams; ++i)
+            if (ctrl->getParamNormalized(static_cast<Vst::ParamID>(i)) != values[static_cast<std::size_t>(i)])
                 std::abort();
-        }
     } else {
         if (after != before)
             std::abort();

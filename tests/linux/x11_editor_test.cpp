@@ -546,7 +546,7 @@ TEST_P(X11EditorTest, KeysRockerPresetsAndAppearance)
     host.events.clear();
     click(859, 140);  // "05  CLOSE"
     EXPECT_EQ(describe(host.edits()), presetEdits());
-    const double close[] = {0.3, 0.5, 0.9, 0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0};
+    const double close[kNumParams] = {0.3, 0.5, 0.9, 0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0, 0, 3.0 / 17.0, 0};
     for (ParamID tag = 0; tag < kNumParams; ++tag)
         EXPECT_DOUBLE_EQ(value(tag), close[tag]) << "tag " << tag;
 

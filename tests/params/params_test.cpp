@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace Sorvik {
 namespace {
@@ -14,18 +15,43 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 
 TEST(ParamTable, RowsAndDefaultsAsPublished)
 {
-    const ParamValues expected{0.62, 0.5, 0.9, 1.0 / 6.0, 2.0 / 3.0, 0.8, 0.1, 0.0, 0.0, 0.5, 0.0};
+    const ParamValues expected{0.62, 0.5, 0.9, 1.0 / 6.0, 2.0 / 3.0, 0.8,        0.1,
+                               0.0,  0.0, 0.5, 0.0,       0.0,       3.0 / 17.0, 0.0};
     EXPECT_EQ(Mini::defaults(), expected);
 
     EXPECT_STREQ(Mini::specs[Rate].name, "Rate");
     EXPECT_STREQ(Mini::specs[Slew].unit, "ms");
     EXPECT_STREQ(Mini::specs[Mode].unit, "");
-    const int steps[kNumParams] = {0, 0, 0, 0, 0, 0, 0, 1, 3, 2, 1};
+    EXPECT_STREQ(Mini::specs[Phase].unit, "\xC2\xB0");  // the degree sign in UTF-8
+    EXPECT_EQ(Mini::specs[Phase].max, 360.0);
+    const int steps[kNumParams] = {0, 0, 0, 0, 0, 0, 0, 1, 3, 2, 1, 1, 17, 0};
     for (int i = 0; i < kNumParams; ++i)
         EXPECT_EQ(Mini::specs[i].stepCount, steps[i]) << Mini::specs[i].name;
 
     EXPECT_STREQ(Mini::modeNames[2], "External");
     EXPECT_STREQ(Mini::waveNames[1], "Saw up");
+    EXPECT_STREQ(Mini::syncNames[1], "Tempo");
+    EXPECT_STREQ(Mini::notes[static_cast<std::size_t>(stepIndex(Note, Mini::specs[Note].defaultNormalized))].name,
+                 "1/1");
+}
+
+// A quarter note is one beat; a dot makes a value half as long again, a
+// triplet two thirds as long.
+TEST(ParamTable, NoteLengthsInBeats)
+{
+    const auto beats = [](const char* name) {
+        for (const Mini::NoteValue& note : Mini::notes)
+            if (std::string(note.name) == name)
+                return note.beats;
+        return -1.0;
+    };
+    struct Case {
+        const char* name;
+        double beats;
+    } cases[] = {{"4/1", 16}, {"1/1", 4},        {"1/1.", 6},    {"1/2T", 4.0 / 3},
+                 {"1/4", 1},  {"1/8T", 1.0 / 3}, {"1/32", 0.125}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(beats(c.name), c.beats) << c.name;
 }
 
 TEST(ParamCleaning, Clamp01)
@@ -53,6 +79,10 @@ TEST(ParamCleaning, SnapToStepAndIndex)
         {Waveform, 1.0 / 6.0, 1.0 / 3.0, 1},
         {Waveform, nan, 0.0, 0},
         {Range, 7.0, 1.0, 1},
+        {Sync, 0.5, 1.0, 1},
+        {Note, 0.2, 3.0 / 17.0, 3},
+        {Note, 1.0, 1.0, 17},
+        {Phase, 0.123, 0.123, 0},
         {Pan, 0.3, 0.3, 0},
         {Pan, -inf, 0.0, 0},
     };
@@ -70,10 +100,10 @@ TEST(ParamConversion, NormalizedToPlain)
         std::uint32_t tag;
         double normalized, plain;
     } cases[] = {
-        {Rate, 0.0, 0.05},          {Rate, 1.0, 2.0},         {Rate, nan, 0.05},   {Rate, inf, 0.05},
-        {Pan, -inf, -100.0},        {Pan, 1.0000001, 100.0},  {Pan, -0.1, -100.0}, {Pan, 0.5, 0.0},
-        {Input, 2.0 / 3.0, 0.0},    {Output, 0.8, 0.0},       {Slew, 1.0, 50.0},   {Waveform, 0.5, 1.5},
-        {ControlMeter, 0.37, 0.37}, {ControlMeter, 5.0, 5.0},
+        {Rate, 0.0, 0.05},       {Rate, 1.0, 2.0},        {Rate, nan, 0.05},          {Rate, inf, 0.05},
+        {Pan, -inf, -100.0},     {Pan, 1.0000001, 100.0}, {Pan, -0.1, -100.0},        {Pan, 0.5, 0.0},
+        {Input, 2.0 / 3.0, 0.0}, {Output, 0.8, 0.0},      {Slew, 1.0, 50.0},          {Waveform, 0.5, 1.5},
+        {Phase, 0.25, 90.0},     {Note, 1.0, 17.0},       {ControlMeter, 0.37, 0.37}, {ControlMeter, 5.0, 5.0},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(normalizedToPlain(c.tag, c.normalized), c.plain) << c.tag << " " << c.normalized;
@@ -104,7 +134,7 @@ TEST(ParamConversion, PlainToNormalized)
 
 TEST(ParamConversion, RoundTripsOverTheWholeRange)
 {
-    for (std::uint32_t tag = 0; tag <= Slew; ++tag)
+    for (const std::uint32_t tag : {Rate, Pan, Depth, Contour, Input, Output, Slew, Phase})
         for (double n = 0.0; n <= 1.0; n += 1.0 / 64)
             EXPECT_NEAR(plainToNormalized(tag, normalizedToPlain(tag, n)), n, 1e-12) << tag;
 }

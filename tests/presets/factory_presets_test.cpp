@@ -9,6 +9,7 @@
 #include "params/state.h"
 #include "processor/processor.h"
 #include "render/sound_files.h"
+#include "support/blobs.h"
 #include "support/streams.h"
 
 #include "public.sdk/source/vst/vstpresetfile.h"
@@ -24,18 +25,7 @@ namespace {
 using namespace Steinberg;
 using Render::Testing::ScratchDir;
 using Testing::BlobStream;
-using Testing::le32;
-using Testing::le64;
-using Testing::operator+;
-
-// The processor blob as documented, written here byte by byte.
-Bytes documentedBlob(const ParamValues& values)
-{
-    Bytes b = le32(processorMagic) + le32(stateVersion);
-    for (double v : values)
-        b = b + le64(v);
-    return b;
-}
+using Testing::documentedBlob;
 
 Bytes fileBytes(const std::string& path)
 {

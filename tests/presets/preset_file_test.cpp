@@ -53,6 +53,29 @@ TEST(PresetFile, LoadsBothStatesIntoAPlugIn)
     }
 }
 
+// A file saved before tempo sync holds the 96 bytes alone: it passes the
+// check and loads running free, and saving it again adds the extension.
+TEST(PresetFile, AFileOfAnEarlierReleaseLoadsRunningFree)
+{
+    const Bytes withExtension = processorBlob(Mini::presets[2].values);
+    const Bytes earlier(withExtension.begin(), withExtension.begin() + baseStateSize);
+    const Bytes file = presetFile(earlier, controllerBlob(Original), "Old chop");
+    EXPECT_EQ(checkPresetFile(file), std::nullopt);
+
+    IPtr<Processor> processor = owned(new Processor());
+    IPtr<Controller> controller = owned(new Controller());
+    ASSERT_EQ(processor->initialize(nullptr), kResultOk);
+    ASSERT_EQ(controller->initialize(nullptr), kResultOk);
+    controller->setParamNormalized(Sync, 1.0);
+    EXPECT_EQ(loadPresetFile(file, processor, controller), std::nullopt);
+    BlobStream saved;
+    ASSERT_EQ(processor->getState(&saved), kResultOk);
+    EXPECT_EQ(saved.bytes(), withExtension);
+    EXPECT_EQ(controller->getParamNormalized(Sync), 0.0);
+    controller->terminate();
+    processor->terminate();
+}
+
 TEST(PresetFile, MetaInfoNamesThePresetInPlainXml)
 {
     const std::string xml = metaInfo("Tom & \"Jerry\" <1>'s");

@@ -91,6 +91,17 @@ TEST_F(Fresh, NamesTheControllerClass)
     EXPECT_FALSE(processorID == controllerID);
 }
 
+// A host that asks learns what the oscillator follows in Tempo, and only that.
+TEST_F(Fresh, AsksForTheTempoTheSongPositionAndTheTransport)
+{
+    FUnknownPtr<IProcessContextRequirements> requirements(static_cast<IAudioProcessor*>(proc));
+    ASSERT_TRUE(requirements);
+    EXPECT_EQ(requirements->getProcessContextRequirements(),
+              static_cast<uint32>(IProcessContextRequirements::kNeedTempo |
+                                  IProcessContextRequirements::kNeedProjectTimeMusic |
+                                  IProcessContextRequirements::kNeedTransportState));
+}
+
 TEST_F(Fresh, AcceptsOnlyTheArrangementsItCanPan)
 {
     using namespace SpeakerArr;

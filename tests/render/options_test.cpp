@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace Sorvik::Render {
 namespace {
 
@@ -69,6 +71,38 @@ TEST(RenderOptions, PresetFilesInAndOut)
     EXPECT_EQ(o.savePreset, "chop.vstpreset");
 }
 
+TEST(RenderOptions, TransportFromTempo)
+{
+    struct Case {
+        const char* what;
+        Args args;
+        std::optional<TransportRequest> transport;
+    } cases[] = {
+        {"none without --tempo", {"a", "b"}, std::nullopt},
+        {"playing from beat 0", {"--tempo", "120", "a", "b"}, TransportRequest{120.0, 0.0, false, false, 0.0, 0.0}},
+        {"from beat 13.5",
+         {"--tempo=93.5", "--start-beat", "13.5", "a", "b"},
+         TransportRequest{93.5, 13.5, false, false, 0.0, 0.0}},
+        {"in a count-in",
+         {"--tempo", "60", "--start-beat=-4", "a", "b"},
+         TransportRequest{60.0, -4.0, false, false, 0.0, 0.0}},
+        {"stopped", {"--tempo", "90", "--stopped", "a", "b"}, TransportRequest{90.0, 0.0, true, false, 0.0, 0.0}},
+        {"looped", {"--tempo", "120", "--loop", "4:8", "a", "b"}, TransportRequest{120.0, 0.0, false, true, 4.0, 8.0}},
+    };
+    for (const Case& c : cases) {
+        const Options o = parseArgs(c.args);
+        ASSERT_EQ(o.transport.has_value(), c.transport.has_value()) << c.what;
+        if (!c.transport)
+            continue;
+        EXPECT_EQ(o.transport->tempo, c.transport->tempo) << c.what;
+        EXPECT_EQ(o.transport->startBeat, c.transport->startBeat) << c.what;
+        EXPECT_EQ(o.transport->stopped, c.transport->stopped) << c.what;
+        EXPECT_EQ(o.transport->looped, c.transport->looped) << c.what;
+        EXPECT_EQ(o.transport->loopStart, c.transport->loopStart) << c.what;
+        EXPECT_EQ(o.transport->loopEnd, c.transport->loopEnd) << c.what;
+    }
+}
+
 TEST(RenderOptions, RejectsBadCommandLines)
 {
     const Args cases[] = {
@@ -100,6 +134,23 @@ TEST(RenderOptions, RejectsBadCommandLines)
         {"--save-preset", "p.vstpreset", "--plot", "p.png"},
         {"--save-preset", "p.vstpreset", "--sidechain", "sc.wav"},
         {"--preset", "CHOP"},
+        {"a", "b", "--tempo", "0"},
+        {"a", "b", "--tempo", "0.5"},
+        {"a", "b", "--tempo", "-120"},
+        {"a", "b", "--tempo", "nan"},
+        {"a", "b", "--tempo", "1001"},
+        {"a", "b", "--tempo", "fast"},
+        {"a", "b", "--start-beat", "4"},
+        {"a", "b", "--stopped"},
+        {"a", "b", "--loop", "0:4"},
+        {"a", "b", "--tempo", "120", "--start-beat", "inf"},
+        {"a", "b", "--tempo", "120", "--start-beat", "2e6"},
+        {"a", "b", "--tempo", "120", "--loop", "8:4"},
+        {"a", "b", "--tempo", "120", "--loop", "4:4"},
+        {"a", "b", "--tempo", "120", "--loop", "4"},
+        {"a", "b", "--tempo", "120", "--loop", "a:b"},
+        {"a", "b", "--tempo", "120", "--loop", "0:4", "--stopped"},
+        {"--save-preset", "p.vstpreset", "--tempo", "120"},
     };
     for (const Args& args : cases) {
         std::string line;

@@ -2,27 +2,41 @@
 #include "controller/controller.h"
 #include "params/state.h"
 #include "processor/processor.h"
+#include "support/blobs.h"
 #include "support/processor_host.h"
 #include "support/streams.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace Sorvik::Testing {
 namespace {
 
 using namespace Steinberg;
 
-Bytes processorBlob(const ParamValues& values, std::int32_t magic = processorMagic, std::int32_t version = 1)
+// Every value off its default, the later three included.
+ParamValues someValues()
 {
-    Bytes b = le32(magic) + le32(version);
-    for (double v : values)
-        b = b + le64(v);
-    return b;
+    return {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.3, 2.0 / 3.0, 1.0, 0.0, 1.0, 13.0 / 17.0, 0.25};
 }
 
-ParamValues someValues() { return {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.3, 2.0 / 3.0, 1.0, 0.0}; }
+// What a blob without the extension loads as: the later parameters at their
+// defaults.
+ParamValues withDefaultExtension(ParamValues values)
+{
+    for (int tag = Sync; tag < kNumParams; ++tag)
+        values[static_cast<std::size_t>(tag)] = Mini::specs[static_cast<std::size_t>(tag)].defaultNormalized;
+    return values;
+}
+
+ParamValues with(ParamValues values, ParamId tag, double v)
+{
+    values[tag] = v;
+    return values;
+}
 
 TEST(ProcessorBlob, DefaultsAreTheDocumentedBytes)
 {
@@ -30,56 +44,114 @@ TEST(ProcessorBlob, DefaultsAreTheDocumentedBytes)
     BlobStream out;
     ASSERT_EQ(proc->getState(&out), kResultOk);
     const Bytes bytes = out.bytes();
-    ASSERT_EQ(bytes.size(), 96u);
+    ASSERT_EQ(bytes.size(), 128u);
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 8), (Bytes{0x31, 0x52, 0x4F, 0x53, 0x01, 0x00, 0x00, 0x00}));
-    EXPECT_EQ(bytes, processorBlob(Mini::defaults()));
+    EXPECT_EQ(Bytes(bytes.begin() + 96, bytes.begin() + 104), (Bytes{0x54, 0x52, 0x4F, 0x53, 0x01, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(bytes, documentedBlob(Mini::defaults()));
     // Least significant byte first: 0.5 is 0x3FE0000000000000.
     EXPECT_EQ(bytes[8 + 8 * Pan + 7], 0x3F);
     EXPECT_EQ(bytes[8 + 8 * Pan + 6], 0xE0);
 }
 
-TEST(ProcessorBlob, ReaderAcceptsAndRejects)
+// One table of blobs for the reader, the processor and the controller: what
+// each loads as, or that it is refused whole.
+struct BlobCase {
+    const char* what;
+    Bytes blob;
+    std::optional<ParamValues> loads;  // none: refused
+    std::int64_t readUpTo = 0;         // where an accepted blob leaves the stream
+};
+
+std::vector<BlobCase> blobCases()
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const Bytes good = processorBlob(someValues());
-    auto withValue = [&](int index, double v) {
-        ParamValues values = someValues();
-        values[static_cast<std::size_t>(index)] = v;
-        return processorBlob(values);
+    const ParamValues v = someValues();
+    const Bytes base = baseBlob(v);
+    const Bytes whole = documentedBlob(v);
+    const auto cut = [](const Bytes& b, std::size_t size) {
+        return Bytes(b.begin(), b.begin() + static_cast<long>(size));
     };
-    struct Case {
-        const char* what;
-        Bytes blob;
-        bool accepted;
-    } cases[] = {
-        {"whole", good, true},
-        {"bytes appended", good + Bytes{1, 2, 3}, true},
-        {"0 and 1 and -0", withValue(0, 0.0), true},
-        {"negative zero", withValue(3, -0.0), true},
-        {"unsnapped bypass", withValue(Bypass, 0.3), true},
-        {"95 bytes", Bytes(good.begin(), good.end() - 1), false},
-        {"empty", Bytes{}, false},
-        {"magic only", le32(processorMagic), false},
-        {"version 2", processorBlob(someValues(), processorMagic, 2), false},
-        {"magic reversed", processorBlob(someValues(), 0x31524F53), false},
-        {"controller magic", processorBlob(someValues(), controllerMagic), false},
-        {"1.0000001 last", withValue(10, 1.0000001), false},
-        {"-0.5 first", withValue(0, -0.5), false},
-        {"NaN", withValue(5, nan), false},
-        {"+inf", withValue(6, inf), false},
-        {"-inf", withValue(9, -inf), false},
+    const auto base96 = withDefaultExtension(v);
+    return {
+        {"first release's 96 bytes", base, base96, 96},
+        {"with the extension", whole, v, 128},
+        {"extension, then more", whole + Bytes{1, 2, 3}, v, 128},
+        {"bytes after the 96th without our magic", base + Bytes{1, 2, 3}, base96, 96},
+        {"another magic after the 96th", base + extensionOf(v, processorMagic), base96, 96},
+        {"part of our magic", base + Bytes{0x54, 0x52}, base96, 96},
+        {"0 and -0 and unsnapped", documentedBlob(with(with(with(v, Rate, 0.0), Contour, -0.0), Bypass, 0.3)),
+         with(with(with(v, Rate, 0.0), Contour, -0.0), Bypass, 0.3), 128},
+        {"unsnapped note", documentedBlob(with(v, Note, 0.5)), with(v, Note, 0.5), 128},
+        {"95 bytes", cut(base, 95), std::nullopt},
+        {"empty", Bytes{}, std::nullopt},
+        {"magic only", le32(processorMagic), std::nullopt},
+        {"version 2", baseBlob(v, processorMagic, 2), std::nullopt},
+        {"magic reversed", baseBlob(v, 0x31524F53), std::nullopt},
+        {"controller magic", baseBlob(v, controllerMagic), std::nullopt},
+        {"1.0000001 at tag 10", baseBlob(with(v, Range, 1.0000001)), std::nullopt},
+        {"-0.5 first", baseBlob(with(v, Rate, -0.5)), std::nullopt},
+        {"NaN", baseBlob(with(v, Output, nan)), std::nullopt},
+        {"+inf", baseBlob(with(v, Slew, inf)), std::nullopt},
+        {"-inf", baseBlob(with(v, Mode, -inf)), std::nullopt},
+        {"extension magic only", base + le32(extensionMagic), std::nullopt},
+        {"extension cut in a value", cut(whole, 127), std::nullopt},
+        {"extension without its last value", cut(whole, 120), std::nullopt},
+        {"extension version 2", base + extensionOf(v, extensionMagic, 2), std::nullopt},
+        {"extension version 0", base + extensionOf(v, extensionMagic, 0), std::nullopt},
+        {"Sync 1.5", documentedBlob(with(v, Sync, 1.5)), std::nullopt},
+        {"Note NaN", documentedBlob(with(v, Note, nan)), std::nullopt},
+        {"Phase -0.25", documentedBlob(with(v, Phase, -0.25)), std::nullopt},
+        {"Phase inf", documentedBlob(with(v, Phase, inf)), std::nullopt},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(ProcessorBlob, ReaderAcceptsAndRejects)
+{
+    for (const BlobCase& c : blobCases()) {
         BlobStream in(c.blob);
         ParamValues values{};
-        EXPECT_EQ(readState(&in, values), c.accepted) << c.what;
-        if (c.accepted) {
-            EXPECT_EQ(in.position(), 96) << c.what;
+        EXPECT_EQ(readState(&in, values), c.loads.has_value()) << c.what;
+        if (c.loads) {
+            EXPECT_EQ(values, *c.loads) << c.what;
+            EXPECT_EQ(in.position(), c.readUpTo) << c.what;
         }
     }
     ParamValues values{};
     EXPECT_FALSE(readState(nullptr, values));
+}
+
+// A blob that is refused leaves every value as it was, in the processor and
+// in the controller; one that is taken sets them all.
+TEST(ProcessorBlob, ProcessorAndControllerTakeTheSameBlobs)
+{
+    ParamValues before = Mini::defaults();
+    before[Pan] = 0.25;
+    before[Sync] = 1.0;
+    before[Phase] = 0.5;
+    for (const BlobCase& c : blobCases()) {
+        ProcessorHost host;
+        IPtr<Controller> ctrl = owned(new Controller());
+        ASSERT_EQ(ctrl->initialize(nullptr), kResultOk);
+        BlobStream earlier(documentedBlob(before));
+        ASSERT_EQ(host.processor().setState(&earlier), kResultOk);
+        earlier.seek(0, IBStream::kIBSeekSet, nullptr);
+        ASSERT_EQ(ctrl->setComponentState(&earlier), kResultOk);
+
+        BlobStream forProcessor(c.blob);
+        BlobStream forController(c.blob);
+        const tresult expected = c.loads ? kResultOk : kResultFalse;
+        EXPECT_EQ(host.processor().setState(&forProcessor), expected) << c.what;
+        EXPECT_EQ(ctrl->setComponentState(&forController), expected) << c.what;
+
+        const ParamValues after = c.loads.value_or(before);
+        BlobStream saved;
+        host.processor().getState(&saved);
+        EXPECT_EQ(saved.bytes(), documentedBlob(after)) << c.what;
+        for (Vst::ParamID tag = 0; tag < static_cast<Vst::ParamID>(kNumParams); ++tag)
+            EXPECT_EQ(ctrl->getParamNormalized(tag), after[tag]) << c.what << ", " << specOf(tag).name;
+        ctrl->terminate();
+    }
 }
 
 TEST(ProcessorBlob, LoadIsWholeOrNothing)
@@ -88,7 +160,7 @@ TEST(ProcessorBlob, LoadIsWholeOrNothing)
     Processor& proc = host.processor();
     host.runConstant(8, 0, 0, {{Pan, 0, 0.25}});
 
-    for (const Bytes& bad : {processorBlob(someValues(), processorMagic, 2), Bytes(95, 0x31)}) {
+    for (const Bytes& bad : {baseBlob(someValues(), processorMagic, 2), Bytes(95, 0x31)}) {
         BlobStream in(bad);
         EXPECT_EQ(proc.setState(&in), kResultFalse);
     }
@@ -97,16 +169,16 @@ TEST(ProcessorBlob, LoadIsWholeOrNothing)
     proc.getState(&out);
     ParamValues expected = Mini::defaults();
     expected[Pan] = 0.25;
-    EXPECT_EQ(out.bytes(), processorBlob(expected));
+    EXPECT_EQ(out.bytes(), documentedBlob(expected));
 
     // A good blob replaces targets and glided values at once; the position
     // and the oscillator carry on.
     const double phase = host.path().lfoPhase;
-    BlobStream good(processorBlob(someValues()));
+    BlobStream good(documentedBlob(someValues()));
     ASSERT_EQ(proc.setState(&good), kResultOk);
     BlobStream reread;
     proc.getState(&reread);
-    EXPECT_EQ(reread.bytes(), processorBlob(someValues()));  // before any block
+    EXPECT_EQ(reread.bytes(), documentedBlob(someValues()));  // before any block
     host.runConstant(0, 0, 0);
     EXPECT_EQ(host.path().params, someValues());
     EXPECT_EQ(host.path().smoothed[Pan], 0.2);
@@ -123,9 +195,9 @@ TEST(ProcessorBlob, GetStateReportsTargetsNotGlides)
     ParamValues expected = Mini::defaults();
     expected[Depth] = 0.123;
     expected[Mode] = 0.5;  // snapped on the way in
-    EXPECT_EQ(out.bytes(), processorBlob(expected));
+    EXPECT_EQ(out.bytes(), documentedBlob(expected));
 
-    for (Steinberg::int32 room : {0, 4, 8, 50}) {
+    for (Steinberg::int32 room : {0, 4, 8, 50, 96, 100, 120}) {
         FullStream full(room);
         EXPECT_EQ(host.processor().getState(&full), kResultFalse) << room;
     }
@@ -142,21 +214,10 @@ struct ControllerFixture : ::testing::Test {
     IPtr<Controller> ctrl;
 };
 
-TEST_F(ControllerFixture, ComponentStateSetsTheParametersWholeOrNotAtAll)
+TEST_F(ControllerFixture, ComponentStateRefusesANullStream)
 {
-    BlobStream good(processorBlob(someValues()));
-    ASSERT_EQ(ctrl->setComponentState(&good), kResultOk);
-    for (Vst::ParamID tag = 0; tag < static_cast<Vst::ParamID>(kNumParams); ++tag)
-        EXPECT_EQ(ctrl->getParamNormalized(tag), someValues()[tag]) << tag;
-
-    ParamValues other = Mini::defaults();
-    other[10] = 1.5;
-    for (const Bytes& bad : {processorBlob(other), Bytes(95, 0)}) {
-        BlobStream in(bad);
-        EXPECT_EQ(ctrl->setComponentState(&in), kResultFalse);
-    }
     EXPECT_EQ(ctrl->setComponentState(nullptr), kResultFalse);
-    EXPECT_EQ(ctrl->getParamNormalized(Pan), 0.2);
+    EXPECT_EQ(ctrl->getParamNormalized(Pan), Mini::specs[Pan].defaultNormalized);
 }
 
 TEST_F(ControllerFixture, AppearanceBlob)

@@ -4,6 +4,7 @@
 // loaded whole, and every save must be one coherent set: the one just loaded.
 #include "params/state.h"
 #include "processor/processor.h"
+#include "support/blobs.h"
 #include "support/streams.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -20,15 +21,14 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-// Set k holds the same value in all eleven places.
+// Set k holds the same value in every place.
 double valueOf(int k) { return (k % 1000) / 1000.0; }
 
 Bytes blobOf(int k)
 {
-    Bytes b = le32(processorMagic) + le32(1);
-    for (int i = 0; i < kNumParams; ++i)
-        b = b + le64(valueOf(k));
-    return b;
+    ParamValues values;
+    values.fill(valueOf(k));
+    return documentedBlob(values);
 }
 
 bool isOneWrittenSet(const ParamValues& v)

@@ -86,6 +86,7 @@ Block<Sample> ProcessorHost::run(const std::vector<Sample>& left, const std::vec
     data.inputParameterChanges = changesOverride ? changesOverride : &inChanges;
     changesOverride = nullptr;
     data.outputParameterChanges = &outChanges;
+    data.processContext = processContext;
     proc->process(data);
 
     for (int32 q = 0; q < outChanges.getParameterCount(); ++q) {

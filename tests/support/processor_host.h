@@ -60,6 +60,9 @@ public:
     // The next run takes its parameter changes from here instead of points.
     void useChangesOnce(Steinberg::Vst::IParameterChanges* changes) { changesOverride = changes; }
 
+    // Every run from now on hands over this process context (null: none).
+    void useContext(Steinberg::Vst::ProcessContext* context) { processContext = context; }
+
     // Sets a parameter in a block of its own and lets glides and slew settle.
     void settle(const std::vector<Point>& points, int frames = 48000);
 
@@ -69,6 +72,7 @@ private:
     Steinberg::Vst::ParameterChanges inChanges{130};
     Steinberg::Vst::ParameterChanges outChanges{1};
     Steinberg::Vst::IParameterChanges* changesOverride = nullptr;
+    Steinberg::Vst::ProcessContext* processContext = nullptr;
 };
 
 }  // namespace Sorvik::Testing

@@ -6,6 +6,8 @@
 
 #include "params/params.h"
 
+#include "pluginterfaces/vst/ivstprocesscontext.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -26,6 +28,11 @@ public:
     double lfoPhase = 0.0;
     double panPos = 0.0;
     double meterValue = 0.5;
+    // The host's transport in the block, and the frame's index in it.
+    double tempoBpm = 120.0;
+    bool playing = false;
+    double songPosition = 0.0;
+    int frame = 0;
 
     void setupProcessing(double rate)
     {
@@ -42,9 +49,22 @@ public:
         meterValue = (panPos + 1.0) * 0.5;
     }
 
+    // What a block's process context says; null is no context.
+    void beginBlock(const Steinberg::Vst::ProcessContext* context)
+    {
+        using Steinberg::Vst::ProcessContext;
+        const auto has = [&](Steinberg::uint32 flag) { return context && (context->state & flag) != 0; };
+        tempoBpm = 120.0;
+        if (has(ProcessContext::kTempoValid) && std::isfinite(context->tempo) && context->tempo > 0.0)
+            tempoBpm = context->tempo;
+        playing = has(ProcessContext::kPlaying) && has(ProcessContext::kProjectTimeMusicValid);
+        songPosition = playing ? context->projectTimeMusic : 0.0;
+        frame = 0;
+    }
+
     void applyPoint(std::uint32_t id, double v)
     {
-        if (id > 10)
+        if (id >= kNumParams)
             return;
         if (!std::isfinite(v) || v < 0.0)
             v = 0.0;
@@ -68,21 +88,38 @@ public:
         for (int i = 0; i < kNumParams; ++i)
             smoothed[i] += (params[i] - smoothed[i]) * smoothCoeff;
 
+        // Tempo: one cycle lasts L beats; while the song plays, phi follows
+        // its position (unless that is beyond dividing).
+        const bool tempo = params[Sync] >= 0.5;
+        const double L =
+            Mini::notes[static_cast<std::size_t>(std::round(clamp01(params[Note]) * Mini::specs[Note].stepCount))]
+                .beats;
+        if (tempo && playing) {
+            const double song = (songPosition + frame * tempoBpm / (60.0 * dspSampleRate)) / L;
+            if (std::isfinite(song - std::floor(song)))
+                lfoPhase = song - std::floor(song);
+        }
+        ++frame;
+
         const int wave = static_cast<int>(std::round(3.0 * params[Waveform]));
         const double phi = lfoPhase;
+        const double shifted = phi + (360.0 * params[Phase]) / 360.0;
+        const double seen = shifted - std::floor(shifted);
         double lfo;
         if (wave == 0)
-            lfo = 1.0 - 4.0 * std::fabs(phi - 0.5);
+            lfo = 1.0 - 4.0 * std::fabs(seen - 0.5);
         else if (wave == 1)
-            lfo = 2.0 * phi - 1.0;
+            lfo = 2.0 * seen - 1.0;
         else if (wave == 2)
-            lfo = 1.0 - 2.0 * phi;
+            lfo = 1.0 - 2.0 * seen;
         else
-            lfo = phi < 0.5 ? -1.0 : 1.0;
+            lfo = seen < 0.5 ? -1.0 : 1.0;
 
         double f = 0.05 * std::pow(40.0, clamp01(smoothed[Rate]));
         if (params[Range] >= 0.5)
             f = f * 10.0;
+        if (tempo)
+            f = tempoBpm / (60.0 * L);
         const double y = phi + f / dspSampleRate;
         lfoPhase = y - std::floor(y);
 

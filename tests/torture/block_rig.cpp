@@ -100,6 +100,7 @@ BlockPlan planBlock(Choices& choices, int32 sampleSize, int32 mainChannels, bool
     p.emptyChanges = !p.automation && choices.percent(10);
     const int meter = static_cast<int>(choices.range(0, 99));
     p.meterSide = meter < 85 ? 1 : meter < 93 ? 0 : 2;
+    p.transport = planTransport(choices);
     return p;
 }
 
@@ -118,7 +119,7 @@ std::string describe(const BlockPlan& p)
            std::to_string(p.numInputs) + " inputs" + (p.inputArray ? "" : " (no array)") + " [" + bus(p.mainIn) + "; " +
            bus(p.sideChain) + "], " + std::to_string(p.numOutputs) + " outputs" + (p.outputArray ? "" : " (no array)") +
            " [" + bus(p.out) + "]" + (p.inPlace ? ", in place" : "") + (p.automation ? ", automated" : "") +
-           ", meter side " + std::to_string(p.meterSide);
+           ", meter side " + std::to_string(p.meterSide) + ", " + describe(p.transport);
 }
 
 ProcessData& BlockRig::prepare(const BlockPlan& newPlan, Choices& choices)
@@ -146,6 +147,10 @@ ProcessData& BlockRig::prepare(const BlockPlan& newPlan, Choices& choices)
     data.outputs = plan.outputArray ? outputs.data() : nullptr;
     data.inputParameterChanges = plan.automation || plan.emptyChanges ? &changes : nullptr;
     data.outputParameterChanges = plan.meterSide == 0 ? nullptr : &meter;
+    context = contextOf(plan.transport, framesPlayed);
+    std::memcpy(&contextAsHandedIn, &context, sizeof context);
+    data.processContext = plan.transport.present ? &context : nullptr;
+    framesPlayed += std::max<int32>(plan.numSamples, 0);
     return data;
 }
 
@@ -210,6 +215,8 @@ std::vector<std::string> BlockRig::verify(tresult result) const
     else
         verifyAs<float>(faults);
     verifyMeter(faults);
+    if (std::memcmp(&context, &contextAsHandedIn, sizeof context) != 0)
+        faults.push_back("the process context was written");
     return faults;
 }
 

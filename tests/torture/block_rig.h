@@ -7,6 +7,7 @@
 
 #include "torture/choices.h"
 #include "torture/host_changes.h"
+#include "torture/transport_plan.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 
@@ -40,6 +41,7 @@ struct BlockPlan {
     bool automation = false;    // hostile parameter changes (else none, or an empty list)
     bool emptyChanges = false;  // a changes object with no queues
     int meterSide = 1;          // 0: no output changes, 1: records, 2: refuses every queue
+    TransportPlan transport;
 };
 
 // What the host wants this block to look like. `mainChannels` follows the
@@ -105,6 +107,8 @@ private:
     std::array<Steinberg::Vst::AudioBusBuffers, 2> outputs{};
     HostChanges changes;
     MeterRecorder meter;
+    Steinberg::Vst::ProcessContext context{}, contextAsHandedIn{};
+    std::int64_t framesPlayed = 0;
     Steinberg::Vst::ProcessData data;
 };
 

@@ -19,8 +19,19 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::size_t processorBlobSize = 96;
-constexpr int numParams = 11;
+// Magic, version and tags 0 to 10, then the extension: its magic, its
+// version, tags 11 to 13.
+constexpr std::size_t baseBlobSize = 96;
+constexpr std::size_t processorBlobSize = 128;
+constexpr int baseParams = 11;
+constexpr int numParams = 14;
+
+// Where tag `index` is stored.
+std::size_t offsetOf(int index)
+{
+    const auto i = static_cast<std::size_t>(index);
+    return index < baseParams ? 8 + 8 * i : baseBlobSize + 8 + 8 * (i - baseParams);
+}
 
 void expect(Faults& faults, bool ok, const std::string& what)
 {
@@ -45,8 +56,8 @@ void put64(Bytes& b, double v)
 double valueAt(const Bytes& b, int index)
 {
     std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i)
-        bits = bits << 8 | b[static_cast<std::size_t>(8 + 8 * index + i)];
+    for (std::size_t i = 8; i-- > 0;)
+        bits = bits << 8 | b[offsetOf(index) + i];
     double v;
     std::memcpy(&v, &bits, sizeof v);
     return v;
@@ -69,6 +80,7 @@ Bytes bytesOf(MemoryStream& s)
 }
 
 constexpr std::int32_t processorMagic = 0x534F5231;   // "SOR1"
+constexpr std::int32_t extensionMagic = 0x534F5254;   // "SORT"
 constexpr std::int32_t controllerMagic = 0x534F5249;  // "SORI"
 
 double anyStoredValue(Choices& choices)
@@ -91,8 +103,26 @@ Bytes validBlob(Choices& choices)
     Bytes b;
     put32(b, processorMagic);
     put32(b, 1);
-    for (int i = 0; i < numParams; ++i)
+    for (int i = 0; i < numParams; ++i) {
+        if (i == baseParams) {
+            put32(b, extensionMagic);
+            put32(b, 1);
+        }
         put64(b, anyStoredValue(choices));
+    }
+    return b;
+}
+
+// What an earlier release saved, and how this one saves it back: with the
+// extension at its defaults (Sync Free, Note 1/1, Phase 0).
+Bytes withoutExtension(const Bytes& blob) { return Bytes(blob.begin(), blob.begin() + baseBlobSize); }
+Bytes withDefaultExtension(const Bytes& blob)
+{
+    Bytes b = withoutExtension(blob);
+    put32(b, extensionMagic);
+    put32(b, 1);
+    for (double v : {0.0, 3.0 / 17.0, 0.0})
+        put64(b, v);
     return b;
 }
 
@@ -102,9 +132,11 @@ Bytes brokenBlob(Choices& choices)
     constexpr double inf = std::numeric_limits<double>::infinity();
     static constexpr double bad[] = {
         std::numeric_limits<double>::quiet_NaN(), inf, -inf, -1e-300, 1.0000001, -0.5, 2.0};
-    switch (choices.range(0, 4)) {
-    case 0:
-        b.resize(static_cast<std::size_t>(choices.range(0, processorBlobSize - 1)));
+    switch (choices.range(0, 5)) {
+    case 0:  // short of the 96 bytes, or of the extension once its magic is in
+        b.resize(static_cast<std::size_t>(choices.percent(50)
+                                              ? choices.range(0, baseBlobSize - 1)
+                                              : choices.range(baseBlobSize + 4, processorBlobSize - 1)));
         break;
     case 1:  // the magic's bytes in the other order
         std::swap(b[0], b[3]);
@@ -114,13 +146,13 @@ Bytes brokenBlob(Choices& choices)
         static constexpr std::int32_t versions[] = {0, 2, -1, 0x01000000};
         Bytes v;
         put32(v, choices.pick(versions));
-        std::copy(v.begin(), v.end(), b.begin() + 4);
+        std::copy(v.begin(), v.end(), b.begin() + (choices.percent(50) ? 4 : baseBlobSize + 4));
         break;
     }
     default: {
         Bytes v;
         put64(v, choices.pick(bad));
-        const auto at = 8 + 8 * static_cast<std::size_t>(choices.range(0, numParams - 1));
+        const auto at = offsetOf(static_cast<int>(choices.range(0, numParams - 1)));
         std::copy(v.begin(), v.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
         break;
     }
@@ -135,6 +167,9 @@ std::string whyInvalid(const Bytes& b)
         return "a saved blob of " + std::to_string(b.size()) + " bytes";
     if (b[0] != 0x31 || b[1] != 0x52 || b[2] != 0x4F || b[3] != 0x53 || b[4] != 1 || b[5] || b[6] || b[7])
         return "a saved blob without magic and version";
+    const Bytes extension(b.begin() + baseBlobSize, b.begin() + baseBlobSize + 8);
+    if (extension != Bytes{0x54, 0x52, 0x4F, 0x53, 1, 0, 0, 0})
+        return "a saved blob without the extension's magic and version";
     for (int i = 0; i < numParams; ++i) {
         const double v = valueAt(b, i);
         if (!(v >= 0.0 && v <= 1.0))
@@ -169,9 +204,11 @@ void processorState(Choices& choices, Instance& in, bool quiet, StateTotals& tot
 {
     switch (choices.range(0, 5)) {
     case 0:
-    case 1: {  // load a good blob, sometimes with bytes after it, and save it back
-        const Bytes blob = validBlob(choices);
-        Bytes offered = blob;
+    case 1: {  // load a good blob (or one of an earlier release), sometimes with bytes after it, and save it back
+        const Bytes full = validBlob(choices);
+        const bool earlier = choices.percent(25);
+        const Bytes blob = earlier ? withDefaultExtension(full) : full;
+        Bytes offered = earlier ? withoutExtension(full) : full;
         if (choices.percent(20))
             offered.resize(offered.size() + static_cast<std::size_t>(choices.range(1, 40)), 0xEE);
         ++totals.loads;
@@ -255,7 +292,8 @@ void controllerState(Choices& choices, Instance& in, StateTotals& totals, Faults
            "controller state calls with a null stream");
 }
 
-std::string ascii(const TChar* text, bool& clean)
+// Printable ASCII and the degree sign (Phase's unit), as UTF-8.
+std::string readable(const TChar* text, bool& clean)
 {
     clean = false;
     std::string s;
@@ -263,6 +301,10 @@ std::string ascii(const TChar* text, bool& clean)
         if (text[i] == 0) {
             clean = true;
             return s;
+        }
+        if (text[i] == 0xB0) {
+            s += "\xC2\xB0";
+            continue;
         }
         if (text[i] < 0x20 || text[i] > 0x7E)
             return s;
@@ -273,8 +315,8 @@ std::string ascii(const TChar* text, bool& clean)
 
 ParamID anyTag(Choices& choices)
 {
-    static constexpr ParamID odd[] = {100, 11, 99, 101, 12345, 0xFFFFFFFF};
-    return choices.percent(85) ? static_cast<ParamID>(choices.range(0, 10)) : choices.pick(odd);
+    static constexpr ParamID odd[] = {100, 14, 99, 101, 12345, 0xFFFFFFFF};
+    return choices.percent(85) ? static_cast<ParamID>(choices.range(0, numParams - 1)) : choices.pick(odd);
 }
 
 double anyNormalized(Choices& choices)
@@ -317,7 +359,7 @@ void texts(Choices& choices, Instance& in, StateTotals& totals, Faults& faults)
     IEditController& c = *in.controller;
     const ParamID tag = anyTag(choices);
     const double v = anyNormalized(choices);
-    const bool table = tag <= 10;
+    const bool table = tag < numParams;
     const std::string where = "tag " + std::to_string(tag) + " value " + std::to_string(v);
 
     String128 text{};
@@ -341,8 +383,8 @@ void texts(Choices& choices, Instance& in, StateTotals& totals, Faults& faults)
 
     if (table && r == kResultOk) {
         bool clean = false;
-        const std::string shown = ascii(text, clean);
-        expect(faults, clean && !shown.empty() && shown.size() <= 63, "the text of " + where + " is no short ASCII");
+        const std::string shown = readable(text, clean);
+        expect(faults, clean && !shown.empty() && shown.size() <= 63, "the text of " + where + " is no short text");
         ParamValue parsed = -7.0;
         const tresult p = c.getParamValueByString(tag, text, parsed);
         ++totals.textCalls;
@@ -352,7 +394,7 @@ void texts(Choices& choices, Instance& in, StateTotals& totals, Faults& faults)
         c.getParamStringByValue(tag, parsed, again);
         ++totals.textCalls;
         bool cleanAgain = false;
-        const std::string shownAgain = ascii(again, cleanAgain);
+        const std::string shownAgain = readable(again, cleanAgain);
         expect(faults, sameReading(shown, shownAgain), "'" + shown + "' read back shows '" + shownAgain + "'");
     }
 
@@ -369,10 +411,17 @@ void texts(Choices& choices, Instance& in, StateTotals& totals, Faults& faults)
         ".",         "1e",     "2 Hz",
         "0.01",      "7",      "-0",
         "\t3",       "1,5",    "0000000000000000000000000000000000000000000000000001",
+        "Tempo",     "Free",   "1/8T",
+        "1/4.",      "4/1",    "17",
     };
     TChar input[128] = {};
     if (choices.percent(70)) {
         UString(input, 128).fromAscii(choices.pick(typed));
+    } else if (choices.percent(10)) {
+        static constexpr const char16_t* degrees[] = {u"90 \u00B0", u"90\u00B0", u"\u00B0", u"-45.5 \u00B0"};
+        const char16_t* typedDegrees = choices.pick(degrees);
+        for (int i = 0; typedDegrees[i]; ++i)
+            input[i] = typedDegrees[i];
     } else {
         const int length = static_cast<int>(choices.range(0, 127));
         for (int i = 0; i < length; ++i)

@@ -5,7 +5,8 @@
 // asks the controller for value texts both ways.
 //
 // Without automation in the blocks, a save after a load must give back the
-// loaded 96 bytes exactly, and a refused load must change nothing. With
+// loaded blob exactly (one of an earlier release, without the extension,
+// with the extension's defaults), and a refused load must change nothing. With
 // automation running the values may move under the host's feet, so a save
 // must then only be a valid blob.
 #pragma once

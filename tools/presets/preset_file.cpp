@@ -145,9 +145,15 @@ std::optional<std::string> checkComponentState(const Bytes& blob)
     if (blob.size() >= 8 && littleEndian(blob, 4, 4) != stateVersion)
         return "its component state is version " + std::to_string(littleEndian(blob, 4, 4)) +
                "; this Sorvik reads version " + std::to_string(stateVersion);
-    if (blob.size() != processorStateSize)
+    // With the extension, or as saved before it existed.
+    if (blob.size() != processorStateSize && blob.size() != baseStateSize)
         return "its component state is " + std::to_string(blob.size()) + " bytes; Sorvik's is " +
-               std::to_string(processorStateSize);
+               std::to_string(baseStateSize) + " or " + std::to_string(processorStateSize);
+    if (blob.size() == processorStateSize && littleEndian(blob, baseStateSize, 4) == extensionMagic &&
+        littleEndian(blob, baseStateSize + 4, 4) != extensionVersion)
+        return "its component state's extension is version " +
+               std::to_string(littleEndian(blob, baseStateSize + 4, 4)) + "; this Sorvik reads version " +
+               std::to_string(extensionVersion);
     ParamValues values{};
     if (!readState(streamOf(blob), values))
         return std::string("its component state holds a value that is not a number from 0 to 1");

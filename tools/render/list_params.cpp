@@ -3,13 +3,23 @@
 
 #include "plugin_host.h"
 
-#include <cstdio>
+#include <algorithm>
 
 namespace Sorvik::Render {
 namespace {
 
-// Value names are listed for switches and short lists, not for long scales.
+// Value names are listed for lists, switches and short scales, not for long
+// scales.
 constexpr int maxListedSteps = 16;
+
+// `text` and spaces up to `width` characters: UTF-8 ("°") counts by
+// character, not by byte, so the columns line up.
+std::string padded(const std::string& text, std::size_t width)
+{
+    const auto characters = static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return text + std::string(width > characters ? width - characters : 0, ' ');
+}
 
 }  // namespace
 
@@ -18,7 +28,7 @@ std::vector<ParameterListing> parameterListings(const PluginHost& host)
     std::vector<ParameterListing> listings;
     for (const ParameterDesc& p : host.parameters()) {
         std::string values;
-        if (p.stepCount > 0 && p.stepCount <= maxListedSteps) {
+        if (p.stepCount > 0 && (p.list || p.stepCount <= maxListedSteps)) {
             for (int i = 0; i <= p.stepCount; ++i)
                 values += (i ? ", " : "") + host.valueText(p.id, static_cast<double>(i) / p.stepCount);
         }
@@ -32,10 +42,8 @@ std::vector<ParameterListing> parameterListings(const PluginHost& host)
 
 std::string listingLine(const ParameterListing& p)
 {
-    char line[512];
-    std::snprintf(line, sizeof line, "%-15s %-5s %-25s %-11s %s", p.name.c_str(), p.unit.c_str(), p.range.c_str(),
-                  p.defaultText.c_str(), p.values.c_str());
-    std::string text = line;
+    std::string text = padded(p.name, 15) + " " + padded(p.unit, 5) + " " + padded(p.range, 25) + " " +
+                       padded(p.defaultText, 11) + " " + p.values;
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     return text + "\n";

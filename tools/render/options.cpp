@@ -59,6 +59,63 @@ std::int32_t parseBlock(const std::string& text)
     return *value;
 }
 
+double parseTempo(const std::string& text)
+{
+    const auto value = parseNumber<double>(text);
+    if (!value || !(*value >= minTempo && *value <= maxTempo))
+        throw UsageError("--tempo wants beats per minute from " + std::to_string(static_cast<int>(minTempo)) + " to " +
+                         std::to_string(static_cast<int>(maxTempo)) + ", got '" + text + "'");
+    return *value;
+}
+
+// Song positions are quarter notes, negative in a count-in.
+double parseBeat(const std::string& option, const std::string& text, const std::string& arg)
+{
+    const auto value = parseNumber<double>(text);
+    if (!value || !(std::fabs(*value) <= maxBeat))
+        throw UsageError(option + " wants beats from -" + std::to_string(static_cast<int>(maxBeat)) + " to " +
+                         std::to_string(static_cast<int>(maxBeat)) + ", got '" + arg + "'");
+    return *value;
+}
+
+std::pair<double, double> parseLoop(const std::string& arg)
+{
+    const auto colon = arg.find(':');
+    if (colon == std::string::npos)
+        throw UsageError("--loop wants A:B in beats, got '" + arg + "'");
+    const double a = parseBeat("--loop", arg.substr(0, colon), arg);
+    const double b = parseBeat("--loop", arg.substr(colon + 1), arg);
+    if (!(a < b))
+        throw UsageError("--loop wants its end after its start, got '" + arg + "'");
+    return {a, b};
+}
+
+// The transport options mean something only with --tempo, and a transport
+// that does not play does not loop.
+void checkTransport(Options& options, const std::optional<double>& tempo, const std::optional<double>& startBeat,
+                    bool stopped, const std::optional<std::pair<double, double>>& loop)
+{
+    const std::pair<bool, const char*> needTempo[] = {
+        {startBeat.has_value(), "--start-beat"}, {stopped, "--stopped"}, {loop.has_value(), "--loop"}};
+    for (const auto& [given, option] : needTempo)
+        if (given && !tempo)
+            throw UsageError(std::string(option) + " wants --tempo");
+    if (!tempo)
+        return;
+    if (stopped && loop)
+        throw UsageError("--loop wants a playing transport, not --stopped");
+    TransportRequest t;
+    t.tempo = *tempo;
+    t.startBeat = startBeat.value_or(0.0);
+    t.stopped = stopped;
+    if (loop) {
+        t.looped = true;
+        t.loopStart = loop->first;
+        t.loopEnd = loop->second;
+    }
+    options.transport = t;
+}
+
 OutputFormat parseFormat(const std::string& text)
 {
     if (text == "float32")
@@ -91,7 +148,8 @@ void checkNothingToRender(const Options& options)
 {
     const std::pair<bool, const char*> renderOnly[] = {{!options.ramps.empty(), "--ramp"},
                                                        {!options.sideChain.empty(), "--sidechain"},
-                                                       {!options.plot.empty(), "--plot"}};
+                                                       {!options.plot.empty(), "--plot"},
+                                                       {options.transport.has_value(), "--tempo"}};
     for (const auto& [given, option] : renderOnly)
         if (given)
             throw UsageError(std::string(option) + " wants an input and an output file to render");
@@ -103,6 +161,9 @@ Options parseArgs(const std::vector<std::string>& args)
 {
     Options options;
     std::vector<std::string> positional;
+    std::optional<double> tempo, startBeat;
+    std::optional<std::pair<double, double>> loop;
+    bool stopped = false;
 
     using Handler = std::function<void(const std::string&)>;
     const std::map<std::string, Handler> withValue{
@@ -120,6 +181,9 @@ Options parseArgs(const std::vector<std::string>& args)
              options.settings.push_back({name, text});
          }},
         {"--ramp", [&](const std::string& v) { options.ramps.push_back(parseRamp(v)); }},
+        {"--tempo", [&](const std::string& v) { tempo = parseTempo(v); }},
+        {"--start-beat", [&](const std::string& v) { startBeat = parseBeat("--start-beat", v, v); }},
+        {"--loop", [&](const std::string& v) { loop = parseLoop(v); }},
     };
 
     bool onlyPositional = false;
@@ -139,6 +203,10 @@ Options parseArgs(const std::vector<std::string>& args)
         }
         if (arg == "--list-params") {
             options.listParams = true;
+            continue;
+        }
+        if (arg == "--stopped") {
+            stopped = true;
             continue;
         }
         const auto eq = arg.find('=');
@@ -162,6 +230,7 @@ Options parseArgs(const std::vector<std::string>& args)
             throw UsageError("--list-params takes no files");
         return options;
     }
+    checkTransport(options, tempo, startBeat, stopped, loop);
     checkSavePreset(options.savePreset);
     if (positional.empty() && !options.savePreset.empty()) {
         checkNothingToRender(options);
@@ -195,6 +264,14 @@ OUTPUT it only saves the preset of --save-preset.
                       the file: --ramp Pan=0:1
   --sidechain FILE    control signal for the "External control" bus (its first
                       channel; same sample rate; padded with silence)
+  --tempo BPM         give the plug-in a host transport: playing at BPM, the
+                      song position valid (Sync=Tempo follows it); without
+                      it the plug-in gets no transport at all
+  --start-beat B      the song position of the first frame, in beats (quarter
+                      notes; default 0, negative in a count-in)
+  --stopped           the tempo, with the transport stopped
+  --loop A:B          jump back to beat A whenever the song reaches beat B,
+                      splitting the block at the jump as a host does
   --block N           frames per process call (default 512)
   --format float32    write 32-bit float samples instead of the input's format
   --plot FILE.png     plot the Control meter and the output's envelopes

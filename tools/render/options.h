@@ -31,6 +31,16 @@ struct RampRequest {
     double to = 0.0;
 };
 
+// --tempo and what goes with it: the host transport the plug-in is given.
+struct TransportRequest {
+    double tempo = 120.0;    // BPM
+    double startBeat = 0.0;  // the song position of the first frame
+    bool stopped = false;    // the tempo, with the transport not playing
+    bool looped = false;     // the position jumps back to loopStart on reaching loopEnd
+    double loopStart = 0.0;
+    double loopEnd = 0.0;
+};
+
 struct Options {
     // True when only --save-preset is asked for: no INPUT and OUTPUT.
     bool rendering() const { return !output.empty(); }
@@ -49,9 +59,13 @@ struct Options {
     OutputFormat format = OutputFormat::SameAsInput;
     std::vector<Setting> settings;
     std::vector<RampRequest> ramps;
+    std::optional<TransportRequest> transport;  // none: no process context, as without --tempo
 };
 
 inline constexpr std::int32_t maxBlockSize = 65536;
+inline constexpr double minTempo = 1.0;  // BPM
+inline constexpr double maxTempo = 1000.0;
+inline constexpr double maxBeat = 1e6;  // song positions, either side of 0
 
 // Throws UsageError with a one-line reason.
 Options parseArgs(const std::vector<std::string>& args);

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <sstream>
 
 namespace Sorvik::Render {
@@ -87,6 +88,7 @@ struct PluginHost::Impl {
     void setBuffers();
     void queue(const std::vector<ParamPoint>& points);
     void flush(const std::vector<ParamPoint>& points);
+    void setTransport(const HostTransport& transport);
 };
 
 void PluginHost::Impl::load(const std::string& bundlePath)
@@ -142,6 +144,7 @@ void PluginHost::Impl::listParameters()
         desc.defaultValue = info.defaultNormalizedValue;
         desc.readOnly = (info.flags & ParameterInfo::kIsReadOnly) != 0;
         desc.hidden = (info.flags & ParameterInfo::kIsHidden) != 0;
+        desc.list = (info.flags & ParameterInfo::kIsList) != 0;
         params.push_back(desc);
     }
 }
@@ -193,8 +196,16 @@ void PluginHost::Impl::setBuffers()
     data.inputParameterChanges = &inChanges;
     data.outputParameterChanges = &outChanges;
     context.sampleRate = layout.sampleRate;
-    context.state = ProcessContext::kPlaying;
-    data.processContext = &context;
+}
+
+void PluginHost::Impl::setTransport(const HostTransport& transport)
+{
+    const uint32 playing = transport.playing ? static_cast<uint32>(ProcessContext::kPlaying) : 0u;
+    context.state = ProcessContext::kTempoValid | ProcessContext::kProjectTimeMusicValid | playing;
+    context.tempo = transport.tempo;
+    context.projectTimeMusic = transport.beat;
+    // The same place in samples, as hosts also give it.
+    context.projectTimeSamples = std::llround(transport.beat * 60.0 / transport.tempo * layout.sampleRate);
 }
 
 void PluginHost::Impl::queue(const std::vector<ParamPoint>& points)
@@ -308,14 +319,17 @@ double* PluginHost::input(int channel) { return impl->in[static_cast<std::size_t
 double* PluginHost::sideChain() { return impl->sc.data(); }
 const double* PluginHost::output(int channel) const { return impl->out[static_cast<std::size_t>(channel)].data(); }
 
-std::optional<double> PluginHost::process(std::int32_t frames, const std::vector<ParamPoint>& points)
+std::optional<double> PluginHost::process(std::int32_t frames, const std::vector<ParamPoint>& points,
+                                          const std::optional<HostTransport>& transport)
 {
     Impl& s = *impl;
     s.queue(points);
     s.outChanges.clearQueue();
     s.data.numSamples = frames;
+    s.data.processContext = transport ? &s.context : nullptr;
+    if (transport)
+        s.setTransport(*transport);
     s.processor->process(s.data);
-    s.context.projectTimeSamples += frames;
 
     // Forward what the processor reports to the controller, as a DAW does;
     // the last point of the meter's queue is its value after the block.

@@ -21,6 +21,7 @@ struct ParameterDesc {
     double defaultValue = 0.0;
     bool readOnly = false;
     bool hidden = false;
+    bool list = false;  // its values are names to choose from
 };
 
 struct ParamPoint {
@@ -33,6 +34,14 @@ struct ParamPoint {
 struct PlugInStates {
     std::vector<std::uint8_t> component;
     std::vector<std::uint8_t> controller;
+};
+
+// The host transport of one block: the tempo, and the song position of its
+// first frame (valid, and moving while playing).
+struct HostTransport {
+    double tempo = 120.0;  // BPM
+    double beat = 0.0;     // quarter notes
+    bool playing = true;
 };
 
 struct StreamLayout {
@@ -85,9 +94,11 @@ public:
     const double* output(int channel) const;
 
     // Processes `frames` frames (at most maxBlock) with `points` (offsets in
-    // the block, ascending per parameter); returns the Control meter value
-    // the processor reported for the block, if any.
-    std::optional<double> process(std::int32_t frames, const std::vector<ParamPoint>& points);
+    // the block, ascending per parameter) and the transport, if any (else no
+    // process context); returns the Control meter value the processor
+    // reported for the block, if any.
+    std::optional<double> process(std::int32_t frames, const std::vector<ParamPoint>& points,
+                                  const std::optional<HostTransport>& transport = std::nullopt);
 
     // Stops processing and deactivates; also done by the destructor.
     void stop();

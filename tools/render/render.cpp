@@ -9,9 +9,11 @@
 #include "preset_files.h"
 #include "progress.h"
 #include "render_error.h"
+#include "song.h"
 #include "utf8_path.h"
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -62,6 +64,17 @@ std::string plotTitle(const Options& options)
         title += "   preset " + options.preset;
     for (const Setting& s : options.settings)
         title += "   " + s.name + "=" + s.text;
+    if (const auto& t = options.transport) {
+        char text[96];
+        std::snprintf(text, sizeof text, "   %g BPM from beat %g", t->tempo, t->startBeat);
+        title += text;
+        if (t->stopped)
+            title += ", stopped";
+        if (t->looped) {
+            std::snprintf(text, sizeof text, ", loop %g:%g", t->loopStart, t->loopEnd);
+            title += text;
+        }
+    }
     return title;
 }
 
@@ -72,6 +85,8 @@ public:
               PlotRecorder* plotRec, const std::vector<Ramp>& rampList)
         : options(opts), input(in), sideChain(sc), host(plugin), writer(out), plot(plotRec), ramps(rampList)
     {
+        if (options.transport)
+            song.emplace(*options.transport, static_cast<double>(in.info().sampleRate));
     }
 
     void run()
@@ -83,24 +98,31 @@ public:
             const std::int64_t got = input.read(interleavedIn, options.blockSize);
             if (got == 0)
                 break;
-            const auto frames = static_cast<std::int32_t>(got);
-            fillInputs(frames);
-            const auto meter = host.process(frames, rampPoints(done, frames));
-            collectOutput(done, frames, meter);
-            done += frames;
+            // A host splits a block where its loop jumps back.
+            for (std::int32_t at = 0; at < got;) {
+                const auto rest = static_cast<std::int32_t>(got - at);
+                const std::int32_t frames = song ? song->framesBeforeJump(done, rest) : rest;
+                fillInputs(at, frames);
+                const auto meter =
+                    host.process(frames, rampPoints(done, frames), song ? std::optional(song->at(done)) : std::nullopt);
+                collectOutput(done, frames, meter);
+                done += frames;
+                at += frames;
+            }
             progress.update(done);
         }
         progress.finish();
     }
 
 private:
-    void fillInputs(std::int32_t frames)
+    // Frames `at` ... `at` + `frames` of what was read.
+    void fillInputs(std::int32_t at, std::int32_t frames)
     {
         const int channels = input.info().channels;
         for (int ch = 0; ch < channels; ++ch) {
             double* dest = host.input(ch);
             for (std::int32_t k = 0; k < frames; ++k)
-                dest[k] = interleavedIn[static_cast<std::size_t>(k * channels + ch)];
+                dest[k] = interleavedIn[static_cast<std::size_t>((at + k) * channels + ch)];
         }
         if (!sideChain)
             return;
@@ -153,6 +175,7 @@ private:
     AudioWriter& writer;
     PlotRecorder* plot;
     const std::vector<Ramp>& ramps;
+    std::optional<Song> song;  // with --tempo
     bool sideChainEnded = false;
     std::vector<double> interleavedIn, interleavedSc, interleavedOut;
 };
