@@ -42,6 +42,7 @@ example() {  # NAME ARGUMENTS...: renders source.wav into NAME.wav with the plot
 }
 example soft-chop --preset CHOP --set Slew="20 ms"
 example follow-control --set Mode=External --set Depth="100 %" --set Slew="20 ms" --sidechain control.wav
+example on-the-beat --tempo 120 --set Sync=Tempo --set Note=1/2 --set Waveform=Square --set Depth="100 %"
 
 node "$root/tools/manual/assemble.mjs" "$root/docs/manual/manual.html" "$assets" \
   "$("$root/packaging/version.sh")" "$out/sorvik-manual.html"
