@@ -2,10 +2,12 @@
 // Any bytes as a preset file, read as sorvik-render reads one: the checker
 // says what is wrong or vouches for it, and a file it vouches for loads into
 // the processor and the controller through the SDK's preset reader, the
-// processor saves back the very bytes of the file's component state, and
-// the states saved again make a file the checker takes.
+// processor saves back the file's component state (with the defaults'
+// extension when it had none), and the states saved again make a file the
+// checker takes.
 #include "lasting_objects.h"
 #include "preset_file.h"
+#include "support/blobs.h"
 #include "support/streams.h"
 
 #include "public.sdk/source/vst/vstpresetfile.h"
@@ -44,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Presets::loadPresetFile(file, proc, ctrl))
         std::abort();
     const Presets::Bytes component = Fuzzing::savedState(*proc);
-    if (component != componentChunk(file))
+    if (component != Testing::savedAfterLoading(componentChunk(file)))
         std::abort();
     if (Presets::checkPresetFile(Presets::presetFile(component, Fuzzing::savedState(*ctrl), "again")))
         std::abort();

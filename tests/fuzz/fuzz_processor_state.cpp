@@ -8,7 +8,6 @@
 #include "support/streams.h"
 
 #include <cstdlib>
-#include <cstring>
 
 using namespace Sorvik;
 using namespace Sorvik::Testing;
@@ -34,10 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Bytes after = Fuzzing::savedState(*proc);
     if (accepted) {
-        const Bytes extension = size >= 100 && std::memcmp(data + 96, le32(extensionMagic).data(), 4) == 0
-                                    ? Bytes(data + 96, data + processorStateSize)
-                                    : extensionOf(Mini::defaults());
-        if (after != Bytes(data, data + 96) + extension)
+        if (after != savedAfterLoading(input))
             std::abort();
         ParamValues values{};
         BlobStream again(after);
