@@ -45,22 +45,9 @@ exec 9>"$here/.lock"
 flock 9
 [ -f "$stamp" ] && exit 0
 
-pool=$("$root/scripts/debian-mirror.sh")/pool/main
 downloads=$here/downloads
-mkdir -p "$downloads"
-
 fetch() {  # POOL_FOLDER FILE SHA256
-  local file=$2 sum=$3
-  if ! echo "$sum  $downloads/$file" | sha256sum -c --status 2>/dev/null; then
-    echo "build-mingw-sndfile: downloading $file"
-    curl -fsSL --retry 3 -o "$downloads/$file.tmp" "$pool/$1/${file//+/%2B}"
-    mv "$downloads/$file.tmp" "$downloads/$file"
-  fi
-  if ! echo "$sum  $downloads/$file" | sha256sum -c --status; then
-    echo "build-mingw-sndfile: checksum mismatch for $file (expected $sum); refusing to use it" >&2
-    rm -f "$downloads/$file"
-    exit 1
-  fi
+  "$root/scripts/fetch-debian-source.sh" "$1" "$2" "$3" "$downloads"
 }
 
 # Debian's source: the upstream tarball with the package's patch series on top.

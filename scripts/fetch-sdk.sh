@@ -22,25 +22,14 @@ parts=(
   "orig-cmake.tar.gz|cmake|f4699e910a67e585d7d177b2a48f6aa43706b3f073c8e454615f094484374349"
 )
 
-base_uri=$("$root/scripts/debian-mirror.sh")/pool/main/v/vst3sdk
 downloads=$cache/downloads
-mkdir -p "$downloads"
 rm -rf "$sdk.partial"
 mkdir -p "$sdk.partial"
 
 for part in "${parts[@]}"; do
   IFS='|' read -r suffix folder sum <<<"$part"
   file=vst3sdk_$version.$suffix
-  if ! echo "$sum  $downloads/$file" | sha256sum -c --status 2>/dev/null; then
-    echo "fetch-sdk: downloading $file"
-    curl -fsSL --retry 3 -o "$downloads/$file.tmp" "$base_uri/${file//+/%2B}"
-    mv "$downloads/$file.tmp" "$downloads/$file"
-  fi
-  if ! echo "$sum  $downloads/$file" | sha256sum -c --status; then
-    echo "fetch-sdk: checksum mismatch for $file (expected $sum); refusing to use it" >&2
-    rm -f "$downloads/$file"
-    exit 1
-  fi
+  "$root/scripts/fetch-debian-source.sh" v/vst3sdk "$file" "$sum" "$downloads"
   mkdir -p "$sdk.partial/$folder"
   tar -xzf "$downloads/$file" --strip-components=1 -C "$sdk.partial/$folder"
 done

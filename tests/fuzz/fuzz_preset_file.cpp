@@ -2,11 +2,12 @@
 // Any bytes as a preset file, read as sorvik-render reads one: the checker
 // says what is wrong or vouches for it, and a file it vouches for loads into
 // the processor and the controller through the SDK's preset reader, the
-// processor saves back the very bytes of the file's component state, and
-// the states saved again make a file the checker takes.
-#include "controller/controller.h"
+// processor saves back the file's component state (with the defaults'
+// extension when it had none), and the states saved again make a file the
+// checker takes.
+#include "lasting_objects.h"
 #include "preset_file.h"
-#include "processor/processor.h"
+#include "support/blobs.h"
 #include "support/streams.h"
 
 #include "public.sdk/source/vst/vstpresetfile.h"
@@ -29,29 +30,12 @@ Presets::Bytes componentChunk(const Presets::Bytes& file)
     return Presets::Bytes(begin, begin + entry->size);
 }
 
-template <typename Object>
-Presets::Bytes saved(Object& object)
-{
-    BlobStream out;
-    if (object.getState(&out) != kResultOk)
-        std::abort();
-    return out.bytes();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Processor* proc = [] {
-        auto* p = new Processor();
-        p->initialize(nullptr);
-        return p;
-    }();
-    static Controller* ctrl = [] {
-        auto* c = new Controller();
-        c->initialize(nullptr);
-        return c;
-    }();
+    Processor* proc = &Fuzzing::lastingProcessor();
+    Controller* ctrl = &Fuzzing::lastingController();
 
     const Presets::Bytes file(data, data + size);
     if (const auto wrong = Presets::checkPresetFile(file)) {
@@ -61,10 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (Presets::loadPresetFile(file, proc, ctrl))
         std::abort();
-    const Presets::Bytes component = saved(*proc);
-    if (component != componentChunk(file))
+    const Presets::Bytes component = Fuzzing::savedState(*proc);
+    if (component != Testing::savedAfterLoading(componentChunk(file)))
         std::abort();
-    if (Presets::checkPresetFile(Presets::presetFile(component, saved(*ctrl), "again")))
+    if (Presets::checkPresetFile(Presets::presetFile(component, Fuzzing::savedState(*ctrl), "again")))
         std::abort();
     return 0;
 }
