@@ -46,11 +46,12 @@ const StripColors& stripColors(int appearance)
 // decimals and the unit (the base rate for Rate, whatever the Range).
 void readoutText(std::uint32_t tag, double value, wchar_t (&out)[64])
 {
+    if (tag == Note) {
+        widen(Mini::notes[static_cast<std::size_t>(stepIndex(Note, value))].name, out);
+        return;
+    }
     char narrow[64];
-    if (tag == Note)
-        std::snprintf(narrow, sizeof narrow, "%s", Mini::notes[static_cast<std::size_t>(stepIndex(Note, value))].name);
-    else
-        std::snprintf(narrow, sizeof narrow, "%.2f %s", normalizedToPlain(tag, value), Mini::specs[tag].unit);
+    std::snprintf(narrow, sizeof narrow, "%.2f %s", normalizedToPlain(tag, value), Mini::specs[tag].unit);
     widen(narrow, out);
 }
 
