@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# sorvik_bundle_checks(<module target> [VERSION <x.y.z>] [RESOURCES <file>...])
+# sorvik_bundle_checks(<module target> [VERSION <x.y.z>] [RESOURCES <file>...]
+#                      [PROGRAMS <target>...])
 #
 # Everything around a built VST 3 bundle whose module <target> is linked into
 # <bundle>/Contents/<arch>/ (its LIBRARY_OUTPUT_DIRECTORY):
@@ -10,7 +11,8 @@
 #   - adds the tests <target>_validator and <target>_validator_extensive (the
 #     SDK's validator, plain and with -e), <target>_moduleinfo (the JSON
 #     matches the module) and, on Windows, <target>_dll_image (exports,
-#     imports and version resource of the DLL), elsewhere
+#     imports and version resource of the DLL; ASLR and DEP marks of the DLL
+#     and of the PROGRAMS), elsewhere
 #     <target>_linked_libraries (only libraries a desktop system has).
 # VERSION defaults to the project's version.
 include_guard(GLOBAL)
@@ -29,7 +31,7 @@ function(_sorvik_windows_path out path)
 endfunction()
 
 function(sorvik_bundle_checks target)
-  cmake_parse_arguments(arg "" "VERSION" "RESOURCES" ${ARGN})
+  cmake_parse_arguments(arg "" "VERSION" "RESOURCES;PROGRAMS" ${ARGN})
   if(NOT arg_VERSION)
     set(arg_VERSION ${PROJECT_VERSION})
   endif()
@@ -91,8 +93,13 @@ function(sorvik_bundle_checks target)
   endif()
 
   if(WIN32)
+    set(programs "")
+    foreach(program IN LISTS arg_PROGRAMS)
+      list(APPEND programs $<TARGET_FILE:${program}>)
+    endforeach()
     add_test(NAME ${target}_dll_image
-      COMMAND ${root}/scripts/check-dll.sh ${CMAKE_OBJDUMP} ${CMAKE_RC_COMPILER} $<TARGET_FILE:${target}> ${arg_VERSION})
+      COMMAND ${root}/scripts/check-dll.sh ${CMAKE_OBJDUMP} ${CMAKE_RC_COMPILER} $<TARGET_FILE:${target}> ${arg_VERSION}
+              ${programs})
     set_tests_properties(${tests} PROPERTIES LABELS wine TIMEOUT 600)
   else()
     set_tests_properties(${tests} PROPERTIES TIMEOUT 300)

@@ -33,8 +33,9 @@ else()
 endif()
 
 # The snapshot images; then moduleinfo.json (which lists them), the DLL's
-# version resource, and the validator and DLL tests.
+# version resource, and the validator and DLL tests (which check the Windows
+# programs' ASLR and DEP marks with the DLL's).
 include(${CMAKE_CURRENT_LIST_DIR}/bundle-checks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/snapshots.cmake)
 sorvik_bundle_snapshots(Sorvik snapshots)
-sorvik_bundle_checks(Sorvik RESOURCES ${snapshots})
+sorvik_bundle_checks(Sorvik RESOURCES ${snapshots} PROGRAMS sorvik-snapshot)

@@ -6,6 +6,7 @@
 #   /usr/share/vst3/presets/Sorvik DSP/Sorvik/      the factory presets
 #   /usr/share/man/man1/sorvik-render.1.gz          its manual page
 #   /usr/share/doc/sorvik/{copyright,changelog.gz}
+#   /usr/share/lintian/overrides/sorvik             why lintian's one remark stands
 #   packaging/deb.sh LINUX_BUILD OUT_DIR    (make installers: build/linux build/dist)
 # Binaries are stripped as Debian's tools strip them, owners are root, times
 # are the last commit's, so the same build gives the same package. The
@@ -28,7 +29,8 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 tree=$stage/tree
 doc=$tree/usr/share/doc/sorvik
-mkdir -p "$tree/DEBIAN" "$tree/usr/lib/vst3" "$tree/usr/bin" "$tree/usr/share/man/man1" "$doc"
+overrides=$tree/usr/share/lintian/overrides
+mkdir -p "$tree/DEBIAN" "$tree/usr/lib/vst3" "$tree/usr/bin" "$tree/usr/share/man/man1" "$doc" "$overrides"
 
 cp -R "$linux/Sorvik.vst3" "$tree/usr/lib/vst3/"
 cp "$linux/sorvik-render" "$tree/usr/bin/"
@@ -36,12 +38,14 @@ strip --remove-section=.comment --remove-section=.note --strip-unneeded "$tree/u
 strip --remove-section=.comment --remove-section=.note "$tree/usr/bin/sorvik-render"
 "$linux/tools/presets/sorvik-presets" "$tree/usr/share/vst3/presets/Sorvik DSP/Sorvik" >/dev/null
 
-# The sources here open with their licence line, which the installed files,
-# of formats without comments, leave out.
+# The sources here open with their licence line, which the installed files
+# leave out: their formats have no comments, or (lintian's overrides) would
+# read it as part of the reason for the override below it.
 unlicensed() { sed '1{/SPDX-License-Identifier/d}' "$1"; }
 unlicensed "$root/packaging/debian/copyright" >"$doc/copyright"
 unlicensed "$root/packaging/debian/changelog" | gzip -9n >"$doc/changelog.gz"
 gzip -9n <"$root/packaging/debian/sorvik-render.1" >"$tree/usr/share/man/man1/sorvik-render.1.gz"
+unlicensed "$root/packaging/debian/sorvik.lintian-overrides" >"$overrides/sorvik"
 
 find "$tree" -type d -exec chmod 0755 {} +
 find "$tree" -type f -exec chmod 0644 {} +

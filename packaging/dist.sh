@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Packs what a user downloads:
-#   Sorvik-VERSION-win64.zip            the Windows bundle folder, Presets/, README (with docs/), LICENSE
+#   Sorvik-VERSION-win64.zip            the Windows bundle folder, sorvik-render.exe, Presets/, README (with docs/), LICENSE
 #   Sorvik-VERSION-linux-x86_64.tar.gz  the Linux bundle, sorvik-render, Presets/, README, LICENSE
 #   packaging/dist.sh LINUX_BUILD WINDOWS_BUILD OUT_DIR   (make dist: build/linux build/windows build/dist)
 # Binaries go in without their debug information. The archives are written
@@ -15,7 +15,7 @@ out=${3:?output folder}
 version=$("$root/packaging/version.sh")
 for need in "$linux/Sorvik.vst3/Contents/x86_64-linux/Sorvik.so" "$linux/sorvik-render" \
             "$linux/tools/presets/sorvik-presets" \
-            "$windows/Sorvik.vst3/Contents/x86_64-win/Sorvik.vst3"; do
+            "$windows/Sorvik.vst3/Contents/x86_64-win/Sorvik.vst3" "$windows/sorvik-render.exe"; do
   [ -f "$need" ] || { echo "dist: $need is missing; build first" >&2; exit 1; }
 done
 
@@ -26,9 +26,10 @@ epoch=$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)
 
 win="Sorvik-$version-win64"
 mkdir -p "$stage/$win"
-cp -R "$windows/Sorvik.vst3" "$stage/$win/"
+cp -R "$windows/Sorvik.vst3" "$windows/sorvik-render.exe" "$stage/$win/"
 # strip stamps the DLL's header with SOURCE_DATE_EPOCH instead of the time.
-SOURCE_DATE_EPOCH=$epoch x86_64-w64-mingw32-strip --strip-debug "$stage/$win/Sorvik.vst3/Contents/x86_64-win/Sorvik.vst3"
+SOURCE_DATE_EPOCH=$epoch x86_64-w64-mingw32-strip --strip-debug "$stage/$win/Sorvik.vst3/Contents/x86_64-win/Sorvik.vst3" \
+  "$stage/$win/sorvik-render.exe"
 
 lin="Sorvik-$version-linux-x86_64"
 mkdir -p "$stage/$lin"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Tests the Debian package without installing it:
-#   - lintian finds no error (its whole report is printed);
+#   - lintian, at every level (-I --pedantic), has no remark but the one the
+#     package overrides, the snapshot images in the bundle under /usr/lib
+#     (its whole report is printed): so the binaries are hardened as
+#     Debian's are (full RELRO, immediate binding, fortified functions);
 #   - the package holds exactly the expected files, owners and modes;
 #   - its Depends are met by this machine's packages, and every library the
 #     packaged binaries link is found;
@@ -26,8 +29,23 @@ check() {  # DESCRIPTION COMMAND...
 }
 
 echo "-- lintian"
-lintian_clean() { lintian --fail-on error "$deb" 2>&1 | grep -v '^running with root privileges'; return "${PIPESTATUS[0]}"; }
-check "lintian reports no error" lintian_clean
+# Tags are "E: ", "W: ", "I: ", "P: " or "X: ", and "O: " once overridden.
+lintian_report() {
+  lintian --fail-on error -I --pedantic --show-overrides "$deb" >"$work/lintian" 2>&1
+  local status=$?
+  sed -i '/^running with root privileges/d' "$work/lintian"
+  cat "$work/lintian"
+  return $status
+}
+tagged() { grep -E "^$1: " "$work/lintian" || true; }
+no_tag_left() { [ -z "$(tagged '[EWIPX]')" ]; }
+only_snapshots_overridden() {
+  local expected="O: sorvik: image-file-in-usr-lib [usr/lib/vst3/Sorvik.vst3/Contents/Resources/Snapshots/"
+  [ -n "$(tagged O)" ] && ! tagged O | grep -q -v -F "$expected"
+}
+check "lintian runs and reports no error" lintian_report
+check "lintian -I --pedantic leaves no remark that is not overridden" no_tag_left
+check "the only override is the bundle's snapshot images under /usr/lib" only_snapshots_overridden
 
 # Mode, owner and path of every entry; sizes and times are the build's.
 dpkg-deb -c "$deb" | awk '{ $3 = $4 = $5 = ""; print }' | sed -E 's/ +/ /g; s#^(\S+ \S+) \./#\1 /#' >"$work/contents"
@@ -52,6 +70,9 @@ drwxr-xr-x root/root /usr/share/doc/
 drwxr-xr-x root/root /usr/share/doc/sorvik/
 -rw-r--r-- root/root /usr/share/doc/sorvik/changelog.gz
 -rw-r--r-- root/root /usr/share/doc/sorvik/copyright
+drwxr-xr-x root/root /usr/share/lintian/
+drwxr-xr-x root/root /usr/share/lintian/overrides/
+-rw-r--r-- root/root /usr/share/lintian/overrides/sorvik
 drwxr-xr-x root/root /usr/share/man/
 drwxr-xr-x root/root /usr/share/man/man1/
 -rw-r--r-- root/root /usr/share/man/man1/sorvik-render.1.gz

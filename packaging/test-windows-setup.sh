@@ -3,24 +3,48 @@
 # Tests the Windows setup program under wine, in a wine prefix of its own made
 # for this run, as a user's machine sees it:
 #   - a silent install puts every file where it belongs (the bundle without
-#     debug information, the five factory presets, README, LICENSE and the
-#     uninstaller) and the installed-programs entry in the 64-bit registry
-#     view (only there);
+#     debug information, the five factory presets, sorvik-render.exe,
+#     README, LICENSE and the uninstaller) and the installed-programs entry
+#     in the 64-bit registry view (only there);
+#   - the installed sorvik-render.exe renders a short file with the
+#     installed bundle, which it finds by itself;
 #   - the SDK's validator loads the bundle from where it was installed, and
 #     its tests pass;
-#   - a second install over the first replaces the bundle whole and keeps a
-#     preset the user saved beside the factory ones;
+#   - while a host holds the installed plug-in's DLL (tests/windows/
+#     dll_holder.exe), the setup program changes nothing: a silent install
+#     ends with 3 at once; in its window it asks to close the programs that
+#     use Sorvik, and Cancel ends it with 3 too; Retry, once the host has let
+#     go, installs over the earlier version (tests/windows/press_button.exe
+#     answers as a user would, on a virtual display);
+#   - that install over the first replaces the bundle whole, keeps a preset
+#     the user saved beside the factory ones, and keeps the first install's
+#     word that it made the shared folders, though other plug-ins' files are
+#     in them by then;
+#   - while a host holds the plug-in, a silent uninstall ends with 3 and
+#     changes nothing;
 #   - the silent uninstall, as the registry entry gives it, leaves no file or
-#     folder of ours and no entry, and keeps the user's preset.
-#   packaging/test-windows-setup.sh SETUP.exe WINDOWS_BUILD
+#     folder of ours and no entry, and keeps the user's preset;
+#   - an install that cannot write one of its files ends with 2 and makes no
+#     installed-programs entry.
+#   packaging/test-windows-setup.sh SETUP.exe WINDOWS_BUILD [SCREENSHOTS]
+# SCREENSHOTS, a folder, gets the screen as a user sees it at each step of the
+# runs in a window.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 setup=$(realpath "${1:?setup program}")
 windows=$(realpath "${2:?Windows build folder}")
+shots=${3:+$(realpath "$3")}
 validator=$windows/sdk-tools/bin/validator.exe
-for need in "$setup" "$validator" "$windows/Sorvik.vst3/Contents/x86_64-win/Sorvik.vst3"; do
+holder=$windows/tests/windows/dll_holder.exe
+press=$windows/tests/windows/press_button.exe
+for need in "$setup" "$validator" "$holder" "$press" "$windows/Sorvik.vst3/Contents/x86_64-win/Sorvik.vst3"; do
   [ -f "$need" ] || { echo "test-windows-setup: $need is missing; build first" >&2; exit 1; }
 done
+# The setup program's window needs a display: the whole test runs on a
+# virtual one, so that one wine server serves every run.
+if [ -z "${SORVIK_SETUP_TEST_DISPLAY:-}" ]; then
+  exec env SORVIK_SETUP_TEST_DISPLAY=1 xvfb-run -a -s "-screen 0 800x600x24" "$0" "$@"
+fi
 
 WINEPREFIX=$(mktemp -d /tmp/sorvik-setup-wine.XXXXXX)
 export WINEPREFIX
@@ -32,8 +56,6 @@ trap cleanup EXIT
 # shellcheck source=../scripts/wine-env.sh
 source "$root/scripts/wine-env.sh"
 "$root/scripts/wine-prefix.sh"
-# No window is shown in a silent run, so none needs a display.
-unset DISPLAY
 
 c=$WINEPREFIX/drive_c
 vst3="$c/Program Files/Common Files/VST3"
@@ -89,8 +111,8 @@ installed_as_expected() {
   check "the bundle holds the built bundle's files" same_bundle
   check "the installed plug-in has no debug information" no_debug_info
   check "the factory presets are in the shared preset folder" same_listing "$presets" "${factory[@]}" "$@"
-  check "README, LICENSE and the uninstaller are in the program folder" \
-    same_listing "$app" README.md LICENSE.txt Uninstall.exe
+  check "sorvik-render, README, LICENSE and the uninstaller are in the program folder" \
+    same_listing "$app" sorvik-render.exe README.md LICENSE.txt Uninstall.exe
   check "the installed-programs entry is complete" entry_complete
 }
 
@@ -110,12 +132,119 @@ validated() {
 }
 check "the validator passes on the installed bundle" validated
 
-echo "-- a second install over it"
+# A tenth of a second of 16-bit stereo silence at 48 kHz, as a WAV file.
+le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24)); }
+short_wav() {
+  local bytes=$((4800 * 4))
+  printf "RIFF$(le32 $((36 + bytes)))WAVEfmt $(le32 16)\\x01\\0\\x02\\0$(le32 48000)$(le32 $((48000 * 4)))\\x04\\0\\x10\\0"
+  printf "data$(le32 $bytes)"
+  head -c "$bytes" /dev/zero
+}
+installed_render() {
+  short_wav >"$c/in.wav"
+  wine "$app/sorvik-render.exe" --preset CHOP --plot 'C:\plot.png' 'C:\in.wav' 'C:\out.wav' &&
+    [ "$(stat -c %s "$c/out.wav")" -eq "$(stat -c %s "$c/in.wav")" ] && [ -s "$c/plot.png" ]
+}
+check "the installed sorvik-render renders a short file with the installed bundle" installed_render
+rm -f "$c/in.wav" "$c/out.wav" "$c/plot.png"
+
+# Everything of ours as it stands: each folder, each file with its checksum,
+# and the installed-programs entry.
+install_state() {
+  (cd "$c" && find "Program Files/Common Files/VST3" "ProgramData/VST3 Presets" "Program Files/Sorvik DSP" \
+    \( -type d -printf '%p/\n' \) -o \( -type f -exec sha256sum {} + \) | LC_ALL=C sort)
+  wine reg query "$key" /reg:64 2>/dev/null | tr -d '\r'
+}
+unchanged() { diff -u --label before --label after "$WINEPREFIX/state.before" <(install_state); }
+status_is() {  # CODE COMMAND...
+  local expected=$1 status=0
+  shift
+  "$@" || status=$?
+  [ "$status" -eq "$expected" ] || { echo "  ended with $status"; return 1; }
+}
+
+# A host with the installed plug-in loaded, until release_plugin.
+holding=$c/holding
+hold_plugin() {
+  rm -rf "$holding" && mkdir "$holding"
+  timeout 600 wine "$holder" 'C:\Program Files\Common Files\VST3\Sorvik.vst3\Contents\x86_64-win\Sorvik.vst3' \
+    'C:\holding' &
+  holder_pid=$!
+  local tries=0
+  until [ -e "$holding/loaded" ]; do
+    if ! kill -0 "$holder_pid" 2>/dev/null || ((tries++ >= 300)); then
+      echo "FAILED: the host did not load the plug-in"
+      exit 1
+    fi
+    sleep 0.1
+  done
+}
+release_plugin() { touch "$holding/release" && wait "$holder_pid"; }
+
+# The setup program in its window, in the background, as $setup_pid.
+start_setup() {
+  timeout 300 wine "$setup" &
+  setup_pid=$!
+}
+# Waits for a window that shows TEXT and presses its button ID (1 Next or
+# Close, 2 Cancel, 4 Retry; 0 none); with SCREENSHOTS and a NAME, the screen
+# as it then is goes to NAME.png.
+press() {  # NAME TEXT ID
+  if [ -n "$shots" ] && [ -n "$1" ]; then
+    wine "$press" "$2" 0 >/dev/null && import -window root "$shots/$1.png"
+  fi
+  wine "$press" "$2" "$3" >/dev/null
+}
+asked="Setup cannot replace Sorvik while a program is using it"
+
+echo "-- with the installed plug-in in use"
 printf 'a preset of the user\n' >"$presets/$user_preset"
 printf 'left by an older version\n' >"$bundle/Contents/x86_64-win/stale.dll"
-check "the setup program ends with 0" wine "$setup" /S
-wineserver -w
+# Other plug-ins' files in the shared folders that the first install made.
+mkdir -p "$vst3/Other.vst3" "$preset_root/Other DSP/Other"
+printf 'another plug-in\n' >"$vst3/Other.vst3/other.txt"
+printf 'another preset\n' >"$preset_root/Other DSP/Other/other.vstpreset"
+hold_plugin
+install_state >"$WINEPREFIX/state.before"
+
+check "a silent install ends with 3" status_is 3 wine "$setup" /S
+check "and changes nothing" unchanged
+
+start_setup
+check "the licence page goes on with Next" press licence "Click Next to continue" 1
+check "the setup program asks to close the programs that use Sorvik; Cancel" press in-use "$asked" 2
+check "it says that it left the installed version as it was; Cancel" press in-use-cancelled "left as it was" 2
+check "it ends with 3" status_is 3 wait "$setup_pid"
+check "and has changed nothing" unchanged
+
+echo "-- once the host has let go: Retry"
+start_setup
+check "the licence page goes on with Next" press "" "Click Next to continue" 1
+check "the setup program asks to close the programs that use Sorvik" press "" "$asked" 0
+check "the host lets go of the plug-in" release_plugin
+check "Retry goes on" press "" "$asked" 4
+check "it says that it is complete; Close" press retried "Installation Complete" 1
+check "it ends with 0" status_is 0 wait "$setup_pid"
 installed_as_expected "$user_preset"
+made_shared_folders() { entry_is SorvikMadeVST3Folder 0x1 && entry_is SorvikMadePresetFolder 0x1; }
+check "the entry still says the first install made the shared folders" made_shared_folders
+check "the other plug-ins' files stay" test -f "$vst3/Other.vst3/other.txt" -a -f "$preset_root/Other DSP/Other/other.vstpreset"
+rm -r "$vst3/Other.vst3" "$preset_root/Other DSP"
+
+echo "-- uninstalling while the plug-in is in use"
+hold_plugin
+install_state >"$WINEPREFIX/state.before"
+# Run in place (_?=), the uninstaller's own exit code comes back; NSIS wants
+# that argument last and unquoted, spaces and all, which only a command line
+# written out whole gives (wine would quote it).
+uninstall_in_place() {
+  printf '@"C:\\Program Files\\Sorvik DSP\\Sorvik\\Uninstall.exe" /S _?=C:\\Program Files\\Sorvik DSP\\Sorvik\r\n@exit /b %%ERRORLEVEL%%\r\n' \
+    >"$c/uninstall.cmd"
+  wine cmd /c 'C:\uninstall.cmd'
+}
+check "a silent uninstall ends with 3" status_is 3 uninstall_in_place
+check "and changes nothing" unchanged
+check "the host lets go of the plug-in" release_plugin
 
 echo "-- silent uninstall"
 quiet=$(reg_value QuietUninstallString)
@@ -129,6 +258,13 @@ check "the program folder and its vendor folder are gone" test ! -e "$c/Program 
 check "only the user's preset is left in the preset folder" same_listing "$presets" "$user_preset"
 check "the installed-programs entry is gone" no_entry
 check "the folders that were there before stay" test -d "$c/Program Files/Common Files" -a -d "$c/ProgramData"
+
+echo "-- a file that cannot be written"
+# A file where the program folder goes: the bundle and the presets are
+# written, the README cannot be.
+mkdir -p "$c/Program Files/Sorvik DSP" && printf 'in the way\n' >"$app"
+check "a silent install ends with 2" status_is 2 wine "$setup" /S
+check "and makes no installed-programs entry" no_entry
 
 if [ "$failures" -ne 0 ]; then
   echo "test-windows-setup: $failures check(s) FAILED"

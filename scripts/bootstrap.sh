@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages the build and the tests need, then fetches the
-# VST 3 SDK. Both steps are skipped when everything is already in place.
+# Installs the Debian packages the build and the tests need, fetches the
+# VST 3 SDK and cross-builds libsndfile for mingw-w64. Each step is skipped
+# when its result is already in place.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -11,10 +12,12 @@ packages=(
   clang clang-format libclang-rt-14-dev valgrind
   g++-mingw-w64-x86-64-posix
   wine wine64 xvfb xauth fonts-liberation
-  libcairo2-dev libsndfile1-dev imagemagick
+  libcairo2-dev libsndfile1-dev libexpat1-dev imagemagick
   libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev
+  libgtkmm-3.0-dev
   zip
   nsis dpkg-dev lintian sndfile-programs
+  curl patch xz-utils
 )
 
 missing=()
@@ -32,3 +35,4 @@ if ((${#missing[@]})); then
 fi
 
 "$here/fetch-sdk.sh"
+"$here/build-mingw-sndfile.sh"

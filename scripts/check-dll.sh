@@ -3,14 +3,36 @@
 # Checks the Windows plug-in DLL as a host and a user's machine see it:
 #   - it exports exactly ExitDll, GetPluginFactory and InitDll, undecorated;
 #   - it imports no mingw runtime DLL (the machine that loads it has none);
-#   - its version resource names the product, the company and the version.
-# usage: check-dll.sh OBJDUMP WINDRES DLL VERSION   (VERSION like 1.0.0)
+#   - its version resource names the product, the company and the version;
+#   - it, and each PROGRAM given, is marked for ASLR (a relocatable image at a
+#     64-bit random base) and DEP.
+# usage: check-dll.sh OBJDUMP WINDRES DLL VERSION [PROGRAM...]   (VERSION like 1.0.0)
 set -uo pipefail
-[ $# -eq 4 ] || { echo "usage: $0 OBJDUMP WINDRES DLL VERSION" >&2; exit 2; }
+[ $# -ge 4 ] || { echo "usage: $0 OBJDUMP WINDRES DLL VERSION [PROGRAM...]" >&2; exit 2; }
 objdump=$1 windres=$2 dll=$3 version=$4
+shift 4
 
 problems=()
 headers=$("$objdump" -p "$dll") || { echo "check-dll: $objdump could not read $dll" >&2; exit 1; }
+
+# Windows moves an image only if it says it may (DYNAMIC_BASE) and keeps the
+# relocations to do it with; HIGH_ENTROPY_VA lets a 64-bit image's base be
+# anywhere in the address space, NX_COMPAT turns on DEP for it.
+hardened() {  # NAME HEADERS
+  local flag base_relocations
+  for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
+    awk '/^DllCharacteristics/ { on = 1; next } on && /^[ \t]+[A-Z_]+$/ { print $1; next } { on = 0 }' <<<"$2" |
+      grep -qx "$flag" || problems+=("$1 lacks $flag in its DllCharacteristics")
+  done
+  base_relocations=$(awk '/Base Relocation Directory/ { print $4 }' <<<"$2")
+  [ -n "$base_relocations" ] && [ "$((16#$base_relocations))" -gt 0 ] || problems+=("$1 has no base relocations")
+}
+hardened "$dll" "$headers"
+for program in "$@"; do
+  program_headers=$("$objdump" -p "$program") || { echo "check-dll: $objdump could not read $program" >&2; exit 1; }
+  hardened "$program" "$program_headers"
+done
+echo "checked for ASLR and DEP: $dll $*"
 
 # The name pointer table lists one export per line: "[   0] ExitDll".
 exports=$(awk '/^\[Ordinal\/Name Pointer\] Table/ { on = 1; next }
@@ -20,13 +42,7 @@ expected="ExitDll GetPluginFactory InitDll "
 echo "exports: $exports"
 [ "$exports" = "$expected" ] || problems+=("exports are '$exports', expected '$expected'")
 
-imports=$(awk '/DLL Name:/ { print $3 }' <<<"$headers" | sort -u)
-echo "imports: $(tr '\n' ' ' <<<"$imports")"
-# mingw's runtime DLLs: libstdc++-6, libgcc_s_seh-1, libwinpthread-1,
-# libgomp-1, libssp-0, libatomic-1, libquadmath-0 ... all named lib*.dll,
-# which no Windows system DLL is.
-runtime=$(grep -i -E '^lib.*\.dll$' <<<"$imports" | tr '\n' ' ')
-[ -z "$runtime" ] || problems+=("imports mingw runtime DLLs: $runtime")
+"$(dirname "$0")/check-imports.sh" "$objdump" "$dll" || problems+=("imports mingw runtime DLLs")
 
 resource=$("$windres" -J coff -O rc -i "$dll" 2>&1) || problems+=("no readable resources: $resource")
 IFS=. read -r major minor patch <<<"$version"

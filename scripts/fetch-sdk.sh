@@ -22,39 +22,14 @@ parts=(
   "orig-cmake.tar.gz|cmake|f4699e910a67e585d7d177b2a48f6aa43706b3f073c8e454615f094484374349"
 )
 
-# The mirror is whatever this machine's apt configuration names.
-mirror() {
-  local uri
-  uri=$(grep -hE '^\s*URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null \
-        | awk '{print $2}' | grep -v -- '-security' | head -n 1 || true)
-  if [ -z "$uri" ] && [ -f /etc/apt/sources.list ]; then
-    uri=$(grep -hE '^\s*deb\s' /etc/apt/sources.list \
-          | sed -E 's/^\s*deb\s+(\[[^]]*\]\s+)?//' | awk '{print $1}' \
-          | grep -v -- '-security' | head -n 1 || true)
-  fi
-  [ -n "$uri" ] || { echo "fetch-sdk: no Debian mirror found in the apt configuration" >&2; exit 1; }
-  echo "${uri%/}"
-}
-
-base_uri=$(mirror)/pool/main/v/vst3sdk
 downloads=$cache/downloads
-mkdir -p "$downloads"
 rm -rf "$sdk.partial"
 mkdir -p "$sdk.partial"
 
 for part in "${parts[@]}"; do
   IFS='|' read -r suffix folder sum <<<"$part"
   file=vst3sdk_$version.$suffix
-  if ! echo "$sum  $downloads/$file" | sha256sum -c --status 2>/dev/null; then
-    echo "fetch-sdk: downloading $file"
-    curl -fsSL --retry 3 -o "$downloads/$file.tmp" "$base_uri/${file//+/%2B}"
-    mv "$downloads/$file.tmp" "$downloads/$file"
-  fi
-  if ! echo "$sum  $downloads/$file" | sha256sum -c --status; then
-    echo "fetch-sdk: checksum mismatch for $file (expected $sum); refusing to use it" >&2
-    rm -f "$downloads/$file"
-    exit 1
-  fi
+  "$root/scripts/fetch-debian-source.sh" v/vst3sdk "$file" "$sum" "$downloads"
   mkdir -p "$sdk.partial/$folder"
   tar -xzf "$downloads/$file" --strip-components=1 -C "$sdk.partial/$folder"
 done

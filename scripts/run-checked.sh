@@ -35,12 +35,14 @@ fi
 
 echo "== libFuzzer: ${fuzz_seconds}s per target"
 configure linux-fuzz
-targets=(fuzz_processor_state fuzz_controller_state fuzz_param_text fuzz_process)
+targets=(fuzz_processor_state fuzz_controller_state fuzz_param_text fuzz_process fuzz_preset_file)
 if cmake --build --preset linux-fuzz -j "$jobs" --target "${targets[@]}"; then
   for t in "${targets[@]}"; do
     work=$(mktemp -d)
-    seeds=tests/fuzz/corpus/$t
-    [ -d "$seeds" ] && cp -r "$seeds/." "$work/"
+    # Kept inputs, and those the build writes from the tests' own tables.
+    for seeds in tests/fuzz/corpus/$t build/fuzz/tests/fuzz/seeds/$t; do
+      [ -d "$seeds" ] && cp -r "$seeds/." "$work/"
+    done
     if ASAN_OPTIONS="detect_leaks=0" build/fuzz/tests/fuzz/$t -max_total_time="$fuzz_seconds" \
          -print_final_stats=1 -artifact_prefix="build/fuzz/$t-" "$work" 2>build/fuzz/$t.log; then
       echo "$t: $(grep -E 'stat::number_of_executed_units' build/fuzz/$t.log | awk '{print $2}') runs, clean"

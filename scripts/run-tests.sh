@@ -11,8 +11,13 @@ cd "$root"
 export WINEPREFIX=$(mktemp -d /tmp/sorvik-wine.XXXXXX)
 packages=$(mktemp -d /tmp/sorvik-packages.XXXXXX)
 cleanup() {
-  WINEPREFIX=$WINEPREFIX wineserver -k >/dev/null 2>&1 || true
-  rm -rf "$WINEPREFIX" "$packages"
+  # The prefix, and those beside it that display tests set to a DPI.
+  for prefix in "$WINEPREFIX" "$WINEPREFIX"-*dpi; do
+    [ -d "$prefix" ] || continue
+    WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$prefix"
+  done
+  rm -rf "$packages"
 }
 trap cleanup EXIT
 # shellcheck source=wine-env.sh

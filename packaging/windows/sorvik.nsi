@@ -1,11 +1,14 @@
 ; SPDX-License-Identifier: GPL-3.0-or-later
 ; Sorvik's Windows setup program, a 64-bit one: the bundle into the common
-; VST3 folder, the factory presets into the shared VST 3 preset folder, the
-; README and LICENSE beside the uninstaller, and an entry in the installed
-; programs. packaging/windows-setup.sh builds it with makensis, defining
+; VST3 folder, the factory presets into the shared VST 3 preset folder,
+; sorvik-render.exe, the README and LICENSE beside the uninstaller, and an
+; entry in the installed programs. packaging/windows-setup.sh builds it with
+; makensis, defining
 ;   VERSION  x.y.z, from CMakeLists.txt
-;   STAGE    a folder holding Sorvik.vst3, Presets\*.vstpreset, README.md, LICENSE
-;   PRESETS  a file of the macros InstallPresets and RemovePresets, one line per preset
+;   STAGE    a folder holding Sorvik.vst3, sorvik-render.exe, Presets\*.vstpreset,
+;            README.md, LICENSE
+;   PRESETS  a file of the macro ForEachPreset ACTION, which inserts the macro
+;            ACTION once for each factory preset's file name
 ;   OUTFILE  the setup program to write
 Unicode true
 Target amd64-unicode
@@ -15,6 +18,7 @@ ManifestDPIAware true
 
 !include MUI2.nsh
 !include LogicLib.nsh
+!include FileFunc.nsh
 !include "${PRESETS}"
 
 !define VENDOR "Sorvik DSP"
@@ -27,6 +31,10 @@ ManifestDPIAware true
 !define PRESET_DIR "${PRESET_ROOT}\${VENDOR}\${PRODUCT}"
 !define VST3_DIR "$COMMONFILES64\VST3"
 !define DEFAULT_DIR "$PROGRAMFILES64\${VENDOR}\${PRODUCT}"
+!define BUNDLE_DIR "${VST3_DIR}\${PRODUCT}.vst3"
+; Exit codes besides NSIS's own (0 installed, 1 cancelled by the user,
+; 2 stopped by an error): a program has Sorvik open, nothing was changed.
+!define EXIT_IN_USE 3
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -52,15 +60,26 @@ VIAddVersionKey LegalCopyright "GNU General Public License, version 3 or later"
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "Sorvik is free software under this licence. Click Next to continue."
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE"
+; Why the install stopped, under the page's "Installation Aborted".
+Var abortReason
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "$abortReason"
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
-; Whether this install made the shared VST3 and VST3 Presets folders: only then
-; does its uninstaller take them away (when empty).
+; A file that cannot be written stops the install with Retry / Cancel (a silent
+; install: Cancel) instead of being skipped, which would leave the earlier
+; version's file under this version's name.
+AllowSkipFiles off
+
+; Whether the first install made the shared VST3 and VST3 Presets folders:
+; only then does the uninstaller take them away (when empty).
 Var madeVst3Dir
 Var madePresetRoot
+; The first file of ours that a program holds open; "" when none does.
+Var inUse
+Var probe
 
 Function .onInit
   SetShellVarContext all
@@ -70,6 +89,127 @@ FunctionEnd
 Function un.onInit
   SetShellVarContext all
   SetRegView 64
+FunctionEnd
+
+!macro InstallPreset NAME
+  File "${STAGE}/Presets/${NAME}"
+!macroend
+
+Section "${PRODUCT}" SecMain
+  SectionIn RO
+  Call WaitUntilReplaceable
+  Call KeepFolderOwnership
+  ; From here on a failure leaves the earlier version removed and this one in
+  ; part, and ends the install with an error (exit code 2), never with the
+  ; new version's entry over an earlier file.
+  StrCpy $abortReason "Not every file could be written. Run the setup program again when Sorvik is not in use."
+  Call RemoveEarlierInstall
+  Call RemoveInstalledBundle
+
+  ClearErrors
+  SetOutPath "${VST3_DIR}"
+  File /r "${STAGE}/Sorvik.vst3"
+  SetOutPath "${PRESET_DIR}"
+  !insertmacro ForEachPreset InstallPreset
+  SetOutPath "$INSTDIR"
+  File "${STAGE}/sorvik-render.exe"
+  File "${STAGE}/README.md"
+  File "/oname=LICENSE.txt" "${STAGE}/LICENSE"
+  WriteUninstaller "$INSTDIR\Uninstall.exe"
+  Call StopOnErrors
+
+  Call WriteUninstallEntry
+SectionEnd
+
+; Before anything is removed: asks the user to close the programs that have
+; Sorvik open until none has. Cancel, and a silent install at once, leave the
+; installed version as it was.
+Function WaitUntilReplaceable
+  ${Do}
+    Call FindFileInUse
+    ${If} $inUse == ""
+      Return
+    ${EndIf}
+    DetailPrint "In use by another program: $inUse"
+    ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Setup cannot replace Sorvik while a program is using it:$\r$\n$\r$\n$inUse$\r$\n$\r$\nClose the programs that use Sorvik (your DAW or other plug-in hosts) and click Retry, or click Cancel to keep the installed version as it is." /SD IDCANCEL IDRETRY`
+      StrCpy $abortReason "Sorvik is in use. The installed version was left as it was."
+      DetailPrint $abortReason
+      SetErrorLevel ${EXIT_IN_USE}
+      Abort
+    ${EndIf}
+  ${Loop}
+FunctionEnd
+
+; Sets $inUse to FILE when it is there and cannot be opened for writing.
+; Windows neither overwrites nor deletes a DLL that a program has loaded (a
+; host using or scanning the plug-in), though it renames one, so opening for
+; writing is what tells.
+!macro ProbeFile FILE
+  ${If} $inUse == ""
+  ${AndIf} ${FileExists} "${FILE}"
+    ClearErrors
+    FileOpen $probe "${FILE}" a
+    ${If} ${Errors}
+      StrCpy $inUse "${FILE}"
+    ${Else}
+      FileClose $probe
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+!macro ProbePreset NAME
+  !insertmacro ProbeFile "${PRESET_DIR}\${NAME}"
+!macroend
+
+; The search for a file in use, in the setup program and in the uninstaller
+; (UN is "un."). ${Locate} calls ProbeLocatedFile for each file of the
+; installed bundle, in $R9. Everything of ours that installing replaces or
+; uninstalling removes: the whole bundle, the factory presets and the files
+; beside the uninstaller (the uninstaller itself only from the setup program:
+; an uninstaller run in place holds its own file open).
+!macro InUseSearch UN
+  Function ${UN}ProbeLocatedFile
+    !insertmacro ProbeFile $R9
+    ${If} $inUse == ""
+      Push ""
+    ${Else}
+      Push StopLocate
+    ${EndIf}
+  FunctionEnd
+
+  Function ${UN}FindFileInUse
+    StrCpy $inUse ""
+    ${Locate} "${BUNDLE_DIR}" "/L=F" ${UN}ProbeLocatedFile
+    !insertmacro ForEachPreset ProbePreset
+    !insertmacro ProbeFile "$INSTDIR\sorvik-render.exe"
+    !insertmacro ProbeFile "$INSTDIR\README.md"
+    !insertmacro ProbeFile "$INSTDIR\LICENSE.txt"
+    !if "${UN}" == ""
+      !insertmacro ProbeFile "$INSTDIR\Uninstall.exe"
+    !endif
+  FunctionEnd
+!macroend
+!insertmacro InUseSearch ""
+!insertmacro InUseSearch "un."
+
+; VAR is what the installed version recorded in VALUE, which its uninstaller
+; is about to erase, so that after any number of upgrades it is still the
+; first install's word; without one, whether FOLDER is missing now.
+!macro KeepMadeFolderFlag VAR VALUE FOLDER
+  ClearErrors
+  ReadRegDWORD ${VAR} HKLM "${UNINSTALL_KEY}" "${VALUE}"
+  ${If} ${Errors}
+    ${If} ${FileExists} "${FOLDER}\*.*"
+      StrCpy ${VAR} 0
+    ${Else}
+      StrCpy ${VAR} 1
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+Function KeepFolderOwnership
+  !insertmacro KeepMadeFolderFlag $madeVst3Dir "SorvikMadeVST3Folder" "${VST3_DIR}"
+  !insertmacro KeepMadeFolderFlag $madePresetRoot "SorvikMadePresetFolder" "${PRESET_ROOT}"
 FunctionEnd
 
 ; An earlier install goes first, through its own uninstaller, so that nothing
@@ -90,35 +230,27 @@ Function RemoveEarlierInstall
   ${EndIf}
 FunctionEnd
 
-Section "${PRODUCT}" SecMain
-  SectionIn RO
-  Call RemoveEarlierInstall
-
-  ${If} ${FileExists} "${VST3_DIR}\*.*"
-    StrCpy $madeVst3Dir 0
-  ${Else}
-    StrCpy $madeVst3Dir 1
+; The bundle is replaced whole: a folder copied by hand from the zip, or left
+; by an older version, must not mix its files with these.
+Function RemoveInstalledBundle
+  RMDir /r "${BUNDLE_DIR}"
+  ${If} ${FileExists} "${BUNDLE_DIR}\*.*"
+    DetailPrint "Could not remove ${BUNDLE_DIR}"
+    Abort
   ${EndIf}
-  ${If} ${FileExists} "${PRESET_ROOT}\*.*"
-    StrCpy $madePresetRoot 0
-  ${Else}
-    StrCpy $madePresetRoot 1
+FunctionEnd
+
+; A file that could not be written has already stopped the install (no
+; skipping); what else fails to write (a folder, the uninstaller) sets the
+; error flag.
+Function StopOnErrors
+  ${If} ${Errors}
+    DetailPrint "Could not write every file"
+    Abort
   ${EndIf}
+FunctionEnd
 
-  ; The bundle is replaced whole: a folder copied by hand from the zip, or
-  ; left by an older version, must not mix its files with these.
-  RMDir /r "${VST3_DIR}\Sorvik.vst3"
-  SetOutPath "${VST3_DIR}"
-  File /r "${STAGE}/Sorvik.vst3"
-
-  SetOutPath "${PRESET_DIR}"
-  !insertmacro InstallPresets
-
-  SetOutPath "$INSTDIR"
-  File "${STAGE}/README.md"
-  File "/oname=LICENSE.txt" "${STAGE}/LICENSE"
-  WriteUninstaller "$INSTDIR\Uninstall.exe"
-
+Function WriteUninstallEntry
   SectionGetSize ${SecMain} $2
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -132,26 +264,50 @@ Section "${PRODUCT}" SecMain
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "SorvikMadeVST3Folder" $madeVst3Dir
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "SorvikMadePresetFolder" $madePresetRoot
-SectionEnd
+FunctionEnd
+
+; Before anything is removed: as the setup program does, asks the user to
+; close the programs that have Sorvik open; Cancel, and a silent uninstall at
+; once, leave Sorvik installed and its entry in place.
+Function un.WaitUntilRemovable
+  ${Do}
+    Call un.FindFileInUse
+    ${If} $inUse == ""
+      Return
+    ${EndIf}
+    DetailPrint "In use by another program: $inUse"
+    ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Sorvik cannot be uninstalled while a program is using it:$\r$\n$\r$\n$inUse$\r$\n$\r$\nClose the programs that use Sorvik (your DAW or other plug-in hosts) and click Retry, or click Cancel to keep Sorvik installed." /SD IDCANCEL IDRETRY`
+      DetailPrint "Sorvik is in use. It was left installed."
+      SetErrorLevel ${EXIT_IN_USE}
+      Abort
+    ${EndIf}
+  ${Loop}
+FunctionEnd
+
+!macro RemovePreset NAME
+  Delete "${PRESET_DIR}\${NAME}"
+!macroend
 
 ; Removes what the install put there and nothing else: a preset a user saved
 ; beside the factory ones keeps its file and its folders.
 Section "Uninstall"
+  Call un.WaitUntilRemovable
   ReadRegDWORD $madeVst3Dir HKLM "${UNINSTALL_KEY}" "SorvikMadeVST3Folder"
   ReadRegDWORD $madePresetRoot HKLM "${UNINSTALL_KEY}" "SorvikMadePresetFolder"
 
-  RMDir /r "${VST3_DIR}\Sorvik.vst3"
+  RMDir /r "${BUNDLE_DIR}"
   ${If} $madeVst3Dir == 1
     RMDir "${VST3_DIR}"
   ${EndIf}
 
-  !insertmacro RemovePresets
+  !insertmacro ForEachPreset RemovePreset
   RMDir "${PRESET_DIR}"
   RMDir "${PRESET_ROOT}\${VENDOR}"
   ${If} $madePresetRoot == 1
     RMDir "${PRESET_ROOT}"
   ${EndIf}
 
+  Delete "$INSTDIR\sorvik-render.exe"
   Delete "$INSTDIR\README.md"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\Uninstall.exe"

@@ -75,11 +75,7 @@ tresult PLUGIN_API MiniEditor::attached(void* parent, FIDString type)
     if (!window)
         return kResultFalse;
     SetTimer(window, Editor::repaintTimerId, Editor::repaintPeriodMs, nullptr);
-    const tresult result = EditorView::attached(parent, type);
-    // The display decides the scale where the host has not; a new scale
-    // resizes through the host's frame.
-    windowScale(displayScale());
-    return result;
+    return EditorView::attached(parent, type);
 }
 
 tresult PLUGIN_API MiniEditor::removed()
@@ -139,7 +135,7 @@ std::intptr_t MiniEditor::message(HWND target, unsigned message, std::uintptr_t 
         gestures.timer();
         return 0;
     case dpiChangedAfterParent:
-        windowScale(displayScale());
+        displayChanged();
         return 0;
     case WM_LBUTTONDOWN:
         gestures.press(x, y);

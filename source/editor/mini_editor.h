@@ -31,9 +31,8 @@ public:
 private:
     void paint(HWND__* target);
     void closeWindow();
-    // The display scale of the window (its DPI over 96), 1 where Windows
-    // cannot tell.
-    double displayScale() const;
+    // The window's DPI over 96, 1 where Windows cannot tell.
+    double displayScale() const override;
 
     void requestRepaint() override;
     void captureMouse() override;

@@ -17,6 +17,7 @@ PanelView::PanelView(Controller* owner, Hardware::CanvasMaker makeCanvas)
 {
     ViewRect size = deviceSize();
     setRect(size);
+    known = size;
 }
 
 ViewRect PanelView::deviceSize() const
@@ -47,6 +48,21 @@ tresult PLUGIN_API PanelView::checkSizeConstraint(ViewRect* wanted)
     return kResultTrue;
 }
 
+tresult PLUGIN_API PanelView::getSize(ViewRect* size)
+{
+    const tresult result = EditorView::getSize(size);
+    if (result == kResultTrue)
+        known = rect;
+    return result;
+}
+
+tresult PLUGIN_API PanelView::setFrame(IPlugFrame* frame)
+{
+    const tresult result = EditorView::setFrame(frame);
+    askHostForSize();
+    return result;
+}
+
 tresult PLUGIN_API PanelView::setContentScaleFactor(ScaleFactor factor)
 {
     if (!rule.fromHost(factor))
@@ -55,28 +71,58 @@ tresult PLUGIN_API PanelView::setContentScaleFactor(ScaleFactor factor)
     return kResultTrue;
 }
 
-void PanelView::windowScale(double factor)
+void PanelView::displayChanged()
 {
-    rule.fromWindow(factor);
+    rule.fromWindow(displayScale());
     rescale();
+}
+
+void PanelView::attachedToParent()
+{
+    EditorView::attachedToParent();
+    displayChanged();
+    // The window paints from the picture as soon as it shows: whatever
+    // changed while detached must be in it by then. A first picture is made
+    // by the first paint.
+    if (layers.picture())
+        refresh();
 }
 
 void PanelView::rescale()
 {
-    if (rule.scale() == scale_)
-        return;
-    scale_ = rule.scale();
-    ViewRect size = deviceSize();
-    setRect(size);
-    layers.forget();
-    if (!isAttached())
-        return;
+    const bool changed = rule.scale() != scale_;
+    if (changed) {
+        scale_ = rule.scale();
+        setRect(deviceSize());
+        layers.forget();
+    }
     // The host resizes its frame and calls onSize; a host without a frame,
     // or one that says no, still gets a window of the panel's size.
-    if (plugFrame)
-        plugFrame->resizeView(this, &size);
-    resizeWindow(size.getWidth(), size.getHeight());
-    refreshAndShow();
+    askHostForSize();
+    if (changed && isAttached()) {
+        const ViewRect size = deviceSize();
+        resizeWindow(size.getWidth(), size.getHeight());
+        refreshAndShow();
+    }
+}
+
+void PanelView::askHostForSize()
+{
+    const ViewRect size = deviceSize();
+    const bool hostKnows = known.getWidth() == size.getWidth() && known.getHeight() == size.getHeight();
+    // Kept through the call, which may run the host's own code to its end.
+    const IPtr<IPlugFrame> frame = plugFrame;
+    if (!isAttached() || !frame || hostKnows)
+        return;
+    // Hosts compare the size asked for with what getSize says, and some
+    // resize nothing when the two agree (the SDK's own editor host does):
+    // until the host has resized its frame, the view reports the size it
+    // knows.
+    setRect(known);
+    ViewRect asked = size;
+    if (frame->resizeView(this, &asked) == kResultTrue)
+        known = size;
+    setRect(size);
 }
 
 std::optional<Vst::ParamID> PanelView::parameterAt(int deviceX, int deviceY) const
@@ -108,6 +154,9 @@ void PanelView::contextMenu(int deviceX, int deviceY)
     FUnknownPtr<Vst::IComponentHandler3> host(getController()->getComponentHandler());
     if (!host)
         return;
+    // The menu takes the mouse: a drag still holding it lets go first, and
+    // its edit ends rather than stay open under the menu.
+    gestures.cancel();
     // The host hands over a reference of its own, released with the menu.
     const IPtr<Vst::IContextMenu> menu = owned(host->createContextMenu(this, &*tag));
     if (menu)

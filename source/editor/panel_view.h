@@ -6,6 +6,12 @@
 // MiniEditor (Win32) and X11View add the window; the platform part tells it the
 // window's display scale, shows the rectangles that changed, and resizes its
 // window when asked.
+//
+// Hosts call setContentScaleFactor, setFrame, getSize and attached in any
+// order, and some make their window before the scale is known. The view keeps
+// the size the host last learned (from getSize, or a resizeView it accepted),
+// and whenever it is attached with a frame and its size is another, it asks
+// the frame for its own.
 #pragma once
 
 #include "controller/controller.h"
@@ -34,6 +40,10 @@ public:
     Steinberg::tresult PLUGIN_API onSize(Steinberg::ViewRect* newSize) override;
     Steinberg::tresult PLUGIN_API canResize() override { return Steinberg::kResultFalse; }
     Steinberg::tresult PLUGIN_API checkSizeConstraint(Steinberg::ViewRect* wanted) override;
+    // What getSize hands out is what the host now knows.
+    Steinberg::tresult PLUGIN_API getSize(Steinberg::ViewRect* size) override;
+    // A frame given once attached is asked for the view's size.
+    Steinberg::tresult PLUGIN_API setFrame(Steinberg::IPlugFrame* frame) override;
 
     // The host's factor: refused (kResultFalse) outside 0.5 to 4; see ScaleRule.
     Steinberg::tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) override;
@@ -60,8 +70,18 @@ protected:
     virtual void resizeWindow(int width, int height) = 0;
     virtual void showChanges(const Hardware::Region& region) = 0;
 
-    // The display scale of the window the host gave us (DPI over 96).
-    void windowScale(double factor);
+    // The display scale of the window the host gave us (its DPI over 96), 1
+    // where the platform cannot tell; asked once the window is attached and
+    // again on displayChanged.
+    virtual double displayScale() const { return 1; }
+    // The window moved to a display of another scale.
+    void displayChanged();
+
+    // Once the platform's window exists: the display's scale, the host asked
+    // for the size, and the picture brought up to date before the window's
+    // first paint (the scale or the values may have changed while it was
+    // detached).
+    void attachedToParent() override;
 
     // Brings the picture up to date with the controller's values, look and
     // meter, and returns the device rectangles that changed.
@@ -74,7 +94,7 @@ protected:
     // A right-click at a device position of the view: over a control, the
     // host's own menu for its parameter (automation, MIDI learn, reset...),
     // popped up there; nothing elsewhere or without IComponentHandler3. No
-    // drag and no edit begins.
+    // drag and no edit begins, and one in progress ends before the menu.
     void contextMenu(int deviceX, int deviceY);
 
     // A device position of the window in panel pixels.
@@ -90,12 +110,18 @@ protected:
 private:
     // The parameter of the control at a device position, if any.
     std::optional<Steinberg::Vst::ParamID> parameterAt(int deviceX, int deviceY) const;
-    // Follows the rule's scale: a new size, asked of the host's frame.
+    // Follows the rule's scale: a new size and picture, asked of the host's
+    // frame.
     void rescale();
+    // Asks the frame for the view's size if the host knows another.
+    void askHostForSize();
     Steinberg::ViewRect deviceSize() const;
 
     ScaleRule rule;
     double scale_ = 1;
+    // The size the host last learned. A host that never asked knows the
+    // panel's size at scale 1, the size the view reports from the start.
+    Steinberg::ViewRect known;
 };
 
 }  // namespace Sorvik::Editor

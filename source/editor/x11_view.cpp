@@ -2,6 +2,7 @@
 #include "editor/x11_view.h"
 
 #include "editor/view.h"
+#include "editor/xembed.h"
 
 #include "pluginterfaces/gui/iplugview.h"
 
@@ -73,6 +74,7 @@ void X11View::closeWindow()
     // While the window is still there to let the pointer go.
     gestures.cancel();
     window = nullptr;
+    embedder = XCB_NONE;
 }
 
 // A context menu may run the host's loop, which may remove or release this
@@ -131,6 +133,9 @@ void X11View::handle(const xcb_generic_event_t& event)
     case XCB_LEAVE_NOTIFY:
         pointerLeft();
         break;
+    case XCB_CLIENT_MESSAGE:
+        clientMessage(reinterpret_cast<const xcb_client_message_event_t&>(event));
+        break;
     case XCB_DESTROY_NOTIFY:
         if (window && reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == window->id())
             windowGone();
@@ -179,6 +184,33 @@ void X11View::pointerLeft()
     // window when the host hides it. Only the server can tell which.
     if (gestures.dragging() && !window->keepsPointer())
         gestures.captureLost();
+}
+
+void X11View::clientMessage(const xcb_client_message_event_t& event)
+{
+    if (!window || event.type != window->xembedMessages() || event.format != 32)
+        return;
+    const std::uint32_t* words = event.data.data32;
+    switch (words[1]) {
+    case XEmbed::embeddedNotify:
+        embedder = words[3];
+        break;
+    case XEmbed::focusIn:
+        // Nothing on the panel takes keys: focus that arrives by Tab goes
+        // on past it, as through a container with no widgets; focus given
+        // outright stays where the embedder put it.
+        if (embedder == XCB_NONE)
+            break;
+        if (words[2] == XEmbed::focusFirst)
+            window->sendXEmbed(embedder, XEmbed::focusNext);
+        else if (words[2] == XEmbed::focusLast)
+            window->sendXEmbed(embedder, XEmbed::focusPrev);
+        break;
+    default:
+        // Activation and focus leaving change nothing on a panel without
+        // keys; nothing here waits for any of these messages.
+        break;
+    }
 }
 
 void X11View::exposed(const xcb_expose_event_t& event) { showPicture({{event.x, event.y, event.width, event.height}}); }

@@ -4,7 +4,8 @@
 // the host asks for, with the mouse handed to the gesture logic as the
 // Windows editor hands it. Its timer and its connection's events run on the
 // host's run loop (Linux::IRunLoop from the IPlugFrame); without one it does
-// not attach.
+// not attach. It speaks XEmbed's client side to hosts that embed that way
+// and needs none of it from hosts that do not.
 #pragma once
 
 #include "editor/double_click.h"
@@ -36,6 +37,7 @@ private:
     void buttonPress(const xcb_button_press_event_t& event);
     void buttonRelease(const xcb_button_release_event_t& event);
     void pointerLeft();
+    void clientMessage(const xcb_client_message_event_t& event);
     void exposed(const xcb_expose_event_t& event);
     // Copies these device rectangles of the picture to the window.
     void showPicture(const Hardware::Region& region);
@@ -53,8 +55,9 @@ private:
     std::unique_ptr<X11Window> window;
     Steinberg::IPtr<RunLoopHooks> hooks;
     DoubleClicks doubleClicks;
-    bool draining = false;    // inside drainEvents
-    bool repaintDue = false;  // asked for while draining
+    xcb_window_t embedder = XCB_NONE;  // told by XEmbed's embedded notice, if the host speaks it
+    bool draining = false;             // inside drainEvents
+    bool repaintDue = false;           // asked for while draining
 };
 
 }  // namespace Sorvik::Editor

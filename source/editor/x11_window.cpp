@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/x11_window.h"
 
+#include "editor/xembed.h"
+
 #include <cairo-xcb.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace Sorvik::Editor {
 
@@ -25,6 +28,17 @@ Panel::Rect within(const Panel::Rect& r, int width, int height)
 {
     const int left = std::max(r.x, 0), top = std::max(r.y, 0);
     return {left, top, std::min(r.right(), width) - left, std::min(r.bottom(), height) - top};
+}
+
+xcb_atom_t internAtom(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie)
+{
+    const Reply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(connection, cookie, nullptr)};
+    return reply ? reply->atom : XCB_NONE;
+}
+
+xcb_intern_atom_cookie_t askForAtom(xcb_connection_t* connection, const char* name)
+{
+    return xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
 }
 
 xcb_visualtype_t* findVisual(xcb_connection_t* connection, xcb_visualid_t id)
@@ -51,6 +65,10 @@ std::unique_ptr<X11Window> X11Window::open(xcb_window_t parent, int width, int h
 
 bool X11Window::create(xcb_window_t parent, int width, int height)
 {
+    const xcb_intern_atom_cookie_t infoCookie = askForAtom(connection, "_XEMBED_INFO");
+    const xcb_intern_atom_cookie_t messagesCookie = askForAtom(connection, "_XEMBED");
+    const xcb_atom_t info = internAtom(connection, infoCookie);
+    xembed = internAtom(connection, messagesCookie);
     // No background: the picture covers every pixel, and X would otherwise
     // clear the window before each exposure.
     const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, windowEvents};
@@ -59,6 +77,12 @@ bool X11Window::create(xcb_window_t parent, int width, int height)
         connection, XCB_COPY_FROM_PARENT, made, parent, 0, 0, static_cast<std::uint16_t>(width),
         static_cast<std::uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
         XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK, values);
+    // An embedder that speaks XEmbed reads this as soon as it learns of the
+    // window, so it goes out with the creation. The flags leave out
+    // XEMBED_MAPPED: such an embedder maps the window itself, and the SDK's
+    // editor host refuses a window that says it is mapped already.
+    const std::uint32_t embedInfo[] = {XEmbed::version, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, made, info, info, 32, 2, embedInfo);
     if (Reply<xcb_generic_error_t> error{xcb_request_check(connection, created)})
         return false;  // no such parent
     window = made;
@@ -71,6 +95,7 @@ bool X11Window::create(xcb_window_t parent, int width, int height)
     surface = cairo_xcb_surface_create(connection, window, visual, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         return false;
+    // Mapped here all the same, for the hosts that speak no XEmbed.
     xcb_map_window(connection, window);
     flush();
     return true;
@@ -81,9 +106,8 @@ X11Window::~X11Window()
     dropSurface();
     if (exists()) {
         xcb_destroy_window(connection, window);
-        // Waits for the server to have done it, so the window is gone when
-        // the host next looks.
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        // The window is gone when the host next looks.
+        sync();
     }
     xcb_disconnect(connection);
 }
@@ -109,6 +133,28 @@ X11Window::Event X11Window::next() { return Event(xcb_poll_for_event(connection)
 bool X11Window::connected() const { return xcb_connection_has_error(connection) == 0; }
 
 void X11Window::flush() { xcb_flush(connection); }
+
+void X11Window::sync()
+{
+    // Any request with a reply: its answer comes after the server has
+    // handled everything sent before it.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+void X11Window::sendXEmbed(xcb_window_t embedder, std::uint32_t message)
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = embedder;
+    event.type = xembed;
+    event.data.data32[0] = XCB_CURRENT_TIME;
+    event.data.data32[1] = message;
+    // No event mask: the event goes to the client that made the embedder's
+    // window.
+    xcb_send_event(connection, 0, embedder, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    flush();
+}
 
 void X11Window::forget()
 {
@@ -185,7 +231,9 @@ bool X11Window::keepsPointer()
 void X11Window::ungrabPointer()
 {
     xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
-    flush();
+    // Let go for certain before anything follows: a grab the host takes next
+    // (its context menu's) must find the pointer free.
+    sync();
 }
 
 }  // namespace Sorvik::Editor

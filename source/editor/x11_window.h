@@ -8,6 +8,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -23,8 +24,9 @@ public:
     using Event = std::unique_ptr<xcb_generic_event_t, Free>;
 
     // Connects to the display that DISPLAY names and makes a mapped child
-    // window of `parent`, width x height device pixels; null, with nothing
-    // left open, when there is no display or no such parent.
+    // window of `parent`, width x height device pixels, ready to be embedded
+    // through XEmbed (its _XEMBED_INFO set from the start); null, with
+    // nothing left open, when there is no display or no such parent.
     static std::unique_ptr<X11Window> open(xcb_window_t parent, int width, int height);
     ~X11Window();
     X11Window(const X11Window&) = delete;
@@ -39,6 +41,11 @@ public:
     bool connected() const;
     // Sends what is buffered.
     void flush();
+
+    // The type of XEmbed's client messages, both ways.
+    xcb_atom_t xembedMessages() const { return xembed; }
+    // An XEmbed message to the embedder's window.
+    void sendXEmbed(xcb_window_t embedder, std::uint32_t message);
 
     xcb_window_t id() const { return window; }
     // Until the window is destroyed under us (its DestroyNotify).
@@ -62,9 +69,12 @@ private:
     bool create(xcb_window_t parent, int width, int height);
     void dropSurface();
     xcb_grab_pointer_cookie_t askForPointer();
+    // Returns once the server has handled every request sent so far.
+    void sync();
 
     xcb_connection_t* connection;
     xcb_window_t window = XCB_NONE;
+    xcb_atom_t xembed = XCB_NONE;
     cairo_surface_t* surface = nullptr;
 };
 

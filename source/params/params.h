@@ -97,7 +97,6 @@ inline constexpr std::array<NoteValue, 18> notes{{
 // Indices of the stepped parameters' values.
 enum ModeIndex : int { ModeManual = 0, ModeLfo = 1, ModeExternal = 2 };
 enum WaveIndex : int { WaveTriangle = 0, WaveSawUp = 1, WaveSawDown = 2, WaveSquare = 3 };
-enum SyncIndex : int { SyncFree = 0, SyncTempo = 1 };
 
 // Title, default and range of the output-only meter (tag 100).
 inline constexpr const char* meterName = "Control meter";

@@ -5,6 +5,7 @@
 #include "processor/pan_law.h"
 #include "processor/position_pass.h"
 #include "processor/pan_kernels.h"
+#include "processor/sample_rate.h"
 #include "processor/steady_pass.h"
 #include "simd/simd_sse2.h"
 
@@ -18,8 +19,6 @@ namespace Sorvik {
 
 namespace {
 
-constexpr double fallbackRateHz = 44100.0;
-constexpr double lowestRateHz = 8000.0;
 constexpr double glideSeconds = 0.005;
 
 }  // namespace
@@ -28,7 +27,7 @@ SignalPath::SignalPath() : params(Mini::defaults()), smoothed(Mini::defaults()) 
 
 void SignalPath::setSampleRate(double hostRateHz)
 {
-    dspSampleRate = std::isfinite(hostRateHz) && hostRateHz >= lowestRateHz ? hostRateHz : fallbackRateHz;
+    dspSampleRate = dspRateFor(hostRateHz);
     smoothCoeff = 1.0 - std::exp(-1.0 / (glideSeconds * dspSampleRate));
     derived.reset();
 }

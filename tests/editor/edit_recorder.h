@@ -9,6 +9,7 @@
 #include "pluginterfaces/vst/ivstcontextmenu.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +117,9 @@ public:
     bool offersMenus = true;
     // The menus handed out; the plug-in must let go of each.
     std::vector<std::unique_ptr<RecordingMenu>> menus;
+    // Called as a menu is asked for, where a real host's menu would take the
+    // mouse.
+    std::function<void()> onMenu;
 
     // The controller whose values performEdit is checked against; may be set
     // after construction.
@@ -143,6 +147,8 @@ public:
                                                                const Steinberg::Vst::ParamID* paramID) override
     {
         events.push_back({EditEvent::Menu, paramID ? *paramID : 0});
+        if (onMenu)
+            onMenu();
         menus.push_back(std::make_unique<RecordingMenu>(events));
         menus.back()->addRef();  // the caller's reference
         return menus.back().get();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What both editor hosts (Win32 under wine, X11 under Xvfb) check the same
-// way: the edits of one gesture, the edits of a preset, and where a panel
-// element is at a scale.
+// way: the edits of one gesture, the edits of a preset, where a panel
+// element is at a scale, and the orders in which hosts tell a view its size
+// and scale (the platform-free view takes them too).
 #pragma once
 
 #include "editor/edit_recorder.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,48 @@ inline Panel::Point centreAt(Panel::Area area, int index, double scale)
 {
     const Panel::Point c = Panel::element(area, index).hit.centre();
     return {static_cast<int>(c.x * scale), static_cast<int>(c.y * scale)};
+}
+
+// A host's calls about a view's size, in the order it makes them: getSize
+// (and its window made at that size), the content scale factor, setFrame,
+// attached.
+enum class HostCall { GetSize, Factor, Frame, Attach };
+
+struct SizeOrder {
+    const char* what;
+    std::vector<HostCall> calls;
+    std::optional<double> factor;  // what Factor sends
+    double display;                // the display scale of the host's window
+    int width, height;             // where the host's window, the view and the view's window end
+    int resizes;                   // resizeView calls on the way
+};
+
+// Hosts' orders, as real ones make them. The SDK's editor host on Windows
+// sends the factor after getSize and before setFrame and attached.
+inline std::vector<SizeOrder> sizeOrders()
+{
+    using enum HostCall;
+    return {
+        {"scale 1 throughout", {GetSize, Frame, Attach}, std::nullopt, 1, 900, 560, 0},
+        {"factor before getSize", {Factor, GetSize, Frame, Attach}, 1.5, 1, 1350, 840, 0},
+        {"factor after getSize", {GetSize, Factor, Frame, Attach}, 1.5, 1, 1350, 840, 1},
+        {"factor once attached", {GetSize, Frame, Attach, Factor}, 2, 1, 1800, 1120, 1},
+        {"frame after attached", {GetSize, Factor, Attach, Frame}, 1.5, 1, 1350, 840, 1},
+        {"factor between attached and the frame", {GetSize, Attach, Factor, Frame}, 2, 1, 1800, 1120, 1},
+        {"display DPI, no factor", {GetSize, Frame, Attach}, std::nullopt, 1.5, 1350, 840, 1},
+        {"display DPI, frame after attached", {GetSize, Attach, Frame}, std::nullopt, 1.5, 1350, 840, 1},
+        {"display DPI and a host factor", {GetSize, Factor, Frame, Attach}, 2, 1.5, 1800, 1120, 1},
+        {"display DPI and a factor of 1", {GetSize, Factor, Frame, Attach}, 1, 1.5, 1350, 840, 1},
+    };
+}
+
+// The orders an X11 host can make: the view attaches only once a frame
+// offers the host's run loop, and X tells it no display scale.
+inline bool x11CanTake(const SizeOrder& order)
+{
+    const auto& calls = order.calls;
+    const auto at = [&](HostCall call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
+    return order.display == 1 && at(HostCall::Frame) < at(HostCall::Attach);
 }
 
 }  // namespace Sorvik::Testing

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The view's size and scale towards the host, without a window system: which
-// factor wins, the resize through the host's frame, the answers to onSize
-// and checkSizeConstraint, the picture at the new size, the mouse in panel
-// pixels, and what the host asks of the controls (the parameter under a
-// point, the context menu).
+// factor wins, the resize through the host's frame in whatever order the host
+// calls, the answers to onSize and checkSizeConstraint, the picture at the
+// new size and after attaching again, the mouse in panel pixels, and what
+// the host asks of the controls (the parameter under a point, the context
+// menu).
 #include "editor/panel_view.h"
 
 #include "editor/edit_recorder.h"
+#include "editor/host_checks.h"
 #include "panel/layout.h"
 #ifdef _WIN32
 #include "skin/gdi_canvas.h"
@@ -35,20 +37,35 @@ const auto canvases = Hardware::GdiCanvas::maker;
 const auto canvases = Hardware::CairoCanvas::maker;
 #endif
 
-// A view whose "window" writes down what the view asks of it.
+// A pixel of a canvas as 0x00RRGGBB.
+std::uint32_t pixelOf(const Hardware::Canvas& canvas, int x, int y)
+{
+#ifdef _WIN32
+    const auto& gdi = static_cast<const Hardware::GdiCanvas&>(canvas);
+    return gdi.bits()[static_cast<std::size_t>(y * gdi.width() + x)] & 0xFFFFFFu;
+#else
+    return static_cast<const Hardware::CairoCanvas&>(canvas).pixel(x, y) & 0xFFFFFFu;
+#endif
+}
+
+// A view whose "window" writes down what the view asks of it, on a display
+// of the scale the test sets.
 class TestView : public PanelView {
 public:
     explicit TestView(Controller* owner) : PanelView(owner, canvases()) {}
 
     tresult PLUGIN_API isPlatformTypeSupported(FIDString) override { return kResultTrue; }
 
-    // As the platform does: the display's scale when attached.
-    void attachAt(double display)
+    void attachAt(double displayScale_)
     {
+        display = displayScale_;
         attached(this, "test");
-        windowScale(display);
     }
-    void displayMoved(double display) { windowScale(display); }
+    void displayMoved(double displayScale_)
+    {
+        display = displayScale_;
+        displayChanged();
+    }
 
     void pressAt(int x, int y) { gestures.press(panelX(x), panelY(y)); }
     void moveTo(int y) { gestures.move(panelY(y), false); }
@@ -58,26 +75,51 @@ public:
 
     std::vector<std::pair<int, int>> resizes;
     int changesShown = 0;
+    // Where letting go of the mouse is written down among the host's calls.
+    Testing::EditRecorder* log = nullptr;
 
 private:
+    double displayScale() const override { return display; }
     void resizeWindow(int width, int height) override { resizes.emplace_back(width, height); }
     void showChanges(const Hardware::Region& region) override { changesShown += region.empty() ? 0 : 1; }
     void requestRepaint() override {}
     void captureMouse() override {}
-    void releaseMouse() override {}
+    void releaseMouse() override
+    {
+        if (log)
+            log->events.push_back({Testing::EditEvent::Release});
+    }
+
+    double display = 1;
 };
 
+// A host's frame as the SDK's editor host keeps one: its window made at the
+// size getSize gives, resized on resizeView unless the view already reports
+// the size asked for, and the view told through onSize.
 class RecordingFrame : public IPlugFrame {
 public:
+    void makeWindow(IPlugView& view)
+    {
+        ViewRect r;
+        view.getSize(&r);
+        window = {r.getWidth(), r.getHeight()};
+    }
     tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override
     {
-        asked.emplace_back(newSize->getWidth(), newSize->getHeight());
+        const std::pair<int, int> wanted{newSize->getWidth(), newSize->getHeight()};
+        asked.push_back(wanted);
+        ViewRect now;
+        view->getSize(&now);
+        if (std::make_pair(now.getWidth(), now.getHeight()) == wanted)
+            return kResultTrue;
+        window = wanted;
         return view->onSize(newSize);
     }
     tresult PLUGIN_API queryInterface(const TUID, void**) override { return kNoInterface; }
     uint32 PLUGIN_API addRef() override { return 1; }
     uint32 PLUGIN_API release() override { return 1; }
     std::vector<std::pair<int, int>> asked;
+    std::pair<int, int> window{900, 560};
 };
 
 struct PanelViewTest : ::testing::Test {
@@ -168,6 +210,76 @@ TEST_F(PanelViewTest, ANewScaleResizesThroughTheFrameOnceAttached)
     EXPECT_EQ(size(), std::make_pair(1800, 1120));
 }
 
+// Whatever the order of the host's calls, its window ends at the view's
+// size, and so does the view's window.
+TEST_F(PanelViewTest, TheHostsWindowTakesTheViewsSizeInAnyOrder)
+{
+    for (const Testing::SizeOrder& order : Testing::sizeOrders()) {
+        RecordingFrame host;
+        IPtr<TestView> v = owned(new TestView(controller));
+        for (Testing::HostCall call : order.calls) {
+            switch (call) {
+            case Testing::HostCall::GetSize:
+                host.makeWindow(*v);
+                break;
+            case Testing::HostCall::Factor:
+                EXPECT_EQ(v->setContentScaleFactor(static_cast<float>(*order.factor)), kResultTrue) << order.what;
+                break;
+            case Testing::HostCall::Frame:
+                v->setFrame(&host);
+                break;
+            case Testing::HostCall::Attach:
+                v->attachAt(order.display);
+                break;
+            }
+        }
+        const std::pair<int, int> expected{order.width, order.height};
+        EXPECT_EQ(host.window, expected) << order.what;
+        ViewRect size;
+        v->getSize(&size);
+        EXPECT_EQ(std::make_pair(size.getWidth(), size.getHeight()), expected) << order.what;
+        if (!v->resizes.empty()) {
+            EXPECT_EQ(v->resizes.back(), expected) << order.what;
+        }
+        EXPECT_EQ(static_cast<int>(host.asked.size()), order.resizes) << order.what;
+        v->removed();
+        v->setFrame(nullptr);
+    }
+}
+
+// A host that says no is asked again when it next matters; the view's
+// window has the panel's size all the same.
+TEST_F(PanelViewTest, AHostThatRefusesIsAskedAgainLater)
+{
+    struct Refusing : RecordingFrame {
+        tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override
+        {
+            if (refuse) {
+                asked.emplace_back(newSize->getWidth(), newSize->getHeight());
+                return kResultFalse;
+            }
+            return RecordingFrame::resizeView(view, newSize);
+        }
+        bool refuse = true;
+    } host;
+    IPtr<TestView> v = owned(new TestView(controller));
+    host.makeWindow(*v);
+    v->setContentScaleFactor(2.0f);
+    v->setFrame(&host);
+    v->attachAt(1.0);
+    EXPECT_EQ(host.asked.size(), 1u);
+    EXPECT_TRUE(v->resizes.empty()) << "the window was made at the view's size";
+    EXPECT_EQ(host.window, std::make_pair(900, 560));
+
+    host.refuse = false;
+    v->setFrame(&host);
+    EXPECT_EQ(host.window, std::make_pair(1800, 1120));
+    v->setFrame(&host);
+    EXPECT_EQ(host.asked.size(), 2u) << "once the host knows, nothing more is asked";
+    v->removed();
+    v->setFrame(nullptr);
+}
+
 TEST_F(PanelViewTest, TheSizeIsThePanelsAtTheScale)
 {
     view->attachAt(2.0);
@@ -184,6 +296,57 @@ TEST_F(PanelViewTest, TheSizeIsThePanelsAtTheScale)
     EXPECT_EQ(view->resizes.back(), std::make_pair(1800, 1120));
     EXPECT_EQ(view->onSize(nullptr), kInvalidArgument);
     EXPECT_EQ(view->checkSizeConstraint(nullptr), kInvalidArgument);
+}
+
+// Whatever changed while the view was detached (the scale, the values, the
+// look), the picture its new window first paints is already a full paint of
+// the state it shows.
+TEST_F(PanelViewTest, TheFirstPictureAfterAttachingAgainIsAFullPaint)
+{
+    struct Case {
+        const char* what;
+        float factor;
+        double pan;
+        int appearance;
+    } cases[] = {
+        {"scale 2", 2.0f, 0.5, 0},
+        {"values moved", 1.0f, 0.9, 0},
+        {"another look at 1.5", 1.5f, 0.2, 2},
+    };
+    for (const Case& c : cases) {
+        IPtr<TestView> v = owned(new TestView(controller));
+        controller->setParamNormalized(Pan, 0.5);
+        controller->setParamNormalized(ControlMeter, 0.5);
+        controller->appearance = 0;
+        v->attachAt(1.0);
+        ASSERT_NE(v->shown(), nullptr);
+        v->removed();
+
+        v->setContentScaleFactor(c.factor);
+        controller->setParamNormalized(Pan, c.pan);
+        controller->setParamNormalized(ControlMeter, 0.1);
+        controller->appearance = c.appearance;
+        v->attachAt(1.0);
+        const Hardware::Canvas* first = v->shown();
+        ASSERT_NE(first, nullptr);
+
+        const Panel::Scale device{static_cast<double>(c.factor)};
+        ASSERT_EQ(first->width(), device.deviceWidth()) << c.what;
+        ASSERT_EQ(first->height(), device.deviceHeight()) << c.what;
+        ParamValues values{};
+        for (std::size_t tag = 0; tag < values.size(); ++tag)
+            values[tag] = controller->getParamNormalized(static_cast<Vst::ParamID>(tag));
+        Hardware::Skin skin;
+        const std::unique_ptr<Hardware::Canvas> full = canvases()(device.deviceWidth(), device.deviceHeight());
+        skin.paint(*full->draw(device.factor), c.appearance, values, 0.1);
+        int differ = 0;
+        for (int y = 0; y < full->height(); ++y)
+            for (int x = 0; x < full->width(); ++x)
+                differ += pixelOf(*first, x, y) != pixelOf(*full, x, y) ? 1 : 0;
+        EXPECT_EQ(differ, 0) << c.what;
+        v->removed();
+    }
+    controller->appearance = 0;
 }
 
 TEST_F(PanelViewTest, ADragMovesAsFarPerPanelPixelAtEveryScale)
@@ -282,6 +445,20 @@ TEST_F(PanelViewTest, ARightClickOnAControlPopsUpTheHostsMenuForItsParameter)
     }
     EXPECT_EQ(host.menusHeld(), 0) << "every menu let go";
     EXPECT_FALSE(host.menus.empty());
+
+    // During a drag: the drag ends, its mouse let go, before the menu.
+    host.events.clear();
+    view->attachAt(1.0);
+    view->log = &host;
+    view->pressAt(90 + 116, 300);
+    view->moveTo(290);
+    view->rightClick(90 + 116, 290);
+    EXPECT_EQ(Testing::describe(host.events),
+              (std::vector<std::string>{"begin 1", "perform 1", "end 1", "release", "menu 1", "popup 206,290"}));
+    view->releaseButton();
+    EXPECT_EQ(host.events.size(), 6u) << "the release after the menu sends nothing";
+    view->log = nullptr;
+    view->removed();
 
     // A host without menus, or a click between the controls: nothing at all.
     host.events.clear();

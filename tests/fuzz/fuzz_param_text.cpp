@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any text for any tag, both ways: parsing gives a normalized value in 0...1
 // or leaves the output alone, and every value has a short text.
-#include "controller/controller.h"
+#include "lasting_objects.h"
 #include "params/params.h"
 
 #include "pluginterfaces/base/ustring.h"
@@ -16,11 +16,7 @@ using namespace Steinberg::Vst;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Controller* ctrl = [] {
-        auto* c = new Controller();
-        c->initialize(nullptr);
-        return c;
-    }();
+    Controller* ctrl = &Fuzzing::lastingController();
     if (size < 1)
         return 0;
     const ParamID tags[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 100, 14, 0xFFFFFFFF};

@@ -2,44 +2,24 @@
 // Any bytes as a processor blob, for the processor and the controller: a
 // rejected blob leaves everything as it was, an accepted one is saved back
 // byte for byte (its extension too, or the defaults' when it had none).
-#include "controller/controller.h"
+#include "lasting_objects.h"
 #include "params/state.h"
-#include "processor/processor.h"
 #include "support/blobs.h"
 #include "support/streams.h"
 
 #include <cstdlib>
-#include <cstring>
 
 using namespace Sorvik;
 using namespace Sorvik::Testing;
 using namespace Steinberg;
 
-namespace {
-Bytes saved(Processor& proc)
-{
-    BlobStream out;
-    if (proc.getState(&out) != kResultOk)
-        std::abort();
-    return out.bytes();
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Processor* proc = [] {
-        auto* p = new Processor();
-        p->initialize(nullptr);
-        return p;
-    }();
-    static Controller* ctrl = [] {
-        auto* c = new Controller();
-        c->initialize(nullptr);
-        return c;
-    }();
+    Processor* proc = &Fuzzing::lastingProcessor();
+    Controller* ctrl = &Fuzzing::lastingController();
 
     const Bytes input(data, data + size);
-    const Bytes before = saved(*proc);
+    const Bytes before = Fuzzing::savedState(*proc);
     ParamValues controllerBefore;
     for (int i = 0; i < kNumParams; ++i)
         controllerBefore[i] = ctrl->getParamNormalized(static_cast<Vst::ParamID>(i));
@@ -51,12 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (accepted != controllerAccepted)
         std::abort();
 
-    const Bytes after = saved(*proc);
+    const Bytes after = Fuzzing::savedState(*proc);
     if (accepted) {
-        const Bytes extension = size >= 100 && std::memcmp(data + 96, le32(extensionMagic).data(), 4) == 0
-                                    ? Bytes(data + 96, data + processorStateSize)
-                                    : extensionOf(Mini::defaults());
-        if (after != Bytes(data, data + 96) + extension)
+        if (after != savedAfterLoading(input))
             std::abort();
         ParamValues values{};
         BlobStream again(after);

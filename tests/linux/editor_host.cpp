@@ -12,6 +12,12 @@ tresult PLUGIN_API HostFrame::resizeView(IPlugView* view, ViewRect* newSize)
     if (!view || !newSize)
         return kInvalidArgument;
     ++resizes;
+    // As the SDK's editor host: a size the view reports already needs
+    // nothing.
+    ViewRect now;
+    view->getSize(&now);
+    if (now.getWidth() == newSize->getWidth() && now.getHeight() == newSize->getHeight())
+        return kResultTrue;
     display.resize(window, newSize->getWidth(), newSize->getHeight());
     return view->onSize(newSize);
 }

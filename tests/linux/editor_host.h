@@ -23,8 +23,9 @@ namespace Sorvik::Testing {
 using Bundle = Torture::EnteredModule;
 
 // The host's frame around a view: resizeView sizes the parent window to the
-// view's new size and tells the view (onSize); queried for Linux::IRunLoop
-// it hands out the loop, if it has one.
+// view's new size and tells the view (onSize), unless the view reports that
+// size already; queried for Linux::IRunLoop it hands out the loop, if it has
+// one.
 class HostFrame : public Steinberg::IPlugFrame {
 public:
     HostFrame(TestDisplay& display_, HostRunLoop* loop_, xcb_window_t window_)

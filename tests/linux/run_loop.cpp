@@ -63,6 +63,8 @@ void HostRunLoop::watch(int fd, std::function<void()> ready) { own.emplace_back(
 
 bool HostRunLoop::fireTimers()
 {
+    if (holdTimers)
+        return false;
     bool fired = false;
     // A handler may unregister itself or others: each is looked up again.
     const std::vector<Timer> now = timers;
@@ -83,7 +85,7 @@ bool HostRunLoop::fireTimers()
 bool HostRunLoop::dispatchOnce(Clock::time_point deadline)
 {
     for (const Timer& t : timers)
-        deadline = std::min(deadline, t.due);
+        deadline = holdTimers ? deadline : std::min(deadline, t.due);
     std::vector<pollfd> fds;
     for (const Watch& w : events)
         fds.push_back({w.fd, POLLIN, 0});

@@ -50,6 +50,8 @@ public:
     Clock::duration lastEventCall{};
     // A host that has no timers to give: registerTimer says no.
     bool refuseTimers = false;
+    // Timers that have not come round yet: registered, not called.
+    bool holdTimers = false;
 
 private:
     struct Watch {

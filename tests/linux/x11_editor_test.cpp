@@ -4,15 +4,18 @@
 // through XTEST (presses, moves, Shift, releases outside the window,
 // double-clicks, the wheel, right-clicks) and watched from outside: the
 // window tree, the pointer grab, the window's pixels and every drawing into
-// it (DAMAGE).
+// it (DAMAGE). The main tests run twice: with a host that speaks no XEmbed,
+// and with one that embeds the editor through XEmbed as the SDK's editor
+// host does.
+#include "cairo_paint.h"
 #include "editor_host.h"
+#include "xembed_site.h"
 
 #include "editor/double_click.h"
 #include "editor/host_checks.h"
+#include "editor/xembed.h"
 #include "panel/layout.h"
 #include "params/params.h"
-#include "skin/cairo_canvas.h"
-#include "skin/skin.h"
 
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 
@@ -22,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,7 +49,16 @@ constexpr int columnX(int k) { return 90 + 116 * k; }
 
 enum Button { left = 1, right = 3, wheelAway = 4, wheelTowards = 5 };
 
-struct X11EditorTest : ::testing::Test {
+// The host around the editor: one that speaks no XEmbed, as many do, or one
+// that embeds it through XEmbed.
+enum class Host { Plain, XEmbed };
+
+std::string hostName(const ::testing::TestParamInfo<Host>& info)
+{
+    return info.param == Host::Plain ? "Plain" : "XEmbed";
+}
+
+struct X11EditorTest : ::testing::TestWithParam<Host> {
     void SetUp() override
     {
         ASSERT_NE(bundle, nullptr);
@@ -56,6 +69,8 @@ struct X11EditorTest : ::testing::Test {
         controller->setComponentHandler(&host);
         frame = display->createFrame(frameX, frameY, 900, 560);
         hostFrame.window = frame;
+        if (GetParam() == Host::XEmbed)
+            site = std::make_unique<XEmbedSite>(*display, frame);
         view = controller->createView(ViewType::kEditor);
         ASSERT_NE(view, nullptr);
         view->setFrame(&hostFrame);
@@ -82,14 +97,30 @@ struct X11EditorTest : ::testing::Test {
         if (frame)
             display->destroy(frame);
         loop.settle();
+        site = nullptr;
     }
 
     void attach()
     {
+        if (site)
+            site->client.reset();
         ASSERT_EQ(view->attached(parentHandle(frame), kPlatformTypeX11EmbedWindowID), kResultOk);
         const std::vector<xcb_window_t> children = display->children(frame);
         ASSERT_EQ(children.size(), 1u);
         editor = children[0];
+        if (site) {
+            // Embedded as the SDK's editor host does it, which reads the
+            // window's XEmbed info as it learns of the window. The notice
+            // may have come in with the replies above, where the loop's
+            // watch on the connection does not see it.
+            display->dispatch();
+            ASSERT_TRUE(loop.runUntil([&] { return site->client.has_value(); }, 3000)) << "no window reported";
+            EXPECT_EQ(site->client->window, editor);
+            EXPECT_TRUE(site->client->info) << "no _XEMBED_INFO when the window was made";
+            EXPECT_EQ(site->client->version, Editor::XEmbed::version);
+            EXPECT_EQ(site->client->flags & Editor::XEmbed::mapped, 0u) << "the embedder maps the window";
+            ASSERT_FALSE(site->client->refused);
+        }
         display->watchDamage(editor);
         display->damage = 0;
         display->expose(editor);
@@ -185,10 +216,31 @@ struct X11EditorTest : ::testing::Test {
         EXPECT_TRUE(display->pointerFree());
     }
 
+    // The number of pixels the editor's window shows otherwise than a full
+    // paint through Cairo of the controller's state at the scale (the first
+    // one's place in `first`), and what it shows.
+    int differsFromFullPaint(double scale, std::string& first, std::vector<std::uint32_t>& shown)
+    {
+        ParamValues values{};
+        for (std::size_t tag = 0; tag < values.size(); ++tag)
+            values[tag] = value(static_cast<ParamID>(tag));
+        const Picture expected = cairoPaint(savedAppearance(controller), values, value(ControlMeter), scale);
+        shown = display->pixels(editor, expected.width, expected.height);
+        if (shown.empty()) {
+            ADD_FAILURE() << "not a 24-bit window";
+            return -1;
+        }
+        const Mismatch mismatch =
+            compare({expected.width, expected.height, shown}, expected, expected.width, expected.height);
+        first = mismatch.first;
+        return mismatch.count;
+    }
+
     HostRunLoop loop;
     IEditController* controller = nullptr;
     IPlugView* view = nullptr;
     HostFrame hostFrame{*display, &loop, XCB_NONE};
+    std::unique_ptr<XEmbedSite> site;
     xcb_window_t frame = XCB_NONE;
     xcb_window_t editor = XCB_NONE;
     EditRecorder host;
@@ -198,7 +250,16 @@ struct X11EditorTest : ::testing::Test {
     const std::chrono::milliseconds pairingTime{Editor::doubleClickMs + 100};
 };
 
-TEST_F(X11EditorTest, ViewCreationAndAttachment)
+// The tests that need no second run with an embedder: the plain host only.
+using X11EditorOnce = X11EditorTest;
+// What only an XEmbed host sends.
+using X11EditorEmbedded = X11EditorTest;
+
+INSTANTIATE_TEST_SUITE_P(Hosts, X11EditorTest, ::testing::Values(Host::Plain, Host::XEmbed), hostName);
+INSTANTIATE_TEST_SUITE_P(Hosts, X11EditorOnce, ::testing::Values(Host::Plain), hostName);
+INSTANTIATE_TEST_SUITE_P(Hosts, X11EditorEmbedded, ::testing::Values(Host::XEmbed), hostName);
+
+TEST_P(X11EditorTest, ViewCreationAndAttachment)
 {
     EXPECT_EQ(controller->createView("Editor"), nullptr);
     EXPECT_EQ(controller->createView(nullptr), nullptr);
@@ -246,7 +307,7 @@ TEST_F(X11EditorTest, ViewCreationAndAttachment)
 // Without what it needs the view does not attach, and leaves nothing behind:
 // no window, no handler in the run loop, no connection. It attaches once
 // given it.
-TEST_F(X11EditorTest, RefusedWithoutARunLoopADisplayOrAParent)
+TEST_P(X11EditorOnce, RefusedWithoutARunLoopADisplayOrAParent)
 {
     struct Case {
         const char* what;
@@ -296,7 +357,7 @@ TEST_F(X11EditorTest, RefusedWithoutARunLoopADisplayOrAParent)
     }
 }
 
-TEST_F(X11EditorTest, DragWithTheMouseShiftAndAReleaseOutside)
+TEST_P(X11EditorTest, DragWithTheMouseShiftAndAReleaseOutside)
 {
     controller->setParamNormalized(Pan, 0.5);
     drag(columnX(1), 300, {250});  // 50 up
@@ -321,7 +382,7 @@ TEST_F(X11EditorTest, DragWithTheMouseShiftAndAReleaseOutside)
     EXPECT_TRUE(host.edits().empty());
 }
 
-TEST_F(X11EditorTest, DragPastTheTopAndBack)
+TEST_P(X11EditorTest, DragPastTheTopAndBack)
 {
     controller->setParamNormalized(Depth, 0.5);
     drag(columnX(2), 300, {100, 110});
@@ -332,7 +393,7 @@ TEST_F(X11EditorTest, DragPastTheTopAndBack)
 
 // The run loop's ticks seen from the host, the window's drawings seen from
 // the server: an idle editor is called and draws nothing.
-TEST_F(X11EditorTest, IdleTicksPaintNothingAndWhatChangesIsRepainted)
+TEST_P(X11EditorOnce, IdleTicksPaintNothingAndWhatChangesIsRepainted)
 {
     park();
     loop.run(300);
@@ -366,7 +427,7 @@ TEST_F(X11EditorTest, IdleTicksPaintNothingAndWhatChangesIsRepainted)
     expectOneEdit(host, Rate, 0.62 + 20 * 0.006);
 }
 
-TEST_F(X11EditorTest, RemovalDuringADragEndsItAndTheEditorAttachesAgain)
+TEST_P(X11EditorTest, RemovalDuringADragEndsItAndTheEditorAttachesAgain)
 {
     drag(columnX(6), 300, {290});
     ASSERT_FALSE(display->pointerFree());
@@ -385,7 +446,7 @@ TEST_F(X11EditorTest, RemovalDuringADragEndsItAndTheEditorAttachesAgain)
     EXPECT_EQ(value(Range), 1.0);
 }
 
-TEST_F(X11EditorTest, ReleasingAnAttachedEditorRemovesItFirst)
+TEST_P(X11EditorTest, ReleasingAnAttachedEditorRemovesItFirst)
 {
     drag(columnX(3), 300, {310});
     view->release();  // a host that skips removed()
@@ -397,7 +458,7 @@ TEST_F(X11EditorTest, ReleasingAnAttachedEditorRemovesItFirst)
 
 // The host destroys its window, and ours with it, in the middle of a drag:
 // the edit ends, and the view is still removed cleanly afterwards.
-TEST_F(X11EditorTest, TheHostDestroyingItsWindowEndsADrag)
+TEST_P(X11EditorTest, TheHostDestroyingItsWindowEndsADrag)
 {
     controller->setParamNormalized(Pan, 0.5);
     drag(columnX(1), 300, {280});
@@ -414,7 +475,7 @@ TEST_F(X11EditorTest, TheHostDestroyingItsWindowEndsADrag)
 // The host hides its window during a drag: the server takes the pointer
 // grab away with the window, and the edit ends as when Windows takes the
 // capture.
-TEST_F(X11EditorTest, LosingThePointerGrabEndsTheDrag)
+TEST_P(X11EditorTest, LosingThePointerGrabEndsTheDrag)
 {
     controller->setParamNormalized(Pan, 0.5);
     drag(columnX(1), 300, {290});
@@ -431,7 +492,7 @@ TEST_F(X11EditorTest, LosingThePointerGrabEndsTheDrag)
     EXPECT_THAT(describe(host.edits()), ElementsAre("begin 10", "perform 10", "end 10"));
 }
 
-TEST_F(X11EditorTest, DoubleClicks)
+TEST_P(X11EditorTest, DoubleClicks)
 {
     // On a column: the first click's drag, then the reset to the default.
     controller->setParamNormalized(Output, 0.3);
@@ -457,7 +518,7 @@ TEST_F(X11EditorTest, DoubleClicks)
     EXPECT_EQ(host.count(EditEvent::Begin), 2);
 }
 
-TEST_F(X11EditorTest, WheelOverTheColumns)
+TEST_P(X11EditorTest, WheelOverTheColumns)
 {
     pointerAction(columnX(2), 300, wheelAway);
     EXPECT_DOUBLE_EQ(value(Depth), 0.925);
@@ -471,7 +532,7 @@ TEST_F(X11EditorTest, WheelOverTheColumns)
     EXPECT_EQ(host.count(EditEvent::End), 3);
 }
 
-TEST_F(X11EditorTest, KeysRockerPresetsAndAppearance)
+TEST_P(X11EditorTest, KeysRockerPresetsAndAppearance)
 {
     click(100, 410);  // Mode: LFO to External
     click(300, 410);  // Waveform: Triangle to Saw up
@@ -498,7 +559,7 @@ TEST_F(X11EditorTest, KeysRockerPresetsAndAppearance)
 
 // The tempo controls under real input: the SYNC key, the Rate column that
 // then steps the note value, and the Phase control.
-TEST_F(X11EditorTest, SyncKeyNoteValueAndPhase)
+TEST_P(X11EditorOnce, SyncKeyNoteValueAndPhase)
 {
     const Panel::Point sync = centreAt(Panel::Area::SyncKey, 0, 1);
     click(sync.x, sync.y);
@@ -524,7 +585,7 @@ TEST_F(X11EditorTest, SyncKeyNoteValueAndPhase)
 // A right-click over a control pops up the host's menu for its parameter at
 // the pointer, in the view's device pixels; elsewhere nothing. No drag
 // begins either way.
-TEST_F(X11EditorTest, RightClicksOpenTheHostsMenuOverControls)
+TEST_P(X11EditorOnce, RightClicksOpenTheHostsMenuOverControls)
 {
     struct Case {
         Panel::Area area;
@@ -554,10 +615,32 @@ TEST_F(X11EditorTest, RightClicksOpenTheHostsMenuOverControls)
     EXPECT_EQ(host.menusHeld(), 0) << "every menu let go";
 }
 
+// A right-click in the middle of a drag: the drag ends, its edit closed and
+// the pointer let go, before the host is asked for its menu, which can then
+// take the pointer; the left button's release later sends nothing.
+TEST_P(X11EditorTest, ARightClickDuringADragEndsItBeforeTheMenu)
+{
+    std::optional<bool> freeForTheMenu;
+    host.onMenu = [&] { freeForTheMenu = display->pointerFree(); };
+    controller->setParamNormalized(Pan, 0.5);
+    drag(columnX(1), 300, {280});
+    buttonClick(right);
+    EXPECT_EQ(freeForTheMenu, std::optional<bool>(true)) << "the menu asked for, and the pointer free for it";
+    const std::vector<std::string> events = describe(host.events);
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(std::vector(events.end() - 3, events.end()),
+              (std::vector<std::string>{"end 1", "menu 1", "popup " + std::to_string(columnX(1)) + ",280"}));
+    moveTo(columnX(1), 250);
+    leftButton(false);
+    expectOneEdit(host, Pan, 0.62);
+    EXPECT_TRUE(display->pointerFree());
+    host.onMenu = nullptr;
+}
+
 // At a host's scale the window is the panel at that scale, the frame is asked
 // for it, and presses at the scaled places find the keys, the rocker and the
 // presets; a drag moves a value as far per panel pixel as at scale 1.
-TEST_F(X11EditorTest, AtTheHostsScaleEverythingScales)
+TEST_P(X11EditorOnce, AtTheHostsScaleEverythingScales)
 {
     struct Case {
         double factor;
@@ -600,7 +683,7 @@ TEST_F(X11EditorTest, AtTheHostsScaleEverythingScales)
 // What the window shows after a new look and a drag is, pixel for pixel, a
 // full paint of the same state through Cairo (sorvik-snapshot's path); saved
 // as the Linux editor's screenshots when the test is given a folder.
-TEST_F(X11EditorTest, TheWindowShowsTheFullPaint)
+TEST_P(X11EditorTest, TheWindowShowsTheFullPaint)
 {
     struct Case {
         double scale;
@@ -614,7 +697,6 @@ TEST_F(X11EditorTest, TheWindowShowsTheFullPaint)
     controller->setParamNormalized(Pan, 0.3);
     controller->setParamNormalized(Mode, 0.0);
     controller->setParamNormalized(ControlMeter, 0.8);
-    Hardware::Skin skin;
     for (const Case& c : cases) {
         ASSERT_EQ(scaleTo(c.scale), kResultTrue);
         const Panel::Point key = centreAt(Panel::Area::AppearanceKey, c.appearance, c.scale);
@@ -629,29 +711,107 @@ TEST_F(X11EditorTest, TheWindowShowsTheFullPaint)
         loop.run(250);  // a tick has shown the meter
         loop.settle();
 
-        const Panel::Scale device{c.scale};
-        const int width = device.deviceWidth(), height = device.deviceHeight();
-        const std::vector<std::uint32_t> shown = display->pixels(editor, width, height);
-        ASSERT_EQ(shown.size(), static_cast<std::size_t>(width * height)) << "a 24-bit window";
-        ParamValues values{};
-        for (std::size_t tag = 0; tag < values.size(); ++tag)
-            values[tag] = value(static_cast<ParamID>(tag));
-        Hardware::CairoCanvas expected(width, height);
-        skin.background(c.appearance, c.scale);
-        skin.paint(*expected.draw(c.scale), c.appearance, values, value(ControlMeter));
-        int differ = 0;
         std::string first;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t want = expected.pixel(x, y) & 0xFFFFFF;
-                const std::uint32_t got = shown[static_cast<std::size_t>(y * width + x)];
-                if (want != got && differ++ == 0)
-                    first = std::to_string(x) + "," + std::to_string(y);
-            }
-        EXPECT_EQ(differ, 0) << "scale " << c.scale << ", first at " << first;
-        if (c.screenshot && !snapshotDir.empty()) {
-            EXPECT_TRUE(writePng(shown, width, height, snapshotDir + "/" + c.screenshot));
+        std::vector<std::uint32_t> shown;
+        EXPECT_EQ(differsFromFullPaint(c.scale, first, shown), 0) << "scale " << c.scale << ", first at " << first;
+        const Panel::Scale device{c.scale};
+        if (c.screenshot && !snapshotDir.empty() && GetParam() == Host::Plain) {
+            EXPECT_TRUE(writePng(shown, device.deviceWidth(), device.deviceHeight(), snapshotDir + "/" + c.screenshot));
         }
+    }
+}
+
+// Attached again after the scale and the values changed while it was away:
+// the window's first paint, before any tick of the timer, is already a full
+// paint of the new state, at the new size.
+TEST_P(X11EditorOnce, TheFirstPaintAfterAttachingAgainIsAFullPaint)
+{
+    ASSERT_EQ(view->removed(), kResultOk);
+    editor = XCB_NONE;
+    ASSERT_EQ(scaleTo(2.0), kResultTrue);
+    controller->setParamNormalized(Pan, 0.9);
+    controller->setParamNormalized(ControlMeter, 0.2);
+    loop.holdTimers = true;
+    const int ticks = loop.timerCalls;
+    attach();
+    EXPECT_EQ(loop.timerCalls, ticks);
+    EXPECT_EQ(display->size(editor), (TestDisplay::Size{1800, 1120}));
+    EXPECT_EQ(display->size(frame), (TestDisplay::Size{1800, 1120}));
+    std::string first;
+    std::vector<std::uint32_t> shown;
+    EXPECT_EQ(differsFromFullPaint(2.0, first, shown), 0) << "first at " << first;
+    loop.holdTimers = false;
+}
+
+// The embedder's messages need no answer but one: focus that arrives by Tab
+// passes on, since nothing on the panel takes keys. Activation and focus
+// given outright or taken away change nothing, and the editor works on.
+TEST_P(X11EditorEmbedded, TabFocusPassesThroughThePanel)
+{
+    namespace XEmbed = Editor::XEmbed;
+    loop.settle();
+    EXPECT_TRUE(site->received.empty()) << "the embedder's first messages want no answer";
+    site->send(XEmbed::focusIn, XEmbed::focusFirst);
+    EXPECT_TRUE(loop.runUntil([&] { return !site->received.empty(); }, 2000));
+    site->send(XEmbed::focusIn, XEmbed::focusLast);
+    EXPECT_TRUE(loop.runUntil([&] { return site->received.size() > 1; }, 2000));
+    for (std::uint32_t message : {XEmbed::windowDeactivate, XEmbed::focusOut, XEmbed::windowActivate})
+        site->send(message);
+    site->send(XEmbed::focusIn, XEmbed::focusCurrent);
+    loop.settle();
+    EXPECT_THAT(site->received, ElementsAre(XEmbed::focusNext, XEmbed::focusPrev));
+    click(450, 410);  // Range key
+    EXPECT_THAT(describe(host.edits()), ElementsAre("begin 10", "perform 10", "end 10"));
+}
+
+// Whatever the order of the host's calls about size and scale, its window
+// ends at the view's size and so does the editor's, asked for at most once.
+TEST(X11EditorSizeOrders, TheHostsWindowTakesTheViewsSize)
+{
+    for (const SizeOrder& order : sizeOrders()) {
+        if (!x11CanTake(order))
+            continue;
+        HostRunLoop loop;
+        loop.watch(display->descriptor(), [] { display->dispatch(); });
+        IEditController* controller = bundle->createController();
+        ASSERT_NE(controller, nullptr);
+        IPlugView* view = controller->createView(ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        HostFrame host(*display, &loop, XCB_NONE);
+        for (HostCall call : order.calls) {
+            ViewRect size;
+            switch (call) {
+            case HostCall::GetSize:
+                view->getSize(&size);
+                host.window = display->createFrame(frameX, frameY, size.getWidth(), size.getHeight());
+                break;
+            case HostCall::Factor:
+                FUnknownPtr<IPlugViewContentScaleSupport>(view)->setContentScaleFactor(
+                    static_cast<float>(*order.factor));
+                break;
+            case HostCall::Frame:
+                view->setFrame(&host);
+                break;
+            case HostCall::Attach:
+                EXPECT_EQ(view->attached(parentHandle(host.window), kPlatformTypeX11EmbedWindowID), kResultOk)
+                    << order.what;
+                break;
+            }
+        }
+        loop.settle();
+        const TestDisplay::Size expected{order.width, order.height};
+        EXPECT_EQ(display->size(host.window), expected) << order.what;
+        const std::vector<xcb_window_t> children = display->children(host.window);
+        ASSERT_EQ(children.size(), 1u) << order.what;
+        EXPECT_EQ(display->size(children[0]), expected) << order.what;
+        EXPECT_EQ(host.resizes, order.resizes) << order.what;
+        view->removed();
+        view->setFrame(nullptr);
+        view->release();
+        controller->terminate();
+        controller->release();
+        display->destroy(host.window);
+        loop.settle();
     }
 }
 

@@ -55,6 +55,8 @@ void TestDisplay::dispatch()
         if ((event->response_type & 0x7F) == damageEvent) {
             ++damage;
             lastDamage = std::chrono::steady_clock::now();
+        } else if (otherEvents) {
+            otherEvents(*event);
         }
     }
 }
@@ -115,6 +117,53 @@ TestDisplay::Size TestDisplay::size(xcb_window_t window)
     return g ? Size{g->width, g->height} : Size{};
 }
 
+xcb_window_t TestDisplay::root() const { return screen()->root; }
+
+xcb_atom_t TestDisplay::atom(const char* name)
+{
+    const Reply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr)};
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+std::string TestDisplay::name(xcb_window_t window)
+{
+    const Reply<xcb_get_property_reply_t> reply{xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 256), nullptr)};
+    if (!reply || reply->format != 8)
+        return {};
+    const auto* text = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    return {text, text + xcb_get_property_value_length(reply.get())};
+}
+
+bool TestDisplay::viewable(xcb_window_t window)
+{
+    const Reply<xcb_get_window_attributes_reply_t> attributes{
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr)};
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+TestDisplay::Box TestDisplay::onScreen(xcb_window_t window)
+{
+    const Reply<xcb_translate_coordinates_reply_t> origin{xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, screen()->root, 0, 0), nullptr)};
+    const Size extent = size(window);
+    return origin ? Box{origin->dst_x, origin->dst_y, extent.width, extent.height} : Box{};
+}
+
+void TestDisplay::askToClose(xcb_window_t window)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    sync();
+}
+
 void TestDisplay::fake(std::uint8_t type, std::uint8_t detail, int x, int y)
 {
     xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, screen()->root, static_cast<std::int16_t>(x),
@@ -173,12 +222,18 @@ void TestDisplay::expose(xcb_window_t window)
 
 std::vector<std::uint32_t> TestDisplay::pixels(xcb_window_t window, int width, int height)
 {
-    const Reply<xcb_get_image_reply_t> image{
-        xcb_get_image_reply(connection,
-                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
-                                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), ~0u),
-                            nullptr)};
-    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    return pixels(window, Box{0, 0, width, height});
+}
+
+std::vector<std::uint32_t> TestDisplay::pixels(xcb_window_t window, const Box& area)
+{
+    const Reply<xcb_get_image_reply_t> image{xcb_get_image_reply(
+        connection,
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(area.x),
+                      static_cast<std::int16_t>(area.y), static_cast<std::uint16_t>(area.width),
+                      static_cast<std::uint16_t>(area.height), ~0u),
+        nullptr)};
+    const auto count = static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height);
     if (!image || image->depth != 24 || xcb_get_setup(connection)->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST ||
         static_cast<std::size_t>(xcb_get_image_data_length(image.get())) != count * 4)
         return {};

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,11 @@ public:
     // Connected, with XTEST and DAMAGE.
     bool usable() const { return usable_; }
     int descriptor() const;
-    // Handles what has arrived: counts damage notices.
+    xcb_connection_t* handle() const { return connection; }
+    // Handles what has arrived: counts damage notices, and passes every
+    // other event to `otherEvents`, if set.
     void dispatch();
+    std::function<void(const xcb_generic_event_t&)> otherEvents;
     // Returns once the server has handled every request sent so far.
     void sync();
 
@@ -41,6 +45,22 @@ public:
         friend bool operator==(const Size&, const Size&) = default;
     };
     Size size(xcb_window_t window);
+
+    // The screen's root window, parent of every top-level window.
+    xcb_window_t root() const;
+    // The window's WM_NAME; empty if it has none.
+    std::string name(xcb_window_t window);
+    bool viewable(xcb_window_t window);
+    // Where the inside of the window is on the screen, and its size.
+    struct Box {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    Box onScreen(xcb_window_t window);
+    // The atom of that name, made if the server has none yet.
+    xcb_atom_t atom(const char* name);
+    // Asks the window's client to close it, as a window manager's close
+    // button does (WM_DELETE_WINDOW).
+    void askToClose(xcb_window_t window);
 
     // Real input, at a window's coordinates.
     void moveTo(xcb_window_t window, int x, int y);
@@ -60,6 +80,8 @@ public:
     // The window's pixels as 0x00RRGGBB, rows from the top; empty unless the
     // window is 24-bit colour at 32 bits a pixel.
     std::vector<std::uint32_t> pixels(xcb_window_t window, int width, int height);
+    // The same of a rectangle of the window (of the screen, for the root).
+    std::vector<std::uint32_t> pixels(xcb_window_t window, const Box& area);
 
 private:
     xcb_screen_t* screen() const;

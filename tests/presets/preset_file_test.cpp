@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preset_file.h"
 
+#include "bad_preset_files.h"
+
 #include "controller/controller.h"
 #include "params/appearance.h"
 #include "params/presets.h"
@@ -14,21 +16,9 @@ namespace Sorvik::Presets {
 namespace {
 
 using namespace Steinberg;
-using Testing::BlobStream;
-
-Bytes processorBlob(const ParamValues& values)
-{
-    BlobStream s;
-    EXPECT_TRUE(writeState(&s, values));
-    return s.bytes();
-}
-
-Bytes controllerBlob(std::int32_t appearance)
-{
-    BlobStream s;
-    EXPECT_TRUE(writeAppearance(&s, appearance));
-    return s.bytes();
-}
+using Sorvik::Testing::BlobStream;
+using Testing::controllerBlob;
+using Testing::processorBlob;
 
 TEST(PresetFile, LoadsBothStatesIntoAPlugIn)
 {
@@ -61,6 +51,29 @@ TEST(PresetFile, LoadsBothStatesIntoAPlugIn)
         controller->terminate();
         processor->terminate();
     }
+}
+
+// A file saved before tempo sync holds the 96 bytes alone: it passes the
+// check and loads running free, and saving it again adds the extension.
+TEST(PresetFile, AFileOfAnEarlierReleaseLoadsRunningFree)
+{
+    const Bytes withExtension = processorBlob(Mini::presets[2].values);
+    const Bytes earlier(withExtension.begin(), withExtension.begin() + baseStateSize);
+    const Bytes file = presetFile(earlier, controllerBlob(Original), "Old chop");
+    EXPECT_EQ(checkPresetFile(file), std::nullopt);
+
+    IPtr<Processor> processor = owned(new Processor());
+    IPtr<Controller> controller = owned(new Controller());
+    ASSERT_EQ(processor->initialize(nullptr), kResultOk);
+    ASSERT_EQ(controller->initialize(nullptr), kResultOk);
+    controller->setParamNormalized(Sync, 1.0);
+    EXPECT_EQ(loadPresetFile(file, processor, controller), std::nullopt);
+    BlobStream saved;
+    ASSERT_EQ(processor->getState(&saved), kResultOk);
+    EXPECT_EQ(saved.bytes(), withExtension);
+    EXPECT_EQ(controller->getParamNormalized(Sync), 0.0);
+    controller->terminate();
+    processor->terminate();
 }
 
 TEST(PresetFile, MetaInfoNamesThePresetInPlainXml)

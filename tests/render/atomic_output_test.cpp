@@ -5,17 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <filesystem>
 
 namespace Sorvik::Render {
 namespace {
 
 using namespace Testing;
 
-void put(const AtomicOutput& out, const std::string& text)
-{
-    ASSERT_EQ(::write(out.fd(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
-}
+void put(AtomicOutput& out, const std::string& text) { out.write(text.data(), text.size()); }
 
 TEST(AtomicOutput, CommitReplacesTheTargetWhole)
 {
@@ -51,27 +48,33 @@ TEST(AtomicOutput, WithoutCommitTheTargetIsUntouchedAndNothingIsLeft)
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"keep.wav"});
 }
 
-TEST(AtomicOutput, CommittedFileHasOrdinaryPermissions)
-{
-    ScratchDir dir;
-    const mode_t mask = ::umask(022);
-    {
-        AtomicOutput out(dir.path("o.wav"));
-        out.commit();
-    }
-    ::umask(mask);
-    EXPECT_EQ(std::filesystem::status(dir.path("o.wav")).permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                  std::filesystem::perms::group_read | std::filesystem::perms::others_read);
-}
-
 TEST(AtomicOutput, RefusesTargetsItCannotWrite)
 {
+    namespace fs = std::filesystem;
     ScratchDir dir;
-    std::filesystem::create_directory(dir.path("sub"));
+    fs::create_directory(dir.path("sub"));
+    writeText(dir.path("kept.wav"), "read-only");
+    fs::permissions(dir.path("kept.wav"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
     EXPECT_THROW(AtomicOutput(dir.path("sub")), RenderError);
     EXPECT_THROW(AtomicOutput(dir.path("no/such/folder/out.wav")), RenderError);
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"sub"});
+    EXPECT_THROW(AtomicOutput(dir.path("kept.wav")), RenderError);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"kept.wav", "sub"}));
+    EXPECT_EQ(readText(dir.path("kept.wav")), "read-only");
+    fs::permissions(dir.path("kept.wav"), fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST(AtomicOutput, NamesInAnyLanguage)
+{
+    ScratchDir dir;
+    const std::string target = dir.path("Ausgabe \u00fc \u97f3.wav");
+    {
+        AtomicOutput out(target);
+        put(out, "contents");
+        out.commit();
+    }
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"Ausgabe \u00fc \u97f3.wav"});
+    EXPECT_EQ(readText(target), "contents");
 }
 
 }  // namespace

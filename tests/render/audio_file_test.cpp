@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace Sorvik::Render {
 namespace {
 
@@ -40,6 +37,7 @@ TEST(AudioFile, EveryIntegerAndFloatFormatRoundTripsBitExactly)
         {"in.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0},     {"in.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 0},
         {"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 24}, {"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 8},
         {"in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 16}, {"in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 24},
+        {"in.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 24}, {"in.wav", SF_FORMAT_RF64 | SF_FORMAT_FLOAT, 0},
     };
     for (const Case& c : cases) {
         ScratchDir dir;

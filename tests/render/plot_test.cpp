@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "atomic_output.h"
+#include "picture.h"
 #include "plot.h"
 #include "sound_files.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,22 +12,6 @@ namespace Sorvik::Render {
 namespace {
 
 using namespace Testing;
-
-struct Png {
-    cairo_surface_t* surface;
-    explicit Png(const std::string& path) : surface(cairo_image_surface_create_from_png(path.c_str())) {}
-    ~Png() { cairo_surface_destroy(surface); }
-    bool ok() const { return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
-    int width() const { return cairo_image_surface_get_width(surface); }
-    int height() const { return cairo_image_surface_get_height(surface); }
-    // 0xRRGGBB of a pixel.
-    std::uint32_t at(double x, double y) const
-    {
-        const unsigned char* row =
-            cairo_image_surface_get_data(surface) + static_cast<int>(y) * cairo_image_surface_get_stride(surface);
-        return reinterpret_cast<const std::uint32_t*>(row)[static_cast<int>(x)] & 0xFFFFFF;
-    }
-};
 
 bool isWhite(std::uint32_t c) { return c == 0xFFFFFF; }
 
@@ -59,14 +43,15 @@ TEST(Plot, DrawsTheMeterAndBothEnvelopesWhereTheyBelong)
     ScratchDir dir;
     {
         AtomicOutput out(dir.path("p.png"));
-        writePlot(rec, "test", out.fd(), "p.png");
+        writePlot(rec, "test", out);
         out.commit();
     }
-    const Png png(dir.path("p.png"));
-    ASSERT_TRUE(png.ok());
+    const auto picture = readPicture(dir.path("p.png"));
+    ASSERT_TRUE(picture);
+    const Picture& png = *picture;
     const PlotLayout& l = rec.layout();
-    ASSERT_EQ(png.width(), l.width);
-    ASSERT_EQ(png.height(), l.height);
+    ASSERT_EQ(png.width, l.width);
+    ASSERT_EQ(png.height, l.height);
 
     const double x = (l.plotLeft + l.plotRight) / 2 + 3.5;  // off the time grid
     EXPECT_FALSE(isWhite(png.at(x, l.meterY(0.7))));
@@ -82,6 +67,24 @@ TEST(Plot, DrawsTheMeterAndBothEnvelopesWhereTheyBelong)
     const double rightMiddle = (l.rightLaneTop + l.rightLaneBottom) / 2;
     EXPECT_TRUE(isWhite(png.at(x, rightMiddle - 6)));
     EXPECT_TRUE(isWhite(png.at(x, rightMiddle + 6)));
+}
+
+TEST(Plot, ALongTitleRunsOnToTheEdge)
+{
+    PlotRecorder rec(1000, 1000);
+    ScratchDir dir;
+    {
+        AtomicOutput out(dir.path("p.png"));
+        writePlot(rec, std::string(200, 'W'), out);
+        out.commit();
+    }
+    const auto picture = readPicture(dir.path("p.png"));
+    ASSERT_TRUE(picture);
+    const double row = rec.layout().meterTop * 0.5;
+    int inked = 0;
+    for (int x = picture->width - 40; x < picture->width; ++x)
+        inked += (picture->at(x, row) & 0xFF) < 0x80 ? 1 : 0;
+    EXPECT_GT(inked, 0);
 }
 
 }  // namespace

@@ -1,25 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // sorvik-render with preset files: the built tool, the built bundle and the
 // factory presets as sorvik-presets writes them.
+#include "bad_preset_files.h"
 #include "preset_file.h"
 #include "sound_files.h"
 #include "tool_run.h"
 
 #include "params/presets.h"
-#include "params/state.h"
-
-#include "public.sdk/source/common/memorystream.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace Sorvik::Render {
 namespace {
 
 using namespace Testing;
 using Presets::Bytes;
+using Presets::Testing::controllerBlob;
+using Presets::Testing::processorBlob;
 
 constexpr int rate = 48000;
 
@@ -110,39 +109,13 @@ TEST_F(PresetFileRender, SavedPresetBringsTheSettingsBack)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path("alone")), {}), 1);
 }
 
-void putLittleEndian(Bytes& bytes, std::size_t at, std::uint64_t value, std::size_t width)
-{
-    for (std::size_t i = 0; i < width; ++i)
-        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-Bytes blobOf(const ParamValues& values)
-{
-    auto stream = Steinberg::owned(new Steinberg::MemoryStream());
-    EXPECT_TRUE(writeState(stream, values));
-    const auto* data = reinterpret_cast<const std::uint8_t*>(stream->getData());
-    return Bytes(data, data + stream->getSize());
-}
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-// The controller blob: "SORI" (least significant byte first), version 1, a look.
-Bytes lookBlob(std::uint8_t look) { return {'I', 'R', 'O', 'S', 1, 0, 0, 0, look, 0, 0, 0}; }
-
-// A preset file around a given component blob, with the default look.
-Bytes withComponent(const Bytes& component) { return Presets::presetFile(component, lookBlob(0), "odd"); }
-
 TEST_F(PresetFileRender, PresetFileSavedAgainIsTheSameFile)
 {
     // The plug-in's own states, saved by the tool as a host would, are the
     // bytes the generator wrote with the state writers; a look other than
     // the default shows that the controller's chunk went in and came out.
     writeBytes(dir.path("factory/SILVER CHOP.vstpreset"),
-               Presets::presetFile(blobOf(Mini::presets[2].values), lookBlob(2), "SILVER CHOP"));
+               Presets::presetFile(processorBlob(Mini::presets[2].values), controllerBlob(2), "SILVER CHOP"));
     std::vector<std::string> names{"SILVER CHOP"};
     for (const Preset& preset : Mini::presets)
         names.emplace_back(preset.name());
@@ -157,54 +130,14 @@ TEST_F(PresetFileRender, PresetFileSavedAgainIsTheSameFile)
 
 TEST_F(PresetFileRender, BadPresetFileGetsOneLineAndWritesNothing)
 {
-    const Bytes good = bytesOf(factory("CHOP"));
-    const std::size_t list = good.size() - 8 - 3 * 20;  // component, controller, meta info
-    const auto changed = [&](std::size_t at, std::uint64_t value, std::size_t width) {
-        Bytes bytes = good;
-        putLittleEndian(bytes, at, value, width);
-        return bytes;
-    };
-    const auto cut = [&](std::size_t size) { return Bytes(good.begin(), good.begin() + static_cast<long>(size)); };
-    const Bytes chop = blobOf(Mini::presets[2].values);
-    Bytes outOfRange = chop;
-    putLittleEndian(outOfRange, 8, 0x3FF0000000000001, 8);  // just above 1
-    Bytes otherClass = good;
-    std::memcpy(otherClass.data() + 8, "0123456789ABCDEF0123456789ABCDEF", 32);
-
     struct Case {
-        const char* what;
+        std::string what;
         std::optional<Bytes> file;  // none: no file at all
-        const char* says;
-    } cases[] = {
-        {"missing file", std::nullopt, "no such file"},
-        {"empty", Bytes{}, "is truncated: 0 bytes"},
-        {"another plug-in's", otherClass, "another plug-in (class 0123456789ABCDEF0123456789ABCDEF)"},
-        {"wrong magic", changed(0, 0x32545356, 4), "not a VST 3 preset"},
-        {"cut in the header", cut(30), "is truncated: 30 bytes"},
-        {"cut in the data", cut(100), "chunk list should begin at byte"},
-        {"cut in the chunk list", cut(good.size() - 7), "is truncated: its chunk list of 3 chunks"},
-        {"list offset into the header", changed(40, 8, 8), "chunk list offset (8) points into the header"},
-        {"no list marker", changed(list, 0x7473694D, 4), "no chunk list at byte"},
-        {"no chunks", changed(list + 4, 0, 4), "claims 0 chunks"},
-        {"chunk beyond the data", changed(list + 8 + 4, list, 8), "puts the 'Comp' chunk at"},
-        {"chunk of negative size", changed(list + 8 + 12, ~0ull, 8), "outside the data area"},
-        {"no component chunk", changed(list + 8, 0x676F7250, 4), "no component state"},
-        {"short component state", withComponent(Bytes(chop.begin(), chop.begin() + 95)),
-         "95 bytes; Sorvik's is 96 or 128"},
-        {"cut in the extension", withComponent(Bytes(chop.begin(), chop.end() - 1)),
-         "127 bytes; Sorvik's is 96 or 128"},
-        {"long component state", withComponent(chop + Bytes{0}), "129 bytes; Sorvik's is 96 or 128"},
-        {"extension version",
-         withComponent(Bytes(chop.begin(), chop.begin() + 100) + Bytes{2, 0, 0, 0} +
-                       Bytes(chop.begin() + 104, chop.end())),
-         "extension is version 2; this Sorvik reads version 1"},
-        {"component magic", withComponent(Bytes{'2', 'R', 'O', 'S'} + Bytes(chop.begin() + 4, chop.end())),
-         "component state is not Sorvik's"},
-        {"component version", withComponent(Bytes(chop.begin(), chop.begin() + 4) + Bytes{2, 0, 0, 0}),
-         "version 2; this Sorvik reads version 1"},
-        {"value above 1", withComponent(outOfRange), "not a number from 0 to 1"},
-        {"controller state", Presets::presetFile(chop, lookBlob(3), "odd"), "controller state is not Sorvik's"},
+        std::string says;
     };
+    std::vector<Case> cases = {{"missing file", std::nullopt, "no such file"}};
+    for (Presets::Testing::BadPresetFile& bad : Presets::Testing::badPresetFiles())
+        cases.push_back({bad.what, std::move(bad.file), bad.says});
     for (const Case& c : cases) {
         ScratchDir scratch;
         if (c.file)

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built sorvik-render on small generated files, with the built
 // Sorvik.vst3, and checks what comes out against the signal path.
+#include "picture.h"
 #include "plot.h"
 #include "sound_files.h"
 #include "tool_run.h"
 
-#include <cairo.h>
+#include "utf8_path.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <optional>
 
 namespace Sorvik::Render {
 namespace {
@@ -66,19 +70,14 @@ TEST(RenderTool, ConstantPanFollowsThePanLawFromTheFirstFrame)
 // Whether the meter trace passes through a value at the plot's last column.
 bool meterDrawnAt(const std::string& png, double value)
 {
-    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+    const auto picture = readPicture(png);
     const PlotLayout l;
-    bool drawn = false;
-    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-        const auto* row =
-            cairo_image_surface_get_data(s) + static_cast<int>(l.meterY(value)) * cairo_image_surface_get_stride(s);
-        const auto pixel = reinterpret_cast<const std::uint32_t*>(row)[static_cast<int>(l.plotRight) - 2];
-        // The trace is orange; the grid beneath it grey.
-        const auto r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
-        drawn = r > 0xA0 && g < 0x90 && b < 0x60;
-    }
-    cairo_surface_destroy(s);
-    return drawn;
+    if (!picture)
+        return false;
+    const std::uint32_t pixel = picture->at(l.plotRight - 2, l.meterY(value));
+    // The trace is orange; the grid beneath it grey.
+    const auto r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    return r > 0xA0 && g < 0x90 && b < 0x60;
 }
 
 TEST(RenderTool, SideChainAtHalfSettlesAtThreeQuarters)
@@ -181,6 +180,33 @@ TEST(RenderTool, RampAndPresetMoveThePosition)
     EXPECT_NEAR(right(chop, rate * 95 / 100), 0.5, 1e-6);
 }
 
+TEST(RenderTool, RateThePlugInDoesNotTakeGetsOneWarning)
+{
+    struct Case {
+        int rate;
+        std::string warning;  // after "sorvik-render: warning: IN "
+    } cases[] = {
+        {7999,
+         "runs at 7999 Hz, below the 8000 Hz the plug-in takes; it rendered with its 44100 Hz timing, so its "
+         "LFO, glides and slew run 5.51 times slower than set"},
+        {8000, ""},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        Sound in = stereo(testSignal(c.rate / 4, 2, c.rate));
+        in.sampleRate = c.rate;
+        writeSound(dir.path("in.wav"), in);
+        const ToolRun run = render(dir, {dir.path("in.wav"), dir.path("out.wav")});
+        ASSERT_EQ(run.exitCode, 0) << c.rate << ": " << run.err;
+        const std::string expected =
+            c.warning.empty() ? "" : "sorvik-render: warning: " + dir.path("in.wav") + " " + c.warning + lineEnd;
+        EXPECT_EQ(run.err, expected) << c.rate;
+        const Sound out = readSound(dir.path("out.wav"));
+        EXPECT_EQ(out.sampleRate, c.rate);
+        EXPECT_EQ(out.frames(), in.frames()) << c.rate;
+    }
+}
+
 TEST(RenderTool, ListsTheParametersWithTheirTexts)
 {
     ScratchDir dir;
@@ -212,6 +238,9 @@ TEST(RenderTool, BadInputGetsOneLineAndWritesNothing)
         {"broken bundle", {"@/in.wav", "@/out.wav", "--bundle", "@/Broken.vst3"}, "cannot load the bundle", 1},
         {"no bundle", {"@/in.wav", "@/out.wav", "--bundle", "@/Nowhere.vst3"}, "not a folder", 1},
         {"plot folder missing", {"@/in.wav", "@/out.wav", "--plot", "@/no/plot.png"}, "cannot create", 1},
+        {"output folder missing", {"@/in.wav", "@/no/out.wav"}, "cannot create", 1},
+        {"read-only output", {"@/in.wav", "@/out.wav"}, "is read-only", 1},
+        {"truncated input", {"@/cut.wav", "@/out.wav"}, "not an audio file", 1},
         {"bad block", {"@/in.wav", "@/out.wav", "--block", "0"}, "--block", 2},
     };
     for (const Case& c : cases) {
@@ -222,9 +251,15 @@ TEST(RenderTool, BadInputGetsOneLineAndWritesNothing)
         Sound sc44 = stereo(constantSignal(4410, 1, 0.5), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1);
         sc44.sampleRate = 44100;
         writeSound(dir.path("sc44.wav"), sc44);
-        std::filesystem::create_directories(dir.path("Broken.vst3/Contents/x86_64-linux"));
-        writeText(dir.path("Broken.vst3/Contents/x86_64-linux/Broken.so"), "not a shared object");
+        const std::string broken = dir.path("Broken.vst3/" + bundleLibrary("Broken"));
+        std::filesystem::create_directories(std::filesystem::path(broken).parent_path());
+        writeText(broken, "not a shared object");
+        writeText(dir.path("cut.wav"), readText(dir.path("in.wav")).substr(0, 40));
         writeText(dir.path("out.wav"), "an earlier render");
+        const bool readOnly = std::string(c.what) == "read-only output";
+        if (readOnly)
+            std::filesystem::permissions(utf8Path(dir.path("out.wav")), std::filesystem::perms::all,
+                                         std::filesystem::perm_options::remove);
         const auto before = dir.entries();
 
         std::vector<std::string> args = c.args;
@@ -241,7 +276,83 @@ TEST(RenderTool, BadInputGetsOneLineAndWritesNothing)
         EXPECT_EQ(run.out, "") << c.what;
         EXPECT_EQ(readText(dir.path("out.wav")), "an earlier render") << c.what;
         EXPECT_EQ(dir.entries(), before) << c.what;
+        if (readOnly)
+            std::filesystem::permissions(utf8Path(dir.path("out.wav")), std::filesystem::perms::owner_all);
     }
+}
+
+TEST(RenderTool, BlockSizeDoesNotChangeASample)
+{
+    ScratchDir dir;
+    writeSound(dir.path("in.wav"), stereo(testSignal(rate * 3 / 2, 2, rate)));
+    writeSound(dir.path("sc.wav"), stereo(testSignal(rate, 1, rate, 7), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1));
+    const std::vector<std::vector<std::string>> setups = {
+        {"--preset", "CHOP", "--ramp", "Rate=0.2:0.9", "--ramp", "Contour=1:0"},
+        {"--set", "Mode=External", "--set", "Depth=100 %", "--sidechain", dir.path("sc.wav")},
+    };
+    for (const auto& setup : setups) {
+        std::optional<Sound> first;
+        for (const char* block : {"64", "100", "333", "512", "1000"}) {
+            std::vector<std::string> args = setup;
+            args.insert(args.end(), {"--block", block, "--format", "float32", dir.path("in.wav"), dir.path("out.wav")});
+            const ToolRun run = render(dir, args);
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            const Sound out = readSound(dir.path("out.wav"));
+            if (!first)
+                first = out;
+            EXPECT_TRUE(out.samples == first->samples) << setup[1] << ", blocks of " << block;
+        }
+    }
+}
+
+TEST(RenderTool, AnInterruptedRenderLeavesNoFileBehind)
+{
+    ScratchDir dir;
+    writeSound(dir.path("in.wav"), stereo(constantSignal(rate * 60, 2, 0.25), SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    writeText(dir.path("out.wav"), "an earlier render");
+    // Stopped a few milliseconds after the render began to write, well past
+    // the moment its temporary file is made and before it is finished.
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> began;
+    const auto writing = [&dir, &began] {
+        const auto names = dir.entries();
+        if (!began &&
+            std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.starts_with(".out.wav."); }))
+            began = Clock::now();
+        return began && Clock::now() - *began > std::chrono::milliseconds(5);
+    };
+    ASSERT_TRUE(interruptTool(SORVIK_RENDER_TOOL, {dir.path("in.wav"), dir.path("out.wav")}, writing));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"in.wav", "out.wav"}));
+    EXPECT_EQ(readText(dir.path("out.wav")), "an earlier render");
+}
+
+TEST(RenderTool, NamesInAnyLanguageInAndOut)
+{
+    // As a user in any country names files: C:\Mixes\Ünïcødé\take 1.wav.
+    ScratchDir dir;
+    const std::string folder = dir.path("\u00dcn\u00efc\u00f8d\u00e9");
+    std::filesystem::create_directory(utf8Path(folder));
+    writeSound(dir.path("in.wav"), stereo(testSignal(rate / 2, 2, rate)));
+    std::filesystem::copy_file(utf8Path(dir.path("in.wav")), utf8Path(folder + "/take 1.wav"));
+    const std::string preset = folder + "/\u041c\u043e\u0439 \u0437\u0432\u0443\u043a.vstpreset";
+    const std::string output = folder + "/Ausgabe \u97f3.wav";
+    // The bundle too, as in the plug-in folder of a user named Zoë.
+    const std::string bundle = folder + "/Sorvik.vst3";
+    std::filesystem::copy(utf8Path(SORVIK_RENDER_TOOL).parent_path() / "Sorvik.vst3", utf8Path(bundle),
+                          std::filesystem::copy_options::recursive);
+
+    ToolRun run = render(dir, {"--bundle", bundle, "--preset", "CHOP", "--set", "Rate=1.50 Hz", "--save-preset", preset,
+                               "--plot", folder + "/Bild \u00fc.png", folder + "/take 1.wav", output});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    run = render(dir, {"--preset-file", preset, dir.path("in.wav"), dir.path("again.wav")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(readSound(output).samples == readSound(dir.path("again.wav")).samples);
+    EXPECT_TRUE(readPicture(folder + "/Bild \u00fc.png"));
+    EXPECT_NE(readText(preset).find("value=\"\u041c\u043e\u0439 \u0437\u0432\u0443\u043a\""), std::string::npos);
+
+    // Named in an error too, as given.
+    run = render(dir, {folder + "/missing \u00e9.wav", output});
+    EXPECT_EQ(run.err, "sorvik-render: " + folder + "/missing \u00e9.wav: no such file" + lineEnd);
 }
 
 }  // namespace

@@ -1,25 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound_files.h"
 
+#include "sound_open.h"
+#include "utf8_path.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <numbers>
 #include <random>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace Sorvik::Render::Testing {
 
 ScratchDir::ScratchDir()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sorvik-render-test.XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    root = pattern;
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        root = std::filesystem::temp_directory_path() / ("sorvik-render-test." + std::to_string(entropy()));
+        if (std::filesystem::create_directory(root))
+            return;
+    }
+    throw std::runtime_error("no scratch folder could be made");
 }
+
+std::string ScratchDir::path(const std::string& name) const { return utf8Text(root / utf8Path(name)); }
 
 ScratchDir::~ScratchDir()
 {
@@ -31,7 +39,7 @@ std::vector<std::string> ScratchDir::entries() const
 {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(root))
-        names.push_back(entry.path().filename().string());
+        names.push_back(utf8Text(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -42,7 +50,7 @@ void writeSound(const std::string& path, const Sound& sound)
     info.samplerate = sound.sampleRate;
     info.channels = sound.channels;
     info.format = sound.format;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    SNDFILE* file = openSoundFile(path, SFM_WRITE, info);
     ASSERT_NE(file, nullptr) << path << ": " << sf_strerror(nullptr);
     // Full-scale doubles must map to the top code, not wrap.
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -54,7 +62,7 @@ Sound readSound(const std::string& path)
 {
     Sound sound;
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    SNDFILE* file = openSoundFile(path, SFM_READ, info);
     if (!file)
         throw std::runtime_error(path + ": " + sf_strerror(nullptr));
     sound.sampleRate = info.samplerate;
@@ -76,7 +84,7 @@ std::vector<double> testSignal(std::int64_t frames, int channels, int sampleRate
     std::vector<double> samples;
     samples.reserve(static_cast<std::size_t>(frames * channels));
     for (std::int64_t k = 0; k < frames; ++k) {
-        const double tone = 0.6 * std::sin(2.0 * M_PI * 441.0 * static_cast<double>(k) / sampleRate);
+        const double tone = 0.6 * std::sin(2.0 * std::numbers::pi * 441.0 * static_cast<double>(k) / sampleRate);
         for (int ch = 0; ch < channels; ++ch)
             samples.push_back(tone + noise(random));
     }
@@ -88,11 +96,14 @@ std::vector<double> constantSignal(std::int64_t frames, int channels, double val
     return std::vector<double>(static_cast<std::size_t>(frames * channels), value);
 }
 
-void writeText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream(utf8Path(path), std::ios::binary) << text;
+}
 
 std::string readText(const std::string& path)
 {
-    std::ifstream in(path);
+    std::ifstream in(utf8Path(path), std::ios::binary);
     std::stringstream buffer;
     buffer << in.rdbuf();
     return buffer.str();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Small sound files for the render tests, written and read with libsndfile
 // directly (not through the tool's own reader), in a scratch folder that is
-// removed afterwards.
+// removed afterwards. Names are UTF-8 on every platform.
 #pragma once
 
 #include <sndfile.h>
@@ -20,7 +20,7 @@ public:
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
-    std::string path(const std::string& name) const { return (root / name).string(); }
+    std::string path(const std::string& name) const;
     // Names of everything in the folder, sorted.
     std::vector<std::string> entries() const;
 

@@ -4,6 +4,7 @@
 
 #include "sound_files.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,19 @@ struct ToolRun {
 // `tool` with `args`, no standard input; stdout and stderr go through files
 // in `dir`, which are removed again.
 ToolRun runTool(const std::string& tool, const ScratchDir& dir, const std::vector<std::string>& args);
+
+// Starts `tool` with `args` (its output discarded) and stops it as soon as
+// `ready` is true (asked every millisecond) the way a user or the system
+// does: SIGINT, as Ctrl+C sends it; on Windows TerminateProcess, which gives
+// the program no say at all. False when it ended before being stopped.
+bool interruptTool(const std::string& tool, const std::vector<std::string>& args, const std::function<bool()>& ready);
+
+// How the tools end a line of text they write to a file or a pipe (the C
+// library's text mode makes it "\r\n" on Windows).
+extern const std::string lineEnd;
+
+// Where a bundle named NAME.vst3 keeps its library on this platform,
+// relative to the bundle's folder.
+std::string bundleLibrary(const std::string& name);
 
 }  // namespace Sorvik::Render::Testing

@@ -8,6 +8,8 @@
 #include "params/state.h"
 #include "support/streams.h"
 
+#include <algorithm>
+
 namespace Sorvik::Testing {
 
 inline Bytes valuesOf(const ParamValues& values, int first, int end)
@@ -30,5 +32,17 @@ inline Bytes extensionOf(const ParamValues& values, std::int32_t magic = extensi
 }
 
 inline Bytes documentedBlob(const ParamValues& values) { return baseBlob(values) + extensionOf(values); }
+
+// What the processor saves after loading an accepted blob: its first 96 bytes
+// and its extension, or the defaults' extension when it had none (bytes after
+// the 96th without the extension's magic are not kept).
+inline Bytes savedAfterLoading(const Bytes& accepted)
+{
+    const Bytes first(accepted.begin(), accepted.begin() + 96);
+    const Bytes magic = le32(extensionMagic);
+    if (accepted.size() >= 100 && std::equal(magic.begin(), magic.end(), accepted.begin() + 96))
+        return first + Bytes(accepted.begin() + 96, accepted.begin() + processorStateSize);
+    return first + extensionOf(Mini::defaults());
+}
 
 }  // namespace Sorvik::Testing

@@ -12,16 +12,15 @@ namespace Sorvik::Testing {
 
 using namespace Steinberg;
 
-namespace {
-
 std::wstring windowsPath(const std::string& unixPath)
 {
-    // wine maps the Unix root to Z:.
     std::wstring path = unixPath.empty() || unixPath[0] != '/' ? L"" : L"Z:";
     for (char c : unixPath)
         path += c == '/' ? L'\\' : static_cast<wchar_t>(c);
     return path;
 }
+
+namespace {
 
 const wchar_t* const watchProperty = L"SorvikTestWatch";
 const wchar_t* const originalProperty = L"SorvikTestOriginal";
@@ -67,6 +66,12 @@ tresult PLUGIN_API HostFrame::resizeView(IPlugView* view, ViewRect* newSize)
     if (!view || !newSize)
         return kInvalidArgument;
     ++resizes;
+    // As the SDK's editor host: a size the view reports already needs
+    // nothing.
+    ViewRect now;
+    view->getSize(&now);
+    if (now.getWidth() == newSize->getWidth() && now.getHeight() == newSize->getHeight())
+        return kResultTrue;
     SetWindowPos(window, nullptr, 0, 0, newSize->getWidth(), newSize->getHeight(),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return view->onSize(newSize);
@@ -113,7 +118,7 @@ void watchWindow(HWND editorWindow, WindowWatch& watch)
     SetWindowLongPtrW(editorWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&watchProc));
 }
 
-HWND createFrame(int x, int y)
+HWND createFrame(int x, int y, int width, int height)
 {
     static const bool registered = [] {
         WNDCLASSW frameClass{};
@@ -126,7 +131,7 @@ HWND createFrame(int x, int y)
     if (!registered)
         return nullptr;
     HWND frame = CreateWindowExW(0, L"SorvikTestFrame", L"Sorvik host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, x, y,
-                                 900, 560, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+                                 width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (frame) {
         SetForegroundWindow(frame);
         pump(50);
@@ -227,6 +232,41 @@ COLORREF screenPixel(HWND window, int x, int y)
     const COLORREF colour = GetPixel(screen, p.x, p.y);
     ReleaseDC(nullptr, screen);
     return colour;
+}
+
+std::vector<std::uint32_t> screenPixels(HWND window)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    const int width = client.right, height = client.bottom;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // rows from the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::vector<std::uint32_t> pixels;
+    if (bitmap) {
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+        GdiFlush();
+        const auto* words = static_cast<const std::uint32_t*>(bits);
+        pixels.assign(words, words + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        for (std::uint32_t& p : pixels)
+            p &= 0xFFFFFF;
+        SelectObject(memory, previous);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
 }
 
 bool screenshot(HWND window, const std::string& unixPath)

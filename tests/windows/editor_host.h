@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Sorvik::Testing {
 
@@ -28,7 +29,9 @@ namespace Sorvik::Testing {
 using Bundle = Torture::EnteredModule;
 
 // The host's frame around a view: resizeView sizes the frame window to the
-// view's new size and tells the view (onSize), as a host does.
+// view's new size and tells the view (onSize), as a host does, unless the
+// view reports that size already (as the SDK's editor host, which then
+// changes nothing).
 class HostFrame : public Steinberg::IPlugFrame {
 public:
     explicit HostFrame(HWND frameWindow) : window(frameWindow) {}
@@ -79,9 +82,9 @@ struct WindowWatch {
 // Puts a subclass procedure on the editor's window that counts into `watch`.
 void watchWindow(HWND editorWindow, WindowWatch& watch);
 
-// A borderless top-level window at the screen's top left whose client area
-// the editor fills (900 x 560 until a view resizes it).
-HWND createFrame(int x = 0, int y = 0);
+// A borderless top-level window at (x, y) of the screen whose client area
+// the editor fills (900 x 560 unless given, until a view resizes it).
+HWND createFrame(int x = 0, int y = 0, int width = 900, int height = 560);
 
 // The editor's child window inside a frame, or null.
 HWND editorWindowIn(HWND frame);
@@ -101,10 +104,16 @@ void click(HWND window, int x, int y);
 
 // The colour the screen shows at a client point of the window.
 COLORREF screenPixel(HWND window, int x, int y);
+// What the screen shows of the window's client area, as 0x00RRGGBB rows
+// from the top.
+std::vector<std::uint32_t> screenPixels(HWND window);
 
 // Writes the pixels that the screen shows in the window's rectangle as a PNG,
 // making the folder if needed.
 bool screenshot(HWND window, const std::string& unixPath);
+
+// A Unix path as wine's programs see it (the Unix root is drive Z:).
+std::wstring windowsPath(const std::string& unixPath);
 
 double secondsBetween(LARGE_INTEGER from, LARGE_INTEGER to);
 

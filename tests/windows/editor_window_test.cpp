@@ -2,10 +2,13 @@
 // The editor in a real window under a real message loop: a host frame, the
 // bundle's controller and its editor, driven through the system's input
 // queue (presses, moves, Shift, releases outside the window, double-clicks)
-// and posted wheel messages.
+// and posted wheel messages. The host is DPI-aware, so the editor sees the
+// display's real DPI; editor_window_144dpi runs the DPI test in a prefix set
+// to 144 DPI.
 #include "editor_host.h"
 #include "gui_objects.h"
 
+#include "editor/gestures.h"
 #include "editor/host_checks.h"
 
 #include "panel/layout.h"
@@ -16,7 +19,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,6 +35,8 @@ using ::testing::ElementsAre;
 
 Bundle* bundle = nullptr;
 std::string snapshotDir;
+// The DPI the prefix's display is set to (--display-dpi=N); 0 when not asked.
+int displayDpi = 0;
 
 // The frame sits away from the screen's corner, so that screen and client
 // coordinates differ.
@@ -486,6 +494,79 @@ TEST_F(EditorWindowTest, TheDisplaysScaleWhenTheHostSaysNothing)
     playDisplayDpi(0);
 }
 
+// The display's own DPI, with no factor from the host: the window and the
+// host's frame take the panel at that scale, and presses at scaled centres
+// find their elements.
+TEST_F(EditorWindowTest, AtTheDisplaysRealDpi)
+{
+    if (displayDpi == 0)
+        GTEST_SKIP() << "for a prefix set to a DPI (--display-dpi=N)";
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    ASSERT_EQ(dpi, displayDpi) << "the prefix's display";
+    const double scale = dpi / 96.0;
+    const LONG width = std::lround(900 * scale), height = std::lround(560 * scale);
+    EXPECT_EQ(clientSize().cx, width);
+    EXPECT_EQ(clientSize().cy, height);
+    RECT framed{};
+    GetClientRect(frame, &framed);
+    EXPECT_EQ(framed.right, width);
+    EXPECT_EQ(framed.bottom, height);
+    EXPECT_EQ(hostFrame.resizes, 1);
+
+    for (Panel::Area key : {Panel::Area::ModeKey, Panel::Area::RangeKey, Panel::Area::BypassRocker}) {
+        const Panel::Point p = centreAt(key, 0, scale);
+        click(editor, p.x, p.y);
+    }
+    const Panel::Point chop = centreAt(Panel::Area::PresetKey, 2, scale);
+    click(editor, chop.x, chop.y);
+    std::vector<std::string> expected{"begin 9", "perform 9", "end 9",     "begin 10", "perform 10",
+                                      "end 10",  "begin 7",   "perform 7", "end 7"};
+    const std::vector<std::string> preset = presetEdits();
+    expected.insert(expected.end(), preset.begin(), preset.end());
+    EXPECT_EQ(describe(host.edits()), expected);
+}
+
+// Attached again after the scale and the values changed while it was away:
+// the window's first paint, which comes before any tick of its timer, shows
+// all of what a later repaint of the same state shows.
+TEST_F(EditorWindowTest, TheFirstPaintAfterAttachingAgainIsComplete)
+{
+    ASSERT_EQ(view->removed(), kResultOk);
+    editor = nullptr;
+    ASSERT_EQ(scaleTo(2.0f), kResultTrue);
+    controller->setParamNormalized(Pan, 0.9);
+    controller->setParamNormalized(ControlMeter, 0.2);
+    ASSERT_EQ(view->attached(frame, kPlatformTypeHWND), kResultOk);
+    editor = editorWindowIn(frame);
+    ASSERT_NE(editor, nullptr);
+    // Its timer held back, so that what shows is the window's first paint
+    // and no tick's.
+    KillTimer(editor, Editor::repaintTimerId);
+    watch.reset();
+    watchWindow(editor, watch);
+    ASSERT_TRUE(pumpUntil([&] { return watch.paints > 0; }, 3000));
+    pump(100);
+    EXPECT_EQ(watch.timers, 0);
+    EXPECT_EQ(clientSize().cx, 1800);
+    EXPECT_EQ(clientSize().cy, 1120);
+    const std::vector<std::uint32_t> first = screenPixels(editor);
+
+    SetTimer(editor, Editor::repaintTimerId, Editor::repaintPeriodMs, nullptr);
+    pump(250);  // ticks: the picture as the timer keeps it
+    const int paints = watch.paints;
+    InvalidateRect(editor, nullptr, FALSE);
+    ASSERT_TRUE(pumpUntil([&] { return watch.paints > paints; }, 2000));
+    const std::vector<std::uint32_t> again = screenPixels(editor);
+    ASSERT_EQ(first.size(), again.size());
+    ASSERT_EQ(first.size(), 1800u * 1120u);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < first.size(); ++i)
+        differ += first[i] != again[i] ? 1 : 0;
+    EXPECT_EQ(differ, 0u);
+}
+
 // The live panel at scale 2 in each look, for a look at full size.
 TEST_F(EditorWindowTest, ScreenshotsAtScaleTwo)
 {
@@ -536,6 +617,56 @@ TEST_F(EditorWindowTest, RightClicksAskTheHostForItsMenu)
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// Whatever the order of the host's calls about size and scale, and whatever
+// the display's DPI, the host's window ends at the view's size and so does
+// the editor's, asked for at most once.
+TEST(EditorSizeOrders, TheHostsWindowTakesTheViewsSize)
+{
+    for (const SizeOrder& order : sizeOrders()) {
+        playDisplayDpi(static_cast<UINT>(std::lround(order.display * 96)));
+        IEditController* controller = bundle->createController();
+        ASSERT_NE(controller, nullptr);
+        IPlugView* view = controller->createView(ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        HostFrame host(nullptr);
+        for (HostCall call : order.calls) {
+            ViewRect size;
+            switch (call) {
+            case HostCall::GetSize:
+                view->getSize(&size);
+                host.window = createFrame(frameX, frameY, size.getWidth(), size.getHeight());
+                break;
+            case HostCall::Factor:
+                FUnknownPtr<IPlugViewContentScaleSupport>(view)->setContentScaleFactor(
+                    static_cast<float>(*order.factor));
+                break;
+            case HostCall::Frame:
+                view->setFrame(&host);
+                break;
+            case HostCall::Attach:
+                EXPECT_EQ(view->attached(host.window, kPlatformTypeHWND), kResultOk) << order.what;
+                break;
+            }
+        }
+        pump(30);
+        RECT framed{}, shown{};
+        GetClientRect(host.window, &framed);
+        GetClientRect(editorWindowIn(host.window), &shown);
+        for (const RECT& r : {framed, shown}) {
+            EXPECT_EQ(r.right, order.width) << order.what;
+            EXPECT_EQ(r.bottom, order.height) << order.what;
+        }
+        EXPECT_EQ(host.resizes, order.resizes) << order.what;
+        view->removed();
+        view->setFrame(nullptr);
+        view->release();
+        controller->terminate();
+        controller->release();
+        DestroyWindow(host.window);
+    }
+    playDisplayDpi(0);
+}
+
 // The classic editor leak: hundreds of attach, paint, scale change and
 // removal cycles, with the audio thread processing all along, leave the
 // plug-in holding no more windows, timers, GDI or GDI+ objects than before.
@@ -584,12 +715,26 @@ TEST(EditorCycles, LeaveNothingBehind)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // --display-dpi=N: the DPI the prefix's display is set to.
+    const char* const dpiOption = "--display-dpi=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], dpiOption, std::strlen(dpiOption)) != 0)
+            continue;
+        Sorvik::Testing::displayDpi = std::atoi(argv[i] + std::strlen(dpiOption));
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        break;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: editor_window_test BUNDLE_BINARY [SNAPSHOT_DIR]\n");
+        std::fprintf(stderr, "usage: editor_window_test BUNDLE_BINARY [SNAPSHOT_DIR] [--display-dpi=N]\n");
         return 2;
     }
     if (argc > 2)
         Sorvik::Testing::snapshotDir = argv[2];
+    // A DPI-aware host, as hosts today are: its windows report the display's
+    // DPI, where a DPI-unaware one's report 96 and are stretched.
+    SetProcessDPIAware();
     Gdiplus::GdiplusStartupInput input;
     ULONG_PTR token = 0;
     Gdiplus::GdiplusStartup(&token, &input, nullptr);

@@ -4,9 +4,11 @@
 #include "factory_presets.h"
 
 #include "atomic_output.h"
+#include "console.h"
 #include "render_error.h"
+#include "tool_main.h"
+#include "utf8_path.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -17,27 +19,29 @@ constexpr const char* tool = "sorvik-presets";
 
 }  // namespace
 
-int main(int argc, char** argv)
+int toolMain(const std::vector<std::string>& args)
 {
     using namespace Sorvik;
-    if (argc != 2 || argv[1][0] == '-') {
-        const bool help = argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
-        std::fprintf(help ? stdout : stderr,
-                     "usage: %s OUTDIR\nWrites the %zu factory presets into OUTDIR as NAME%s files.\n", tool,
-                     Mini::presets.size(), std::string(Presets::fileExtension).c_str());
+    using Render::writeErr;
+    if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {
+        const bool help = args.size() == 1 && (args[0] == "--help" || args[0] == "-h");
+        const std::string usage = std::string("usage: ") + tool + " OUTDIR\nWrites the " +
+                                  std::to_string(Mini::presets.size()) + " factory presets into OUTDIR as NAME" +
+                                  std::string(Presets::fileExtension) + " files.\n";
+        help ? Render::writeOut(usage) : writeErr(usage);
         return help ? 0 : 2;
     }
-    const std::filesystem::path folder(argv[1]);
+    const std::filesystem::path folder = Render::utf8Path(args[0]);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
-        std::fprintf(stderr, "%s: %s: %s\n", tool, folder.c_str(), ec.message().c_str());
+        writeErr(std::string(tool) + ": " + args[0] + ": " + ec.message() + "\n");
         return 1;
     }
     try {
         for (const Preset& preset : Mini::presets) {
             const Presets::Bytes file = Presets::factoryPresetFile(preset);
-            const std::string path = (folder / Presets::fileNameOf(preset)).string();
+            const std::string path = Render::utf8Text(folder / Render::utf8Path(Presets::fileNameOf(preset)));
             if (file.empty())
                 throw Render::RenderError(path + ": the preset could not be put together");
             Render::AtomicOutput output(path);
@@ -45,7 +49,7 @@ int main(int argc, char** argv)
             output.commit();
         }
     } catch (const Render::RenderError& e) {
-        std::fprintf(stderr, "%s: %s\n", tool, e.what());
+        writeErr(std::string(tool) + ": " + e.what() + "\n");
         return 1;
     }
     return 0;

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preset_file.h"
 
+#include "xml_text.h"
+
 #include "module/factory_info.h"
 #include "module/ids.h"
 #include "params/state.h"
+#include "utf8_path.h"
 
 #include "pluginterfaces/vst/vstpresetkeys.h"
 #include "public.sdk/source/common/memorystream.h"
@@ -81,11 +84,6 @@ struct Chunk {
     std::int64_t size = 0;
 };
 
-std::string range(std::int64_t from, std::int64_t to)
-{
-    return "bytes " + std::to_string(from) + " to " + std::to_string(to);
-}
-
 // Header, class and chunk list; fills `chunks` as it goes.
 std::optional<std::string> checkContainer(const Bytes& file, std::vector<Chunk>& chunks)
 {
@@ -118,9 +116,10 @@ std::optional<std::string> checkContainer(const Bytes& file, std::vector<Chunk>&
         Chunk chunk{printable(file, at, 4), littleEndian(file, at + 4, 8), littleEndian(file, at + 12, 8)};
         if (chunk.offset < static_cast<std::int64_t>(headerSize) || chunk.size < 0 || chunk.size > list ||
             chunk.offset > list - chunk.size)
-            return "is damaged: its chunk list puts the '" + chunk.id + "' chunk at " +
-                   range(chunk.offset, chunk.offset + chunk.size) + ", outside the data area (" +
-                   range(static_cast<std::int64_t>(headerSize), list) + ")";
+            // Offset and size as the file gives them: their sum may not fit.
+            return "is damaged: its chunk list puts the '" + chunk.id + "' chunk of " + std::to_string(chunk.size) +
+                   " bytes at byte " + std::to_string(chunk.offset) + ", outside the data area (bytes " +
+                   std::to_string(headerSize) + " to " + std::to_string(list) + ")";
         chunks.push_back(chunk);
     }
     return std::nullopt;
@@ -170,36 +169,9 @@ std::optional<std::string> checkControllerState(const Bytes& blob)
     return std::nullopt;
 }
 
-std::string escaped(std::string_view text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
-        }
-    }
-    return out;
-}
-
 std::string attribute(std::string_view id, std::string_view value, bool fixed)
 {
-    return "\t<Attr id=\"" + std::string(id) + "\" value=\"" + escaped(value) + "\" type=\"string\"" +
+    return "\t<Attr id=\"" + std::string(id) + "\" value=\"" + xmlAttributeText(value) + "\" type=\"string\"" +
            (fixed ? " flags=\"writeProtected\"" : "") + "/>\n";
 }
 
@@ -244,7 +216,8 @@ std::optional<Bytes> readFile(const std::string& path, std::string& error)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const auto status = fs::status(path, ec);
+    const fs::path file = Render::utf8Path(path);
+    const auto status = fs::status(file, ec);
     if (!fs::exists(status)) {
         error = "no such file";
         return std::nullopt;
@@ -253,7 +226,7 @@ std::optional<Bytes> readFile(const std::string& path, std::string& error)
         error = "is a folder, not a preset file";
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = std::string("cannot read: ") + std::strerror(errno);
         return std::nullopt;

@@ -21,7 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 inline constexpr std::string_view fileExtension = ".vstpreset";
 
 // The meta info chunk: the plug-in's name and category, and the preset's
-// name, escaped for XML.
+// name, in well-formed UTF-8 XML whatever bytes the name holds.
 std::string metaInfo(std::string_view presetName);
 
 // A whole preset file for Sorvik's processor class. An empty controller blob

@@ -3,7 +3,9 @@
 // temporary file beside the target, which replaces the target only when
 // commit() is called. Until then an existing file at the target is left
 // alone; the temporary file is removed on failure, on destruction and when
-// the process is interrupted (SIGINT, SIGTERM, SIGHUP).
+// the process is interrupted (SIGINT, SIGTERM, SIGHUP; on Windows, where it
+// is marked for deletion with its handle until the commit, however the
+// process ends). A read-only target is refused rather than replaced.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +22,7 @@ public:
     AtomicOutput(const AtomicOutput&) = delete;
     AtomicOutput& operator=(const AtomicOutput&) = delete;
 
+    // A C runtime file descriptor (on Windows over the file's handle).
     int fd() const { return descriptor; }
     // Writes all of `data` at the current position; throws RenderError.
     void write(const void* data, std::size_t size);
@@ -35,7 +38,7 @@ private:
     std::string targetPath;
     std::string tempPath;
     int descriptor = -1;
-    int slot = -1;
+    int slot = -1;  // POSIX: its place in the signal handler's list
 };
 
 }  // namespace Sorvik::Render

@@ -2,16 +2,15 @@
 #include "audio_file.h"
 
 #include "render_error.h"
+#include "sound_open.h"
+#include "utf8_path.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <unistd.h>
 
 namespace Sorvik::Render {
 namespace {
@@ -83,18 +82,21 @@ std::int32_t sampleToInt(double sample, int bits, bool& clipped)
 AudioReader::AudioReader(const std::string& filePath) : path(filePath)
 {
     std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
+    const auto status = std::filesystem::status(utf8Path(path), ec);
     if (!std::filesystem::exists(status))
         throw RenderError(path + ": no such file");
     if (std::filesystem::is_directory(status))
         throw RenderError(path + ": is a directory, not an audio file");
-    if (::access(path.c_str(), R_OK) != 0)
-        throw RenderError(path + ": cannot read: " + std::strerror(errno));
+    if (const auto reason = unreadableReason(path))
+        throw RenderError(path + ": cannot read: " + *reason);
 
     SF_INFO info{};
-    file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file)
+    file = openSoundFile(path, SFM_READ, info);
+    if (!file) {
+        if (const auto note = missingCodecNote(path))
+            throw RenderError(path + ": " + *note);
         throw RenderError(path + ": not an audio file libsndfile can read (" + sndError(nullptr) + ")");
+    }
     fileInfo.frames = info.frames;
     fileInfo.sampleRate = info.samplerate;
     fileInfo.channels = info.channels;

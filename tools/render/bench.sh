@@ -5,9 +5,13 @@
 # (LFO) and with a side-chain; prints the median of each. Wall time of the
 # whole run: loading the bundle, reading, processing and writing.
 #   tools/render/bench.sh BUILD_DIR        (e.g. build/linux)
+#   tools/render/bench.sh build/linux scripts/wine-run.sh build/windows/sorvik-render.exe
+#     (the Windows build under wine on the same files: a command after the folder
+#     renders instead of BUILD_DIR/sorvik-render)
 set -euo pipefail
 build=${1:?build folder}
-render="$build/sorvik-render"
+render=("${@:2}")
+((${#render[@]})) || render=("$build/sorvik-render")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/tools/render/sorvik-demo-signal" "$work/in.wav" "$work/sc.wav" 60
@@ -17,7 +21,7 @@ median_speed() {  # ARGS...: prints the median multiple of real time of five run
   for _ in 1 2 3 4 5; do
     local start end
     start=$(date +%s.%N)
-    "$render" "$@" "$work/in.wav" "$work/out.wav"
+    "${render[@]}" "$@" "$work/in.wav" "$work/out.wav"
     end=$(date +%s.%N)
     runs+=("$(awk -v s="$start" -v e="$end" 'BEGIN { print 60 / (e - s) }')")
   done

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "options.h"
 
+#include "utf8_path.h"
+
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -137,7 +138,7 @@ void setOnce(std::string& field, const std::string& option, const std::string& v
 void checkSavePreset(const std::string& path)
 {
     constexpr std::string_view extension = ".vstpreset";
-    const std::string name = std::filesystem::path(path).filename().string();
+    const std::string name = utf8Text(utf8Path(path).filename());
     if (!path.empty() && (name.size() <= extension.size() || !name.ends_with(extension)))
         throw UsageError("--save-preset wants a file name ending in .vstpreset, got '" + path + "'");
 }
@@ -242,7 +243,7 @@ Options parseArgs(const std::vector<std::string>& args)
     return options;
 }
 
-const char* usageText()
+std::string usageText()
 {
     return R"(Usage: sorvik-render [options] INPUT OUTPUT.wav
        sorvik-render [--preset-file FILE] [--preset NAME|N] [--set NAME=TEXT]...
@@ -254,7 +255,7 @@ plug-in into a stereo WAV file of the same sample format. Without INPUT and
 OUTPUT it only saves the preset of --save-preset.
 
   --bundle DIR        the Sorvik.vst3 bundle (default: next to this program,
-                      then ~/.vst3, /usr/local/lib/vst3, /usr/lib/vst3)
+                      then the VST 3 folders below)
   --set NAME=TEXT     set a parameter by its name and value text, as the
                       plug-in shows them: --set Rate="1.5 Hz" --set Mode=External
   --preset-file FILE  start from a Sorvik .vstpreset file, as a host saves them
@@ -285,8 +286,8 @@ OUTPUT it only saves the preset of --save-preset.
 Settings apply in order: the preset file, then --preset, then each --set in
 the order given, then the ramps' start values. The output (and the saved
 preset) is written to a temporary file and renamed when complete: a failed
-run leaves an existing file as it was.
-)";
+run leaves an existing file as it was, and a read-only file is not replaced.
+)" + std::string(platformUsage());
 }
 
 }  // namespace Sorvik::Render

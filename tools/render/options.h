@@ -70,6 +70,11 @@ inline constexpr double maxBeat = 1e6;  // song positions, either side of 0
 // Throws UsageError with a one-line reason.
 Options parseArgs(const std::vector<std::string>& args);
 
-const char* usageText();
+// The whole --help text: the options, then what is particular to this
+// platform (platformUsage).
+std::string usageText();
+
+// Where the bundle is looked for, and the platform's own notes and examples.
+const char* platformUsage();
 
 }  // namespace Sorvik::Render

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot.h"
 
+#include "atomic_output.h"
+#include "plot_canvas.h"
 #include "render_error.h"
+#include "wide_string.h"
 
-#include <cairo.h>
+#include "skin/png.h"
+#include "skin/runtime.h"
+#include "skin/surface.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <memory>
-#include <unistd.h>
+#include <optional>
 
 namespace Sorvik::Render {
 
@@ -68,39 +71,60 @@ void PlotRecorder::addOutput(std::int64_t firstFrame, const double* left, const 
 
 namespace {
 
-struct Rgb {
-    double r, g, b;
-};
-constexpr Rgb background{0.97, 0.97, 0.95};
-constexpr Rgb laneFill{1.0, 1.0, 1.0};
-constexpr Rgb grid{0.82, 0.82, 0.80};
-constexpr Rgb ink{0.15, 0.15, 0.15};
-constexpr Rgb meterInk{0.85, 0.33, 0.10};
-constexpr Rgb leftInk{0.16, 0.40, 0.70};
-constexpr Rgb rightInk{0.20, 0.55, 0.30};
+using Hardware::Color;
+using Hardware::Fill;
+using Hardware::Pen;
+using Hardware::PointF;
+using Hardware::RectF;
+using Hardware::Surface;
+using Hardware::TextRect;
 
-void colour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
+constexpr Color background = Color::rgb(247, 247, 242);
+constexpr Color laneFill = Color::rgb(255, 255, 255);
+constexpr Color grid = Color::rgb(209, 209, 204);
+constexpr Color ink = Color::rgb(38, 38, 38);
+constexpr Color meterInk = Color::rgb(217, 84, 26);
+constexpr Color leftInk = Color::rgb(41, 102, 179);
+constexpr Color rightInk = Color::rgb(51, 140, 77);
+constexpr const wchar_t* face = L"Arial";
+constexpr double meterPen = 1.5;
 
-void label(cairo_t* cr, const std::string& text, double x, double y, double size, double alignX)
+RectF rect(double x, double y, double width, double height)
 {
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t ext{};
-    cairo_text_extents(cr, text.c_str(), &ext);
-    cairo_move_to(cr, x - ext.width * alignX - ext.x_bearing, y - ext.height * 0.5 - ext.y_bearing);
-    cairo_show_text(cr, text.c_str());
+    return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(width), static_cast<float>(height)};
 }
 
-void lane(cairo_t* cr, const PlotLayout& l, double top, double bottom, const std::string& name)
+PointF point(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+
+// A grid line or a lane's edge: one pixel wide or high, on whole pixels.
+void hairline(Surface& s, double x, double y, double width, double height)
 {
-    colour(cr, laneFill);
-    cairo_rectangle(cr, l.plotLeft, top, l.plotRight - l.plotLeft, bottom - top);
-    cairo_fill(cr);
-    colour(cr, grid);
-    cairo_set_line_width(cr, 1.0);
-    cairo_rectangle(cr, l.plotLeft + 0.5, top + 0.5, l.plotRight - l.plotLeft - 1.0, bottom - top - 1.0);
-    cairo_stroke(cr);
-    colour(cr, ink);
-    label(cr, name, l.plotLeft - 8.0, (top + bottom) * 0.5, 11.0, 1.0);
+    s.fillRectangle(rect(x, y, width, height), Fill::solid(grid));
+}
+
+// One line of text, vertically centred on the pixel row `y`: left-aligned
+// from the pixel column `x`, or centred on it.
+void label(Surface& s, const std::string& text, double x, double y, int size, bool centred)
+{
+    // Wide enough for any text the picture can show; the picture clips it.
+    constexpr int reach = 2000;
+    const auto column = static_cast<int>(std::floor(x));
+    const auto row = static_cast<int>(std::floor(y));
+    const int left = centred ? column - reach / 2 : column;
+    const TextRect box{left, row - size, left + reach + (centred ? 1 : 0), row + size + 1};
+    s.drawText(widen(text).c_str(), box, size, ink, false, centred, face);
+}
+
+void lane(Surface& s, const PlotLayout& l, double top, double bottom, const std::string& name)
+{
+    const double width = l.plotRight - l.plotLeft;
+    s.fillRectangle(rect(l.plotLeft, top, width, bottom - top), Fill::solid(laneFill));
+    hairline(s, l.plotLeft, top, width, 1);
+    hairline(s, l.plotLeft, bottom - 1, width, 1);
+    hairline(s, l.plotLeft, top, 1, bottom - top);
+    hairline(s, l.plotRight - 1, top, 1, bottom - top);
+    // Centred in the margin left of the lane.
+    label(s, name, (l.plotLeft - 8.0) / 2, (top + bottom) * 0.5, 11, true);
 }
 
 // Seconds between time ticks: at most about ten ticks across.
@@ -112,7 +136,7 @@ double tickStep(double seconds)
     return 3600.0;
 }
 
-void timeAxis(cairo_t* cr, const PlotRecorder& rec)
+void timeAxis(Surface& s, const PlotRecorder& rec)
 {
     const PlotLayout& l = rec.layout();
     const double seconds = rec.sampleRate() > 0 ? static_cast<double>(rec.totalFrames()) / rec.sampleRate() : 0.0;
@@ -121,61 +145,50 @@ void timeAxis(cairo_t* cr, const PlotRecorder& rec)
     const double step = tickStep(seconds);
     for (int i = 0; i * step <= seconds + 1e-9; ++i) {
         const double t = i * step;
-        const double x = std::round(l.plotLeft + t / seconds * (l.plotRight - l.plotLeft)) + 0.5;
-        colour(cr, grid);
+        const double x = std::min(std::round(l.plotLeft + t / seconds * (l.plotRight - l.plotLeft)), l.plotRight - 1);
         for (auto [top, bottom] : {std::pair{l.meterTop, l.meterBottom}, std::pair{l.leftLaneTop, l.leftLaneBottom},
-                                   std::pair{l.rightLaneTop, l.rightLaneBottom}}) {
-            cairo_move_to(cr, x, top);
-            cairo_line_to(cr, x, bottom);
-        }
-        cairo_stroke(cr);
+                                   std::pair{l.rightLaneTop, l.rightLaneBottom}})
+            hairline(s, x, top, 1, bottom - top);
         char text[32];
         std::snprintf(text, sizeof text, "%g s", t);
-        colour(cr, ink);
-        label(cr, text, x, l.rightLaneBottom + 14.0, 10.0, 0.5);
+        label(s, text, x, l.rightLaneBottom + 14.0, 10, true);
     }
 }
 
-void meterGrid(cairo_t* cr, const PlotLayout& l)
+void meterGrid(Surface& s, const PlotLayout& l)
 {
     const std::pair<double, const char*> marks[] = {{0.0, "L"}, {0.25, ""}, {0.5, "C"}, {0.75, ""}, {1.0, "R"}};
-    cairo_set_line_width(cr, 1.0);
     for (auto [value, name] : marks) {
-        const double y = std::round(l.meterY(value)) + 0.5;
-        colour(cr, grid);
-        cairo_move_to(cr, l.plotLeft, y);
-        cairo_line_to(cr, l.plotRight, y);
-        cairo_stroke(cr);
-        colour(cr, ink);
-        label(cr, name, l.plotRight + 8.0, y, 10.0, 0.0);
+        const double y = std::min(std::round(l.meterY(value)), l.meterBottom - 1);
+        hairline(s, l.plotLeft, y, l.plotRight - l.plotLeft, 1);
+        label(s, name, l.plotRight + 8.0, y, 10, false);
     }
 }
 
-void meterTrace(cairo_t* cr, const PlotRecorder& rec)
+// The position as a line through each column's range: from where the last
+// column ended to where this one starts, then over all it covered.
+void meterTrace(Surface& s, const PlotRecorder& rec)
 {
     const PlotLayout& l = rec.layout();
-    bool started = false;
+    const Pen pen{meterInk, static_cast<float>(meterPen)};
+    std::optional<PointF> previous;
     for (int c = 0; c < static_cast<int>(rec.columns().size()); ++c) {
         const PlotRecorder::Range& m = rec.columns()[static_cast<std::size_t>(c)].meter;
         if (!m.set)
             continue;
         const double x = l.columnX(c);
-        if (!started)
-            cairo_move_to(cr, x, l.meterY(m.first));
-        started = true;
-        for (double v : {m.first, m.min, m.max, m.last})
-            cairo_line_to(cr, x, l.meterY(v));
+        if (previous)
+            s.drawLine(*previous, point(x, l.meterY(m.first)), pen);
+        // Half the pen beyond both ends, as a round join would reach.
+        const double half = meterPen / 2.0;
+        s.drawLine(point(x, l.meterY(m.max) - half), point(x, l.meterY(m.min) + half), pen);
+        previous = point(x, l.meterY(m.last));
     }
-    colour(cr, meterInk);
-    cairo_set_line_width(cr, 1.5);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
 }
 
-void envelope(cairo_t* cr, const PlotRecorder& rec, bool right, double top, double bottom, Rgb fill)
+void envelope(Surface& s, const PlotRecorder& rec, bool right, double top, double bottom, Color colour)
 {
     const PlotLayout& l = rec.layout();
-    colour(cr, fill);
     for (int c = 0; c < static_cast<int>(rec.columns().size()); ++c) {
         const auto& col = rec.columns()[static_cast<std::size_t>(c)];
         const PlotRecorder::Range& r = right ? col.right : col.left;
@@ -185,56 +198,48 @@ void envelope(cairo_t* cr, const PlotRecorder& rec, bool right, double top, doub
         const double yBottom = l.sampleY(r.min, top, bottom);
         // At least one pixel, so that silence still shows as a line.
         const double h = std::max(1.0, yBottom - yTop);
-        cairo_rectangle(cr, l.plotLeft + c, (yTop + yBottom - h) * 0.5, 1.0, h);
+        s.fillRectangle(rect(l.plotLeft + c, (yTop + yBottom - h) * 0.5, 1.0, h), Fill::solid(colour));
     }
-    cairo_fill(cr);
 }
 
-cairo_status_t writeToFd(void* closure, const unsigned char* data, unsigned int length)
+void draw(Surface& s, const PlotRecorder& rec, const std::string& title)
 {
-    const int fd = *static_cast<int*>(closure);
-    while (length > 0) {
-        const ssize_t n = ::write(fd, data, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return CAIRO_STATUS_WRITE_ERROR;
-        data += n;
-        length -= static_cast<unsigned int>(n);
-    }
-    return CAIRO_STATUS_SUCCESS;
+    const PlotLayout& l = rec.layout();
+    s.fillRectangle(rect(0, 0, l.width, l.height), Fill::solid(background));
+    label(s, title, l.plotLeft, l.meterTop * 0.5, 13, false);
+    lane(s, l, l.meterTop, l.meterBottom, "CONTROL");
+    lane(s, l, l.leftLaneTop, l.leftLaneBottom, "LEFT");
+    lane(s, l, l.rightLaneTop, l.rightLaneBottom, "RIGHT");
+    meterGrid(s, l);
+    timeAxis(s, rec);
+    envelope(s, rec, false, l.leftLaneTop, l.leftLaneBottom, leftInk);
+    envelope(s, rec, true, l.rightLaneTop, l.rightLaneBottom, rightInk);
+    meterTrace(s, rec);
 }
+
+// The drawing library's session (GDI+ on Windows) for as long as it draws.
+class Graphics {
+public:
+    Graphics() : token(Hardware::startGraphics()) {}
+    ~Graphics() { Hardware::stopGraphics(token); }
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+private:
+    std::uintptr_t token;
+};
 
 }  // namespace
 
-void writePlot(const PlotRecorder& rec, const std::string& title, int fd, const std::string& nameForErrors)
+void writePlot(const PlotRecorder& rec, const std::string& title, AtomicOutput& output)
 {
-    const PlotLayout& l = rec.layout();
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, l.width, l.height), cairo_surface_destroy);
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> context(cairo_create(surface.get()), cairo_destroy);
-    cairo_t* cr = context.get();
-
-    colour(cr, background);
-    cairo_paint(cr);
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    colour(cr, ink);
-    label(cr, title, l.plotLeft, l.meterTop * 0.5, 13.0, 0.0);
-
-    lane(cr, l, l.meterTop, l.meterBottom, "CONTROL");
-    lane(cr, l, l.leftLaneTop, l.leftLaneBottom, "LEFT");
-    lane(cr, l, l.rightLaneTop, l.rightLaneBottom, "RIGHT");
-    meterGrid(cr, l);
-    timeAxis(cr, rec);
-    envelope(cr, rec, false, l.leftLaneTop, l.leftLaneBottom, leftInk);
-    envelope(cr, rec, true, l.rightLaneTop, l.rightLaneBottom, rightInk);
-    meterTrace(cr, rec);
-
-    cairo_surface_flush(surface.get());
-    int target = fd;
-    const cairo_status_t status = cairo_surface_write_to_png_stream(surface.get(), writeToFd, &target);
-    if (status != CAIRO_STATUS_SUCCESS)
-        throw RenderError(nameForErrors + ": cannot write the plot (" + cairo_status_to_string(status) + ")");
+    const Graphics graphics;
+    const std::unique_ptr<Hardware::Canvas> canvas = plotCanvases()(rec.layout().width, rec.layout().height);
+    draw(*canvas->draw(1.0), rec, title);
+    const std::vector<std::uint8_t> png = Hardware::pngOf(*canvas);
+    if (png.empty())
+        throw RenderError(output.target() + ": cannot write the plot (the PNG encoder failed)");
+    output.write(png.data(), png.size());
 }
 
 }  // namespace Sorvik::Render

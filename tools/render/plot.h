@@ -65,7 +65,11 @@ private:
     std::vector<Column> cols;
 };
 
-// Draws the picture and writes it as PNG to `fd`; throws RenderError.
-void writePlot(const PlotRecorder& recorder, const std::string& title, int fd, const std::string& nameForErrors);
+class AtomicOutput;
+
+// Draws the picture through the drawing surface of the faceplate (Cairo
+// natively, GDI+ on Windows) and writes it as PNG into `output`; throws
+// RenderError.
+void writePlot(const PlotRecorder& recorder, const std::string& title, AtomicOutput& output);
 
 }  // namespace Sorvik::Render

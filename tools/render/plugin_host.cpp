@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plugin_host.h"
 
+#include "module_loader.h"
 #include "params/params.h"
 #include "preset_file.h"
 #include "render_error.h"
@@ -11,7 +12,6 @@
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
-#include "public.sdk/source/vst/hosting/module.h"
 #include "public.sdk/source/vst/hosting/parameterchanges.h"
 #include "public.sdk/source/vst/hosting/plugprovider.h"
 #include "public.sdk/source/vst/hosting/processdata.h"
@@ -94,7 +94,7 @@ struct PluginHost::Impl {
 void PluginHost::Impl::load(const std::string& bundlePath)
 {
     std::string error;
-    module = VST3::Hosting::Module::create(bundlePath, error);
+    module = loadModule(bundlePath, error);
     if (!module)
         throw RenderError("cannot load the bundle " + bundlePath + ": " + oneLine(error));
 

@@ -3,8 +3,7 @@
 
 #include "preset_file.h"
 #include "render_error.h"
-
-#include <filesystem>
+#include "utf8_path.h"
 
 namespace Sorvik::Render {
 
@@ -42,7 +41,7 @@ void prepareSavedPreset(const Options& options, PluginHost& host, const Resolved
     if (options.savePreset.empty())
         return;
     const PlugInStates states = host.saveStates(settings.chosen);
-    const std::string name = std::filesystem::path(options.savePreset).stem().string();
+    const std::string name = utf8Text(utf8Path(options.savePreset).stem());
     const FileBytes file = Presets::presetFile(states.component, states.controller, name);
     if (file.empty())
         throw RenderError(options.savePreset + ": the preset could not be put together");

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <unistd.h>
 
 namespace Sorvik::Render {
 namespace {
@@ -25,8 +24,6 @@ std::string progressLine(double fraction, int width)
     std::snprintf(tail, sizeof tail, "] %3d%%", percent);
     return line + tail;
 }
-
-bool stderrIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 Progress::Progress(std::int64_t totalFrames, int sampleRate, bool enabled)
     : total(totalFrames),
@@ -58,7 +55,7 @@ void Progress::finish()
     if (lastPercent < 0)
         return;
     // Erase the bar, so the next line (an error, say) starts clean.
-    std::fprintf(stderr, "\r\033[K");
+    std::fprintf(stderr, "\r%*s\r", static_cast<int>(progressLine(0.0, barWidth).size()), "");
     std::fflush(stderr);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A one-line progress bar on stderr, redrawn in place; shown only when
-// stderr is a terminal and the file is long enough to wait for.
+// stderr is a terminal (console.h) and the file is long enough to wait for.
+// Plain characters and carriage returns only, so that it fits any console,
+// a classic Windows one included.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +34,5 @@ private:
     bool active;
     int lastPercent = -1;
 };
-
-// True when stderr is a terminal.
-bool stderrIsTerminal();
 
 }  // namespace Sorvik::Render

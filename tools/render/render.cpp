@@ -3,16 +3,17 @@
 
 #include "atomic_output.h"
 #include "audio_file.h"
+#include "console.h"
 #include "plot.h"
 #include "plugin_host.h"
 #include "preset_files.h"
 #include "progress.h"
 #include "render_error.h"
 #include "song.h"
+#include "utf8_path.h"
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -55,11 +56,10 @@ SampleFormat outputFormat(const Options& options, const AudioInfo& input, const 
 
 std::string plotTitle(const Options& options)
 {
-    namespace fs = std::filesystem;
-    std::string title =
-        fs::path(options.input).filename().string() + "  ->  " + fs::path(options.output).filename().string();
+    const auto name = [](const std::string& path) { return utf8Text(utf8Path(path).filename()); };
+    std::string title = name(options.input) + "  ->  " + name(options.output);
     if (!options.presetFile.empty())
-        title += "   " + fs::path(options.presetFile).filename().string();
+        title += "   " + name(options.presetFile);
     if (!options.preset.empty())
         title += "   preset " + options.preset;
     for (const Setting& s : options.settings)
@@ -215,7 +215,7 @@ RenderSummary renderFile(const Options& options, const std::string& bundlePath)
 
     writer.close();
     if (plot)
-        writePlot(*plot, plotTitle(options), plotOutput->fd(), options.plot);
+        writePlot(*plot, plotTitle(options), *plotOutput);
     output.commit();
     if (plotOutput)
         plotOutput->commit();

@@ -3,20 +3,18 @@
 #include "render.h"
 
 #include "skin/gdi_canvas.h"
+#include "skin/png.h"
 
 #include <windows.h>
-#include <gdiplus.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace Sorvik::Snapshot {
 
 namespace {
-
-namespace Gdi = Gdiplus::DllExports;
-
-// GDI+'s built-in PNG encoder.
-constexpr CLSID pngEncoder = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 
 std::wstring wide(const std::string& s)
 {
@@ -31,23 +29,14 @@ std::wstring wide(const std::string& s)
 
 Hardware::CanvasMaker canvasMaker() { return Hardware::GdiCanvas::maker(); }
 
-// GDI's text leaves the alpha byte of a 32-bit bitmap at 0, so the picture
-// is saved without alpha.
 bool writePng(const Hardware::Canvas& canvas, const std::string& path)
 {
-    const auto& gdi = static_cast<const Hardware::GdiCanvas&>(canvas);
-    if (!gdi.bits())
+    const std::vector<std::uint8_t> png = Hardware::pngOf(canvas);
+    if (png.empty())
         return false;
-    GdiFlush();
-    Gdiplus::GpBitmap* bitmap = nullptr;
-    if (Gdi::GdipCreateBitmapFromScan0(gdi.width(), gdi.height(), gdi.width() * 4, PixelFormat32bppRGB,
-                                       reinterpret_cast<BYTE*>(const_cast<std::uint32_t*>(gdi.bits())),
-                                       &bitmap) != Gdiplus::Ok)
-        return false;
-    const std::wstring file = wide(path);
-    const bool saved = Gdi::GdipSaveImageToFile(bitmap, file.c_str(), &pngEncoder, nullptr) == Gdiplus::Ok;
-    Gdi::GdipDisposeImage(bitmap);
-    return saved;
+    std::ofstream file(std::filesystem::path(wide(path)), std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return file.good();
 }
 
 // User and kernel time of this process so far.

@@ -67,6 +67,15 @@ void unregisterPending(int slot)
 
 std::string errnoText() { return std::strerror(errno); }
 
+// A file the user marked read-only is not replaced behind their back (a
+// rename would, and so would root's writes).
+void refuseReadOnly(const std::string& target)
+{
+    struct stat status {};
+    if (::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0)
+        throw RenderError(target + ": is read-only; it is left as it is");
+}
+
 }  // namespace
 
 AtomicOutput::AtomicOutput(const std::string& target) : targetPath(target)
@@ -75,6 +84,7 @@ AtomicOutput::AtomicOutput(const std::string& target) : targetPath(target)
     std::error_code ec;
     if (fs::is_directory(fs::path(target), ec))
         throw RenderError(target + ": is a directory");
+    refuseReadOnly(target);
     const fs::path path(target);
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     // Beside the target, so that the final rename stays on one file system.

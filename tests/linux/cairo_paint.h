@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a window showing the panel should hold on Linux: a full paint of one
+// state through Cairo, as sorvik-snapshot draws it.
+#pragma once
+
+#include "editor/picture.h"
+
+#include "params/params.h"
+
+namespace Sorvik::Testing {
+
+Picture cairoPaint(int appearance, const ParamValues& values, double meter, double scale);
+
+}  // namespace Sorvik::Testing

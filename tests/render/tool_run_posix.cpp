@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tool_run.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace Sorvik::Render::Testing {
+namespace {
+
+std::string quoted(const std::string& arg)
+{
+    std::string q = "'";
+    for (char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+}  // namespace
+
+ToolRun runTool(const std::string& tool, const ScratchDir& dir, const std::vector<std::string>& args)
+{
+    std::string command = quoted(tool);
+    for (const std::string& arg : args)
+        command += " " + quoted(arg);
+    const std::string outFile = dir.path("stdout.txt");
+    const std::string errFile = dir.path("stderr.txt");
+    command += " >" + quoted(outFile) + " 2>" + quoted(errFile) + " </dev/null";
+    const int status = std::system(command.c_str());
+    ToolRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readText(outFile);
+    run.err = readText(errFile);
+    std::filesystem::remove(outFile);
+    std::filesystem::remove(errFile);
+    return run;
+}
+
+bool interruptTool(const std::string& tool, const std::vector<std::string>& args, const std::function<bool()>& ready)
+{
+    std::vector<std::string> words{tool};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int fd : {1, 2})
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const bool started = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!started)
+        return false;
+    int status = 0;
+    while (!ready()) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    kill(pid, SIGINT);
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status);
+}
+
+std::string bundleLibrary(const std::string& name) { return "Contents/x86_64-linux/" + name + ".so"; }
+
+const std::string lineEnd = "\n";
+
+}  // namespace Sorvik::Render::Testing

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a window showing the panel should hold on Windows: a full paint of
+// one state through GDI+ and GDI's text, as the editor and sorvik-snapshot
+// draw it there.
+#pragma once
+
+#include "editor/picture.h"
+
+#include "params/params.h"
+
+namespace Sorvik::Testing {
+
+Picture gdiPaint(int appearance, const ParamValues& values, double meter, double scale);
+
+}  // namespace Sorvik::Testing

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the plot is drawn on: a Cairo image natively, a GDI bitmap through
+// GDI+ on Windows; the same drawing operations on both.
+#pragma once
+
+#include "skin/canvas.h"
+
+namespace Sorvik::Render {
+
+Hardware::CanvasMaker plotCanvases();
+
+}  // namespace Sorvik::Render
