@@ -16,20 +16,18 @@ using Steinberg::Vst::ParamID;
 
 namespace {
 
-// The parameter of the strip under the point, if any: the only areas that
-// answer a double-click or the wheel.
 // The element under a point in panel pixels, if any.
 const Panel::Element* elementAt(double x, double y)
 {
     return Panel::elementAt({static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))});
 }
 
-std::optional<ParamID> columnAt(double x, double y)
+// The control under the point that a drag moves, if any: the only ones that
+// answer a double-click or the wheel.
+const Panel::Element* controlAt(double x, double y)
 {
     const Panel::Element* element = elementAt(x, y);
-    if (!element || element->area != Panel::Area::Column)
-        return std::nullopt;
-    return element->target.value;
+    return element && Panel::drags(element->area) ? element : nullptr;
 }
 
 }  // namespace
@@ -56,17 +54,23 @@ void Gestures::press(double x, double y)
         applyPreset(static_cast<int>(target));
         break;
     case Area::Column:
+    case Area::PhaseControl: {
+        const ParamID tag = tagOf(*element);
         lastY = y;
-        editTag = static_cast<std::int32_t>(target);
-        controller.beginEdit(target);
+        editTag = static_cast<std::int32_t>(tag);
+        dragPerFaderPixel = 1.0 / element->travel;
+        restTag = -1;
+        controller.beginEdit(tag);
         window.captureMouse();
         break;
+    }
     case Area::BypassRocker:
         toggleBypass();
         break;
     case Area::ModeKey:
     case Area::WaveformKey:
     case Area::RangeKey:
+    case Area::SyncKey:
         stepSelector(target);
         break;
     case Area::Meter:
@@ -80,14 +84,13 @@ void Gestures::move(double y, bool shift)
     if (!dragging())
         return;
     const auto tag = static_cast<ParamID>(editTag);
-    const double v = controller.getParamNormalized(tag);
     const double perPixel = shift                             ? fineDragPerPixel
-                            : controller.appearance == Silver ? faderDragPerPixel
+                            : controller.appearance == Silver ? dragPerFaderPixel
                                                               : dragPerPixel;
     // Relative to the last position and clamped at every move, so dragging
     // past an end and back moves the value again at once. Sent even when the
     // value stands still at an end.
-    change(tag, snapToStep(tag, v + (lastY - y) * perPixel));
+    change(tag, moved(tag, (lastY - y) * perPixel));
     lastY = y;
 }
 
@@ -111,22 +114,26 @@ void Gestures::doubleClick(double x, double y)
 {
     if (dragging())
         endDrag();
-    // Only the columns answer: the second click of a quick double-click on a
-    // key, the rocker, a preset or an appearance key is not a press.
-    const std::optional<ParamID> tag = columnAt(x, y);
-    if (tag)
-        oneShot(*tag, snapToStep(*tag, specOf(*tag).defaultNormalized));
+    // Only the controls that drag answer: the second click of a quick
+    // double-click on a key, the rocker, a preset or an appearance key is not
+    // a press.
+    const Panel::Element* control = controlAt(x, y);
+    if (!control)
+        return;
+    const ParamID tag = tagOf(*control);
+    oneShot(tag, snapToStep(tag, specOf(tag).defaultNormalized));
 }
 
 void Gestures::wheel(double x, double y, int delta)
 {
-    const std::optional<ParamID> column = columnAt(x, y);
-    if (!column)
+    const Panel::Element* control = controlAt(x, y);
+    if (!control)
         return;
-    const ParamID tag = *column;
-    const double value =
-        snapToStep(tag, controller.getParamNormalized(tag) + static_cast<double>(delta) / wheelNotch * wheelStep);
-    // Over the column being dragged the host already has an open edit for
+    const ParamID tag = tagOf(*control);
+    const int steps = specOf(tag).stepCount;
+    const double notch = steps > 0 ? 1.0 / steps : wheelStep;
+    const double value = moved(tag, static_cast<double>(delta) / wheelNotch * notch);
+    // Over the control being dragged the host already has an open edit for
     // this tag; a nested begin/end would close the drag's edit early.
     if (editTag == static_cast<std::int32_t>(tag))
         change(tag, value);
@@ -144,6 +151,24 @@ void Gestures::cancel()
 {
     if (dragging())
         endDrag();
+}
+
+ParamID Gestures::tagOf(const Panel::Element& element) const
+{
+    return Panel::targetAt(element, controller.getParamNormalized(Sync)).value;
+}
+
+double Gestures::moved(ParamID tag, double by)
+{
+    if (restTag != tag) {
+        restTag = tag;
+        rest = 0;
+    }
+    // A continuous value lands where it was moved to, and nothing is left.
+    const double wanted = controller.getParamNormalized(tag) + rest + by;
+    const double value = snapToStep(tag, wanted);
+    rest = clamp01(wanted) - value;
+    return value;
 }
 
 void Gestures::endDrag()

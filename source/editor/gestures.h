@@ -6,19 +6,20 @@
 #pragma once
 
 #include "controller/controller.h"
+#include "panel/layout.h"
 
 #include <cstdint>
 
 namespace Sorvik::Editor {
 
-// Normalized change per pixel of vertical drag.
+// Normalized change per pixel of vertical drag. In "SILVER" a drag moves a
+// control over its range in as many pixels as its fader's travel (86 for the
+// strips), so the cap follows the mouse.
 inline constexpr double dragPerPixel = 0.006;       // about 167 pixels for the full range
 inline constexpr double fineDragPerPixel = 0.0005;  // Shift held: 2000 pixels
-// "SILVER" shows faders with an 86-pixel travel, so the cap follows the mouse.
-inline constexpr double faderDragPerPixel = 1.0 / 86.0;
 
-// One notch of a standard wheel (120 units) moves this far; other amounts in
-// proportion.
+// One notch of a standard wheel (120 units) moves this far, a list one value;
+// other amounts in proportion.
 inline constexpr double wheelStep = 0.025;
 inline constexpr int wheelNotch = 120;
 
@@ -67,6 +68,10 @@ public:
     std::int32_t draggedTag() const { return editTag; }
 
 private:
+    // The parameter an element edits now (the Rate column's is Note at Tempo).
+    Steinberg::Vst::ParamID tagOf(const Panel::Element& element) const;
+    // Where the value lands when moved by `by`; see `rest`.
+    double moved(Steinberg::Vst::ParamID tag, double by);
     void endDrag();
     // Set on the controller, tell the host, show it: one step of an edit.
     void change(Steinberg::Vst::ParamID tag, double value);
@@ -79,8 +84,15 @@ private:
 
     Controller& controller;
     EditorWindow& window;
-    std::int32_t editTag = -1;  // the parameter being dragged, -1 when idle
-    double lastY = 0;           // vertical position of the drag's last press or move
+    std::int32_t editTag = -1;     // the parameter being dragged, -1 when idle
+    double lastY = 0;              // vertical position of the drag's last press or move
+    double dragPerFaderPixel = 0;  // per pixel in "SILVER": 1 / the dragged fader's travel
+    // A list (Note) takes the value nearest to where a drag or the wheel
+    // moved it; the part of that travel no step has used yet is kept for the
+    // next move of the same parameter, so slow drags and small wheel turns
+    // add up to steps as they would on a continuous control.
+    std::int64_t restTag = -1;
+    double rest = 0;
 };
 
 }  // namespace Sorvik::Editor

@@ -129,9 +129,12 @@ std::optional<Vst::ParamID> PanelView::parameterAt(int deviceX, int deviceY) con
 {
     const Panel::Point p{static_cast<int>(std::floor(panelX(deviceX))), static_cast<int>(std::floor(panelY(deviceY)))};
     const Panel::Element* element = Panel::elementAt(p);
-    if (!element || element->target.kind != Panel::Target::Kind::Parameter)
+    if (!element)
         return std::nullopt;
-    return element->target.value;
+    const Panel::Target target = Panel::targetAt(*element, getController()->getParamNormalized(Sync));
+    if (target.kind != Panel::Target::Kind::Parameter)
+        return std::nullopt;
+    return target.value;
 }
 
 tresult PLUGIN_API PanelView::findParameter(int32 xPos, int32 yPos, Vst::ParamID& resultTag)

@@ -49,8 +49,9 @@ public:
     Steinberg::tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) override;
 
     // The parameter of the knob, fader, selector key or rocker at a point of
-    // the view (device pixels); kResultFalse elsewhere, the preset and
-    // appearance keys included.
+    // the view (device pixels), as it edits it now (the Rate column's is
+    // Note at Tempo); kResultFalse elsewhere, the preset and appearance keys
+    // included.
     Steinberg::tresult PLUGIN_API findParameter(Steinberg::int32 xPos, Steinberg::int32 yPos,
                                                 Steinberg::Vst::ParamID& resultTag) override;
 

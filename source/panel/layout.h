@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's elements, written once: where the painter draws each key,
-// strip, the rocker and the meter, where a press answers, and what each one
-// edits. The faceplate renderer places its controls from this table and the
-// editor hit-tests the mouse against it, so the two cannot drift apart.
+// strip, the rocker, the meter and the Phase control, where a press answers,
+// and what each one edits. The faceplate renderer places its controls from
+// this table and the editor hit-tests the mouse against it, so the two cannot
+// drift apart.
 #pragma once
 
 #include "panel/geometry.h"
@@ -25,7 +26,12 @@ enum class Area {
     WaveformKey,
     RangeKey,
     Meter,  // shows the position; edits nothing and answers no press
+    SyncKey,
+    PhaseControl,  // a small knob (a short fader in "SILVER") with its title and readout
 };
+
+// The controls a drag moves; they also answer a double-click and the wheel.
+constexpr bool drags(Area area) { return area == Area::Column || area == Area::PhaseControl; }
 
 // What an element changes when it is used.
 struct Target {
@@ -47,6 +53,13 @@ struct Element {
     // Empty for the meter.
     Rect hit;
     Target target;
+    // What it edits instead while Sync is at Tempo; Kind::Nothing where that
+    // is the same. Read it through targetAt.
+    Target atTempo;
+    // For a control that drags: the travel of its fader in "SILVER", in
+    // panel pixels. The fader is drawn that long, and a drag there moves the
+    // value over its range in as many pixels, so the cap follows the mouse.
+    int travel = 0;
 };
 
 inline constexpr int appearanceCount = Sorvik::appearanceCount;
@@ -54,43 +67,57 @@ inline constexpr int presetCount = static_cast<int>(Mini::presets.size());
 // One strip for each continuous parameter, Rate to Slew.
 inline constexpr int columnCount = Slew + 1;
 inline constexpr int keyHeight = 29;
+inline constexpr int stripTravel = 86;
+inline constexpr int phaseTravel = 40;
 
 namespace Detail {
 
 constexpr Target parameter(std::uint32_t tag) { return {Target::Kind::Parameter, tag}; }
 
-constexpr std::array<Element, appearanceCount + presetCount + columnCount + 5> makeElements()
+// An element that a press uses at once (a key, the rocker) or not at all
+// (the meter): it edits the same thing at every Sync and drags nothing.
+constexpr Element pressed(Area area, int index, Rect face, Rect hit, Target target)
 {
-    std::array<Element, appearanceCount + presetCount + columnCount + 5> table{};
+    return {area, index, face, hit, target, {}, 0};
+}
+
+constexpr std::size_t elementCount = appearanceCount + presetCount + columnCount + 7;
+
+constexpr std::array<Element, elementCount> makeElements()
+{
+    std::array<Element, elementCount> table{};
     std::size_t n = 0;
     // Three 82-pixel keys 88 apart; each area runs on to the next key.
     for (int i = 0; i < appearanceCount; ++i)
-        table[n++] = {Area::AppearanceKey,
-                      i,
-                      {600 + 88 * i, 44, 82, keyHeight},
-                      {600 + 88 * i, 44, 88, 31},
-                      {Target::Kind::Appearance, static_cast<std::uint32_t>(i)}};
+        table[n++] = pressed(Area::AppearanceKey, i, {600 + 88 * i, 44, 82, keyHeight}, {600 + 88 * i, 44, 88, 31},
+                             {Target::Kind::Appearance, static_cast<std::uint32_t>(i)});
     // Five 156-pixel keys 164 apart; the row's area ends at x 859.
     for (int i = 0; i < presetCount; ++i)
-        table[n++] = {Area::PresetKey,
-                      i,
-                      {40 + 164 * i, 128, 156, keyHeight},
-                      {40 + 164 * i, 128, 164, 30},
-                      {Target::Kind::Preset, static_cast<std::uint32_t>(i)}};
+        table[n++] = pressed(Area::PresetKey, i, {40 + 164 * i, 128, 156, keyHeight}, {40 + 164 * i, 128, 164, 30},
+                             {Target::Kind::Preset, static_cast<std::uint32_t>(i)});
     // Seven 104-pixel strips 116 apart, with dead gaps between them; a
-    // strip's area starts below its title.
+    // strip's area starts below its title. The Rate column sets the note
+    // value while the oscillator follows the tempo.
     for (int k = 0; k < columnCount; ++k)
         table[n++] = {Area::Column,
                       k,
                       {40 + 116 * k, 195, 104, 173},
                       {40 + 116 * k, 203, 104, 167},
-                      parameter(static_cast<std::uint32_t>(k))};
-    table[n++] = {Area::ModeKey, 0, {40, 399, 150, keyHeight}, {40, 399, 150, 30}, parameter(Mode)};
-    table[n++] = {Area::WaveformKey, 0, {212, 399, 180, keyHeight}, {212, 399, 180, 30}, parameter(Waveform)};
-    table[n++] = {Area::RangeKey, 0, {412, 399, 108, keyHeight}, {412, 399, 108, 30}, parameter(Range)};
+                      parameter(static_cast<std::uint32_t>(k)),
+                      k == Rate ? parameter(Note) : Target{},
+                      stripTravel};
+    table[n++] = pressed(Area::ModeKey, 0, {40, 399, 150, keyHeight}, {40, 399, 150, 30}, parameter(Mode));
+    table[n++] = pressed(Area::WaveformKey, 0, {212, 399, 180, keyHeight}, {212, 399, 180, 30}, parameter(Waveform));
+    table[n++] = pressed(Area::RangeKey, 0, {412, 399, 108, keyHeight}, {412, 399, 108, 30}, parameter(Range));
     // The rocker answers over its caption, lamp and state legend too.
-    table[n++] = {Area::BypassRocker, 0, {720, 395, 59, 36}, {706, 396, 146, 38}, parameter(Bypass)};
-    table[n++] = {Area::Meter, 0, {562, 387, 125, 105}, {}, {}};
+    table[n++] = pressed(Area::BypassRocker, 0, {720, 395, 59, 36}, {706, 396, 146, 38}, parameter(Bypass));
+    table[n++] = pressed(Area::Meter, 0, {562, 387, 125, 105}, {}, {});
+    // Below the Range key, with its caption above it.
+    table[n++] = pressed(Area::SyncKey, 0, {412, 456, 108, keyHeight}, {412, 456, 108, 30}, parameter(Sync));
+    // Below the rocker: the control on the left, title and readout right of
+    // it; the area is all of it.
+    constexpr Rect phase{704, 436, 150, 76};
+    table[n++] = {Area::PhaseControl, 0, phase, phase, parameter(Phase), Target{}, phaseTravel};
     return table;
 }
 
@@ -134,6 +161,17 @@ constexpr bool areasApartAndOnThePanel()
 
 // A press finds at most one element, so the order of the table does not matter.
 static_assert(Detail::areasApartAndOnThePanel());
+
+// Whether a Sync value (normalized, cleaned as the processor cleans it)
+// has the oscillator follow the tempo.
+inline bool atTempo(double sync) { return isOn(clamp01(sync)); }
+
+// What an element edits at a Sync value: the painter shows it, and the
+// gestures, the host's context menu and its parameter finder act on it.
+inline Target targetAt(const Element& e, double sync)
+{
+    return atTempo(sync) && e.atTempo.kind != Target::Kind::Nothing ? e.atTempo : e.target;
+}
 
 // The element whose hit area holds the point, if any; the areas do not overlap.
 constexpr const Element* elementAt(Point p)

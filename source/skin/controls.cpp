@@ -31,61 +31,64 @@ void stroke(Surface& g, float cx, float cy, float r1, float r2, double radians, 
 
 }  // namespace
 
-void Skin::knob(Surface& g, float cx, float cy, double value, int appearance, Color scaleColor, Color pointerColor)
+void Skin::knob(Surface& g, float cx, float cy, double value, int appearance, Color scaleColor, Color pointerColor,
+                float size)
 {
     const bool warm = appearance == Vintage;
+    // Every length of the knob, pens included, in proportion to its size.
+    const auto s = [size](float length) { return length * size; };
 
-    g.drawArc(circle(cx, cy, 43), 135, 270, {scaleColor.withAlpha(0x4B), 0.7f});
+    g.drawArc(circle(cx, cy, s(43)), 135, 270, {scaleColor.withAlpha(0x4B), s(0.7f)});
 
     for (int i = 0; i <= 20; ++i) {
         const double theta = degrees(13.5 * i - 135);
         if (i % 5 == 0)
-            stroke(g, cx, cy, 39, 46, theta, {scaleColor, 1.3f});
+            stroke(g, cx, cy, s(39), s(46), theta, {scaleColor, s(1.3f)});
         else
-            stroke(g, cx, cy, 41, 44, theta, {scaleColor, 0.7f});
+            stroke(g, cx, cy, s(41), s(44), theta, {scaleColor, s(0.7f)});
     }
 
     // Overlapping translucent discs: a shadow that darkens toward the middle.
     for (int m = 43; m >= 34; --m) {
         const auto alpha = static_cast<std::uint32_t>(8 + (43 - m));
-        g.fillEllipse(circle(cx + 2, cy + 5, static_cast<float>(m)), Fill::solid(Color(alpha << 24)));
+        g.fillEllipse(circle(cx + s(2), cy + s(5), s(static_cast<float>(m))), Fill::solid(Color(alpha << 24)));
     }
 
-    litDisc(g, cx, cy, 36, 0xFF626860, 0xFF060A09);
-    g.drawEllipse(circle(cx, cy, 36), {0xFF0B0F0D, 1});
+    litDisc(g, cx, cy, s(36), 0xFF626860, 0xFF060A09);
+    g.drawEllipse(circle(cx, cy, s(36)), {0xFF0B0F0D, s(1)});
 
-    litDisc(g, cx, cy - 1, 33, warm ? 0xFF696350 : 0xFF556367, 0xFF0F1313);
+    litDisc(g, cx, cy - s(1), s(33), warm ? 0xFF696350 : 0xFF556367, 0xFF0F1313);
 
     for (int k = 0; k < 48; ++k) {
         const double radians = k * std::numbers::pi / 24;
         const int v = static_cast<int>((std::cos(radians + 0.65) + 1) * 0.5 * 54 + 20);
         const Color shade = warm ? Color::rgb(v + 10, v + 6, v - 3) : Color::rgb(v, v + 7, v + 9);
-        stroke(g, cx, cy, 29, 33, radians, {shade, 1.5f});
+        stroke(g, cx, cy, s(29), s(33), radians, {shade, s(1.5f)});
     }
 
-    litDisc(g, cx, cy - 1, 28, warm ? 0xFF635E4B : 0xFF505F67, warm ? 0xFF1C1D17 : 0xFF161F24);
-    g.drawEllipse(circle(cx, cy - 1, 28), {0x64969B8C, 0.65f});
+    litDisc(g, cx, cy - s(1), s(28), warm ? 0xFF635E4B : 0xFF505F67, warm ? 0xFF1C1D17 : 0xFF161F24);
+    g.drawEllipse(circle(cx, cy - s(1), s(28)), {0x64969B8C, s(0.65f)});
 
     for (int r = 9; r <= 24; r += 3)
-        g.drawEllipse(circle(cx, cy - 1, static_cast<float>(r)), {warm ? 0x0AB1A16E : 0x0CC3DAE1, 0.6f});
+        g.drawEllipse(circle(cx, cy - s(1), s(static_cast<float>(r))), {warm ? 0x0AB1A16E : 0x0CC3DAE1, s(0.6f)});
 
     g.part(Layer::Moving);
     const double phi = degrees(270 * value - 135);
-    stroke(g, cx + 1, cy + 1, 12, 25, phi, {0x91000000, 4});
-    stroke(g, cx, cy, 12, 25, phi, {pointerColor, 3.3f});
-    stroke(g, cx - 0.3f, cy - 0.4f, 13, 24, phi, {0x96FFF4C6, 0.9f});
+    stroke(g, cx + s(1), cy + s(1), s(12), s(25), phi, {0x91000000, s(4)});
+    stroke(g, cx, cy, s(12), s(25), phi, {pointerColor, s(3.3f)});
+    stroke(g, cx - s(0.3f), cy - s(0.4f), s(13), s(24), phi, {0x96FFF4C6, s(0.9f)});
 }
 
-void Skin::fader(Surface& g, float x, float t, double value, Color tickColor, Color indicatorColor)
+void Skin::fader(Surface& g, float x, float t, double value, Color tickColor, Color indicatorColor, float travel)
 {
-    constexpr float travel = 86;
     const float c = t + travel - travel * static_cast<float>(value);
 
-    g.fillRectangle({x - 34, t - 11, 68, 110},
-                    Fill::linear({x - 34, t - 11}, {x - 34, t + 99}, 0x50B4BFC5, 0x5AECF1F3));
+    // Plate, scale and slot run the travel and a margin beyond its ends.
+    g.fillRectangle({x - 34, t - 11, 68, travel + 24},
+                    Fill::linear({x - 34, t - 11}, {x - 34, t + (travel + 13)}, 0x50B4BFC5, 0x5AECF1F3));
 
     for (int i = 0; i <= 10; ++i) {
-        const float y = t + 8.6f * static_cast<float>(i);
+        const float y = t + travel / 10 * static_cast<float>(i);
         const bool major = i % 5 == 0;
         const float length = major ? 11.0f : 5.0f;
         const Pen pen{tickColor, major ? 1.0f : 0.6f};
@@ -93,10 +96,10 @@ void Skin::fader(Surface& g, float x, float t, double value, Color tickColor, Co
         g.drawLine({x + 19, y}, {x + 19 + length, y}, pen);
     }
 
-    g.drawLine({x - 4, t - 5}, {x - 4, t + 91}, {0xFF68747B, 1.5f});
-    g.drawLine({x + 5, t - 5}, {x + 5, t + 91}, {0xFFF3F8FA, 1.3f});
-    g.fillRectangle({x - 3, t - 5, 7, 96}, Fill::solid(0xFF0C151A));
-    g.drawLine({x - 2, t - 4}, {x - 2, t + 90}, {0xFF03080D, 1});
+    g.drawLine({x - 4, t - 5}, {x - 4, t + (travel + 5)}, {0xFF68747B, 1.5f});
+    g.drawLine({x + 5, t - 5}, {x + 5, t + (travel + 5)}, {0xFFF3F8FA, 1.3f});
+    g.fillRectangle({x - 3, t - 5, 7, travel + 10}, Fill::solid(0xFF0C151A));
+    g.drawLine({x - 2, t - 4}, {x - 2, t + (travel + 4)}, {0xFF03080D, 1});
 
     // The cap, its shadow first.
     g.part(Layer::Moving);

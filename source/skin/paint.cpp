@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The front panel as a whole: nameplate, appearance and preset banks, the
-// control section, legends and footer, and the order in which everything is
-// drawn over the background.
+// control section with the tempo controls, legends and footer, and the order
+// in which everything is drawn over the background.
 #include "panel/layout.h"
 #include "skin/draw_helpers.h"
 #include "skin/skin.h"
@@ -33,6 +33,7 @@ const Look& lookOf(int appearance)
 
 constexpr const wchar_t* modeLegends[3] = {L"MANUAL", L"LFO", L"EXTERNAL"};
 constexpr const wchar_t* waveLegends[4] = {L"TRIANGLE", L"SAW UP", L"SAW DOWN", L"SQUARE"};
+constexpr const wchar_t* syncLegends[2] = {L"FREE", L"TEMPO"};
 
 // A tribute to the designers of the hardware; the interpretation is ours.
 constexpr const wchar_t* creditLine = L"W ho\u0142dzie konstruktorom  \u00B7  Cyfrowa interpretacja: Sorvik DSP";
@@ -114,6 +115,13 @@ void controlSection(Surface& g, const ParamValues& values, int appearance, const
     const bool tenfold = isOn(clamp01(values[Range]));
     keyAt(g, Panel::element(Area::RangeKey), tenfold ? L"x10" : L"x1", false, appearance);
 
+    // The Sync key under the Range key, its caption above it as the others'.
+    const Panel::Element& sync = Panel::element(Area::SyncKey);
+    const RectF face = rectF(sync.face);
+    g.part(Layer::Fixed);
+    arial(g, L"SYNC", {face.x, face.y - 20, face.width, 17}, 9, palette.scaleColor, true, true);
+    keyAt(g, sync, syncLegends[Panel::atTempo(values[Sync]) ? 1 : 0], false, appearance);
+
     // A Bypass value that is not a number is cleaned to 0, as the processor
     // does, so the rocker shows what is heard.
     const bool processing = !isOn(clamp01(values[Bypass]));
@@ -123,13 +131,20 @@ void controlSection(Surface& g, const ParamValues& values, int appearance, const
     g.element(nullptr);
 }
 
-void legendsAndFooter(Surface& g, const Look& look, const Skin::Palette& palette)
+// The first legend says how the oscillator runs. The second lies over the
+// Sync key's box (not its face), so it is drawn again when the key changes.
+void legendsAndFooter(Surface& g, const ParamValues& values, const Look& look, const Skin::Palette& palette)
 {
-    arial(g, L"FREE-RUNNING LFO  /  SAVE SETTINGS WITH YOUR PROJECT", {42, 447, 490, 19}, 9, palette.scaleColor, false,
-          false);
+    g.part(Layer::Moving);
+    arial(g,
+          Panel::atTempo(values[Sync]) ? L"TEMPO-SYNCED LFO  /  SAVE SETTINGS WITH YOUR PROJECT"
+                                       : L"FREE-RUNNING LFO  /  SAVE SETTINGS WITH YOUR PROJECT",
+          {42, 447, 490, 19}, 9, palette.scaleColor, false, false);
+    g.part(Layer::Over);
     arial(g, L"FUNCTIONAL MODEL  /  NOT A COMPONENT-LEVEL EMULATION", {42, 472, 490, 17}, 8, palette.scaleColor, false,
           false);
 
+    g.part(Layer::Fixed);
     g.fillRectangle({40, 517, 820, 29}, Fill::linear({40, 517}, {40, 546}, look.footerTop, look.footerBottom));
     g.drawLine({40, 517}, {860, 517}, {0x50000000, 1});
     g.drawLine({40, 546}, {860, 546}, {0x2DFFFFFF, 1});
@@ -189,8 +204,10 @@ void Skin::paint(Surface& g, int appearance, const ParamValues& values, double m
     presetBank(g, values, appearance);
 
     for (int k = 0; k < Panel::columnCount; ++k) {
-        g.element(&Panel::element(Panel::Area::Column, k));
-        strip(g, k, values[static_cast<std::size_t>(k)], appearance, colors);
+        const Panel::Element& column = Panel::element(Panel::Area::Column, k);
+        const std::uint32_t shown = Panel::targetAt(column, values[Sync]).value;
+        g.element(&column);
+        strip(g, k, shown, values[shown], appearance, colors);
     }
     g.element(nullptr);
 
@@ -199,9 +216,10 @@ void Skin::paint(Surface& g, int appearance, const ParamValues& values, double m
     controlSection(g, values, appearance, colors);
     g.element(&Panel::element(Panel::Area::Meter));
     meter(g, meterValue);
+    g.element(&Panel::element(Panel::Area::PhaseControl));
+    phaseControl(g, values[Phase], appearance, colors);
     g.element(nullptr);
-    g.part(Layer::Fixed);
-    legendsAndFooter(g, look, colors);
+    legendsAndFooter(g, values, look, colors);
 
     screw(g, 34, 12, vintage);
     screw(g, 34, 548, vintage);

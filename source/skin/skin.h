@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Hardware::Skin paints the 900 x 560 hardware-style front panel from the
-// eleven parameter values, the appearance (0 "ORIGINAL", 1 "VINTAGE",
+// parameter values, the appearance (0 "ORIGINAL", 1 "VINTAGE",
 // 2 "SILVER") and the Control meter value. The editor holds one by value; it
 // owns the drawing library's session and the cached background texture.
 #pragma once
@@ -56,15 +56,25 @@ public:
 #endif
 
     // Drawing operations of the panel; none of them keeps anything.
-    static void knob(Surface& g, float cx, float cy, double value, int appearance, Color scaleColor,
-                     Color pointerColor);
-    static void fader(Surface& g, float x, float top, double value, Color tickColor, Color indicatorColor);
+    // A strip's knob has size 1 (a scale of radius 46); a smaller one is the
+    // same knob with every length and pen in proportion.
+    static void knob(Surface& g, float cx, float cy, double value, int appearance, Color scaleColor, Color pointerColor,
+                     float size = 1);
+    // The cap's centre line runs `travel` pixels down from `top` as the value
+    // falls from 1 to 0.
+    static void fader(Surface& g, float x, float top, double value, Color tickColor, Color indicatorColor,
+                      float travel = 86);
     static void text(Surface& g, const wchar_t* string, float x, float y, float width, float height, int size,
                      Color color, bool bold, bool centred, const wchar_t* face);
     static void key(Surface& g, float x, float y, float width, const wchar_t* label, bool lit, int appearance);
     static void rocker(Surface& g, bool processing, int appearance, Color labelColor);
-    static void strip(Surface& g, int k, double value, int appearance, const Palette& palette);
+    // Strip k showing parameter `tag` at its value: the column's own, or the
+    // one its panel element edits at the current Sync (Note in the Rate
+    // column at Tempo).
+    static void strip(Surface& g, int k, std::uint32_t tag, double value, int appearance, const Palette& palette);
     static void meter(Surface& g, double meterValue);
+    // The Phase control: title, knob (fader in "SILVER") and readout.
+    static void phaseControl(Surface& g, double value, int appearance, const Palette& palette);
     static void screw(Surface& g, float cx, float cy, bool vintage);
 
     // The preset row the values equal within 1e-5 on every tag, if any.

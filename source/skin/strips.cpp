@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The seven channel strips (title, sub-label, control and readout of tags 0
-// to 6) and the position meter with its needle.
+// to 6, Note in the Rate strip at Tempo), the Phase control and the position
+// meter with its needle.
 #include "panel/layout.h"
 #include "skin/polar.h"
 #include "skin/draw_helpers.h"
@@ -24,6 +25,8 @@ constexpr StripLabels stripLabels[7] = {
     {L"CONTOUR", L"P4 / GAIN LAW"}, {L"INPUT", L"P5 / LEVEL"},  {L"OUTPUT", L"DIGITAL TRIM *"},
     {L"SLEW", L"EDGE ROUNDING"},
 };
+// The Rate strip while it sets the note value.
+constexpr StripLabels noteLabels{L"RATE", L"P1 / NOTE VALUE"};
 
 struct StripColors {
     Color titleShadow;
@@ -39,15 +42,45 @@ const StripColors& stripColors(int appearance)
     return appearance == Vintage ? vintage : appearance == Silver ? silver : original;
 }
 
-// The plain value with two decimals and the unit; the base rate for Rate,
-// whatever the Range.
-void readoutText(int k, double value, wchar_t (&out)[64])
+// A note value by its name; any other value as the plain value with two
+// decimals and the unit (the base rate for Rate, whatever the Range).
+void readoutText(std::uint32_t tag, double value, wchar_t (&out)[64])
 {
+    if (tag == Note) {
+        widen(Mini::notes[static_cast<std::size_t>(stepIndex(Note, value))].name, out);
+        return;
+    }
     char narrow[64];
-    const auto tag = static_cast<std::uint32_t>(k);
     std::snprintf(narrow, sizeof narrow, "%.2f %s", normalizedToPlain(tag, value), Mini::specs[tag].unit);
     widen(narrow, out);
 }
+
+// A title engraved into the panel: its shadow a pixel below it.
+void engraved(Surface& g, const wchar_t* title, const RectF& box, const StripColors& colors, Color labelColor)
+{
+    arial(g, title, {box.x, box.y + 1, box.width, box.height}, 10, colors.titleShadow, true, true);
+    arial(g, title, box, 10, labelColor, true, true);
+}
+
+// The readout's window, a dark glass with a glare, in `box`; then its text,
+// which changes with the value.
+void readout(Surface& g, const RectF& box, const StripColors& colors, std::uint32_t tag, double value)
+{
+    const float x = box.x, y = box.y, w = box.width;
+    g.fillRectangle(box, Fill::solid(0xFF081215));
+    g.drawLine({x, y + 25}, {x + w, y + 25}, {colors.underline, 0.8f});
+    verticalGradient(g, {x + 2, y + 2, w - 4, 20}, 0xFF0E1E20, 0xFF1F302D);
+    verticalGradient(g, {x + 3, y + 3, w - 6, 8}, 0x1883A593, 0x0018302B);
+
+    g.part(Layer::Moving);
+    wchar_t text[64];
+    readoutText(tag, value, text);
+    Skin::text(g, text, x, y + 1, w, 23, 11, colors.readout, false, true, L"Consolas");
+}
+
+// Out-of-range values turn a control past its ends; only a value that is
+// not a number at all is taken as 0, so it cannot reach the rasteriser.
+double controlValue(double value) { return std::isfinite(value) ? value : 0.0; }
 
 }  // namespace
 
@@ -59,21 +92,24 @@ const Skin::Palette& Skin::palette(int appearance)
     return appearance == Vintage ? vintage : appearance == Silver ? silver : original;
 }
 
-void Skin::strip(Surface& g, int k, double value, int appearance, const Palette& palette)
+void Skin::strip(Surface& g, int k, std::uint32_t tag, double value, int appearance, const Palette& palette)
 {
     // The strip's column in the panel table: x0 its left edge, top the top
     // of its title.
-    const RectF column = rectF(Panel::element(Panel::Area::Column, k).face);
+    const Panel::Element& element = Panel::element(Panel::Area::Column, k);
+    const RectF column = rectF(element.face);
     const float x0 = column.x;
     const float top = column.y;
-    const StripLabels& labels = stripLabels[k];
+    const StripLabels& labels = tag == Note ? noteLabels : stripLabels[k];
     const StripColors& colors = stripColors(appearance);
+    // A column that sets another parameter at Tempo names the one it shows.
+    const bool labelMoves = element.atTempo.kind != Panel::Target::Kind::Nothing;
 
     g.part(Layer::Fixed);
-    // Engraved: the shadow a pixel below the title.
-    arial(g, labels.title, {x0, top + 1, 104, 21}, 10, colors.titleShadow, true, true);
-    arial(g, labels.title, {x0, top, 104, 21}, 10, palette.labelColor, true, true);
+    engraved(g, labels.title, {x0, top, 104, 21}, colors, palette.labelColor);
+    g.part(labelMoves ? Layer::Moving : Layer::Fixed);
     arial(g, labels.subLabel, {x0, top + 21, 104, 15}, 8, palette.scaleColor, false, true);
+    g.part(Layer::Fixed);
 
     // Grooves at the outer edges of the group: left of RATE, and between
     // OUTPUT and SLEW.
@@ -82,26 +118,40 @@ void Skin::strip(Surface& g, int k, double value, int appearance, const Palette&
         g.drawLine({x0 - 4, top - 3}, {x0 - 4, top + 170}, {0x14FFFFFF, 1});
     }
 
-    // Out-of-range values turn the control past its ends; only a value that
-    // is not a number at all is taken as 0, so it cannot reach the rasteriser.
-    const double control = std::isfinite(value) ? value : 0.0;
-    if (appearance == Silver)
-        fader(g, x0 + 52, top + 45, control, palette.scaleColor, palette.pointerColor);
-    else
-        knob(g, x0 + 52, top + 84, control, appearance, palette.scaleColor, palette.pointerColor);
+    if (appearance == Silver) {
+        // The fader's plate reaches up over the sub-label's box.
+        g.part(labelMoves ? Layer::Over : Layer::Fixed);
+        fader(g, x0 + 52, top + 45, controlValue(value), palette.scaleColor, palette.pointerColor,
+              static_cast<float>(element.travel));
+    } else {
+        knob(g, x0 + 52, top + 84, controlValue(value), appearance, palette.scaleColor, palette.pointerColor);
+    }
 
     // The readout's window lies over the lowest reach of the fader cap's
-    // shadow, and its text changes with the value.
+    // shadow.
     g.part(Layer::Over);
-    g.fillRectangle({x0 + 5, top + 147, 94, 25}, Fill::solid(0xFF081215));
-    g.drawLine({x0 + 5, top + 172}, {x0 + 99, top + 172}, {colors.underline, 0.8f});
-    verticalGradient(g, {x0 + 7, top + 149, 90, 20}, 0xFF0E1E20, 0xFF1F302D);
-    verticalGradient(g, {x0 + 8, top + 150, 88, 8}, 0x1883A593, 0x0018302B);
+    readout(g, {x0 + 5, top + 147, 94, 25}, colors, tag, value);
+}
 
-    g.part(Layer::Moving);
-    wchar_t readout[64];
-    readoutText(k, value, readout);
-    text(g, readout, x0 + 5, top + 148, 94, 23, 11, colors.readout, false, true, L"Consolas");
+void Skin::phaseControl(Surface& g, double value, int appearance, const Palette& palette)
+{
+    // The control sits 34 right of the face's left edge; title and readout
+    // fill the rest of the face beside it.
+    const Panel::Element& element = Panel::element(Panel::Area::PhaseControl);
+    const RectF face = rectF(element.face);
+    const float cx = face.x + 34;
+    const StripColors& colors = stripColors(appearance);
+
+    g.part(Layer::Fixed);
+    engraved(g, L"PHASE", {face.x + 70, face.y + 10, 78, 21}, colors, palette.labelColor);
+    if (appearance == Silver)
+        fader(g, cx, face.y + 16, controlValue(value), palette.scaleColor, palette.pointerColor,
+              static_cast<float>(element.travel));
+    else
+        knob(g, cx, face.y + 36, controlValue(value), appearance, palette.scaleColor, palette.pointerColor, 0.6f);
+
+    g.part(Layer::Fixed);
+    readout(g, {face.x + 70, face.y + 34, 78, 25}, colors, Phase, value);
 }
 
 void Skin::meter(Surface& g, double meterValue)

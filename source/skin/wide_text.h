@@ -1,19 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ASCII text from the parameter and preset tables as the wide string the
-// drawing operations take, in a fixed buffer (cut to fit, always ended).
+// Text from the parameter and preset tables (UTF-8: Phase's unit is the
+// degree sign) as the wide string the drawing operations take, in a fixed
+// buffer (cut at a whole character, always ended). wchar_t is UTF-16 on
+// Windows and a whole code point elsewhere.
 #pragma once
+
+#include "params/utf8.h"
 
 #include <cstddef>
 
 namespace Sorvik::Hardware {
 
 template <std::size_t N>
-void widen(const char* ascii, wchar_t (&out)[N])
+void widen(const char* utf8, wchar_t (&out)[N])
 {
-    std::size_t i = 0;
-    for (; i + 1 < N && ascii[i] != '\0'; ++i)
-        out[i] = static_cast<wchar_t>(static_cast<unsigned char>(ascii[i]));
-    out[i] = L'\0';
+    char16_t units[N];
+    const std::size_t count = utf8ToUtf16(utf8, units, N);
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        char32_t c = units[i];
+        // The converter writes only whole pairs.
+        if constexpr (sizeof(wchar_t) == 4) {
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count)
+                c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00u);
+        }
+        out[n++] = static_cast<wchar_t>(c);
+    }
+    out[n] = L'\0';
 }
 
 }  // namespace Sorvik::Hardware

@@ -30,6 +30,8 @@ constexpr int columnY = 300;
 constexpr int modeX = 100, waveformX = 300, rangeX = 450, selectorY = 410;
 constexpr int rockerX = 780, rockerY = 410;
 constexpr int presetY = 140;
+constexpr int syncX = 450, syncY = 470;
+constexpr int phaseX = 740, phaseY = 470;
 
 // The window: its three operations go into the same log as the host's calls,
 // so their order against the edits shows.
@@ -297,7 +299,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, Step,
                                            StepCase{"RockerAtHalfBypassed", Bypass, rockerX, rockerY, 0.5, 0.0},
                                            StepCase{"RockerJustBelowHalf", Bypass, 706, 396, 0.49, 1.0},
                                            StepCase{"RockerOff", Bypass, 851, 433, 0.0, 1.0},
-                                           StepCase{"RockerNotANumber", Bypass, rockerX, rockerY, nan, 1.0}),
+                                           StepCase{"RockerNotANumber", Bypass, rockerX, rockerY, nan, 1.0},
+                                           StepCase{"FreeToTempo", Sync, syncX, syncY, 0.0, 1.0},
+                                           StepCase{"TempoToFree", Sync, 412, 485, 1.0, 0.0}),
                          caseName<StepCase>);
 
 TEST_F(GesturesTest, ModeKeyWalksThroughAllValues)
@@ -310,6 +314,124 @@ TEST_F(GesturesTest, ModeKeyWalksThroughAllValues)
         seen.push_back(value(Mode));
     }
     EXPECT_THAT(seen, ElementsAre(1.0, 0.0, 0.5));
+}
+
+// -- Tempo sync: the Rate column sets Note, the Phase control ---------------
+
+// The note value of an index, 0 "4/1" to 17 "1/32", as the table snaps it.
+constexpr double note(int index) { return index / 17.0; }
+
+struct NoteDragCase {
+    const char* name;
+    int appearance;
+    bool shift;
+    int start;               // the note's index, 0 "4/1" to 17 "1/32"
+    std::vector<int> moves;  // successive y positions after a press at columnY
+    int expected;
+};
+
+class NoteDrag : public GesturesTest, public ::testing::WithParamInterface<NoteDragCase> {};
+
+TEST_P(NoteDrag, StepsThroughTheNoteValues)
+{
+    const NoteDragCase& c = GetParam();
+    controller->appearance = c.appearance;
+    set(Sync, 1);
+    set(Note, note(c.start));
+    gestures.press(columnX(Rate), columnY);
+    for (int y : c.moves)
+        gestures.move(y, c.shift);
+    gestures.release();
+    EXPECT_EQ(value(Note), note(c.expected));
+    EXPECT_EQ(value(Rate), 0.62) << "Rate stays as it was";
+    std::vector<std::string> expected{"begin 12", "capture"};
+    for (std::size_t i = 0; i < c.moves.size(); ++i)
+        expected.insert(expected.end(), {"perform 12", "repaint"});
+    expected.insert(expected.end(), {"end 12", "release"});
+    EXPECT_THAT(log(), ElementsAreArray(expected));
+    expectSetBeforePerform();
+}
+
+std::vector<int> pixelByPixel(int from, int to)
+{
+    std::vector<int> ys;
+    for (int y = from; y != to;)
+        ys.push_back(y += from < to ? 1 : -1);
+    return ys;
+}
+
+// A step is 1/17 of the range: 9.8 pixels at 0.006 a pixel, the first one
+// half as far; 5.06 pixels of SILVER's 86-pixel travel.
+INSTANTIATE_TEST_SUITE_P(
+    Steps, NoteDrag,
+    ::testing::Values(NoteDragCase{"UnderHalfAStep", 0, false, 3, {columnY - 4}, 3},
+                      NoteDragCase{"HalfAStep", 0, false, 3, {columnY - 5}, 4},
+                      NoteDragCase{"OnePixelAtATimeAddsUp", 0, false, 3, pixelByPixel(columnY, columnY - 20), 5},
+                      NoteDragCase{"SlowlyDownAddsUpToo", 1, false, 9, pixelByPixel(columnY, columnY + 30), 6},
+                      NoteDragCase{"WithShift", 0, true, 3, {columnY - 100}, 4},
+                      NoteDragCase{"SilverFollowsTheCap", 2, false, 0, {columnY - 86}, 17},
+                      NoteDragCase{"SilverOnePixelAtATime", 2, false, 0, pixelByPixel(columnY, columnY - 43), 9},
+                      // 300 pixels past the top, then 10 back: one step down at once.
+                      NoteDragCase{"ReentryAfterOvershoot", 0, false, 3, {columnY - 300, columnY - 290}, 16}),
+    caseName<NoteDragCase>);
+
+TEST_F(GesturesTest, AtTempoTheRateColumnResetsAndWheelsTheNote)
+{
+    set(Sync, 1);
+    set(Note, 0);
+    set(Rate, 0.3);
+    gestures.doubleClick(columnX(Rate), columnY);
+    EXPECT_EQ(value(Note), note(3)) << "the default, 1/1";
+    EXPECT_THAT(log(), ElementsAre("begin 12", "perform 12", "repaint", "end 12"));
+
+    // One note value per notch either way; a small turn adds up, stepping
+    // once it has come nearer the next value.
+    std::vector<double> seen;
+    for (int delta : {120, 120, -360, 40, 40, 40}) {
+        gestures.wheel(columnX(Rate), columnY, delta);
+        seen.push_back(value(Note));
+    }
+    EXPECT_THAT(seen, ElementsAre(note(4), note(5), note(2), note(2), note(3), note(3)));
+    EXPECT_EQ(value(Rate), 0.3);
+
+    // Back at Free the column is Rate's again.
+    set(Sync, 0);
+    forget();
+    gestures.wheel(columnX(Rate), columnY, 120);
+    gestures.doubleClick(columnX(Rate), columnY);
+    EXPECT_THAT(log(),
+                ElementsAre("begin 0", "perform 0", "repaint", "end 0", "begin 0", "perform 0", "repaint", "end 0"));
+    EXPECT_EQ(value(Rate), 0.62);
+    EXPECT_EQ(value(Note), note(3));
+}
+
+TEST_F(GesturesTest, ThePhaseControlDragsResetsAndWheels)
+{
+    set(Phase, 0);
+    gestures.press(phaseX, phaseY);
+    gestures.move(phaseY - 50, false);
+    gestures.release();
+    EXPECT_NEAR(value(Phase), 0.3, 1e-12);
+    EXPECT_THAT(log(), ElementsAre("begin 13", "capture", "perform 13", "repaint", "end 13", "release"));
+
+    // In SILVER its short fader's cap follows the mouse too.
+    controller->appearance = Silver;
+    set(Phase, 0);
+    gestures.press(phaseX, phaseY);
+    gestures.move(phaseY - 20, false);
+    gestures.release();
+    EXPECT_NEAR(value(Phase), 0.5, 1e-12);
+
+    gestures.wheel(phaseX, phaseY, 120);
+    EXPECT_NEAR(value(Phase), 0.525, 1e-12);
+    gestures.doubleClick(phaseX, phaseY);
+    EXPECT_EQ(value(Phase), 0.0);
+    // Sync changes nothing of it.
+    set(Sync, 1);
+    gestures.wheel(phaseX, phaseY, -120);
+    EXPECT_EQ(value(Phase), 0.0);
+    gestures.wheel(phaseX, phaseY, 120);
+    EXPECT_NEAR(value(Phase), 0.025, 1e-12);
 }
 
 // -- Presets ----------------------------------------------------------------

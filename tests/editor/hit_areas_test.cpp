@@ -61,22 +61,33 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{212, 399, {Area::WaveformKey, 0}}, HitCase{391, 428, {Area::WaveformKey, 0}}, HitCase{392, 410, none},
         HitCase{412, 410, {Area::RangeKey, 0}}, HitCase{519, 410, {Area::RangeKey, 0}}, HitCase{520, 410, none},
         HitCase{100, 398, none}, HitCase{100, 429, none},
+        // The Sync key under the Range key, and the Phase control under the
+        // rocker, running on to the panel's right margin.
+        HitCase{412, 456, {Area::SyncKey, 0}}, HitCase{519, 485, {Area::SyncKey, 0}}, HitCase{411, 470, none},
+        HitCase{520, 470, none}, HitCase{450, 455, none}, HitCase{450, 486, none},
+        HitCase{704, 436, {Area::PhaseControl, 0}}, HitCase{853, 511, {Area::PhaseControl, 0}}, HitCase{703, 470, none},
+        HitCase{854, 470, none}, HitCase{780, 434, none}, HitCase{780, 435, none}, HitCase{780, 512, none},
         // Outside the window, as a captured mouse reports it.
         HitCase{-5, -5, none}, HitCase{-100, 250, none}, HitCase{1000, 60, none}));
 
 // The painter and the hit areas both read the panel's table; this catches
-// either drifting from it. Every element the faceplate draws, in every look
-// and at both ends of the values: a press at the centre of what was drawn for
-// it finds that element, and the meter, which edits nothing, finds nothing;
-// and the centre of each hit area lies on what was drawn for it.
+// either drifting from it. Every element the faceplate draws, in every look,
+// at the defaults, with Sync at Tempo and at both ends of the values: a press
+// at the centre of what was drawn for it finds that element, and the meter,
+// which edits nothing, finds nothing; and the centre of each hit area lies on
+// what was drawn for it.
 TEST(HitAreas, ThePressAtTheCentreOfEachDrawnElementFindsIt)
 {
     using namespace Hardware;
     ParamValues zeros{}, ones{};
     ones.fill(1.0);
+    ParamValues tempo = Mini::defaults();
+    tempo[Sync] = 1;
+    tempo[Note] = 13.0 / 17;
+    tempo[Phase] = 0.25;
     Skin skin;
     for (int appearance : {0, 1, 2}) {
-        for (const ParamValues& values : {Mini::defaults(), zeros, ones}) {
+        for (const ParamValues& values : {Mini::defaults(), tempo, zeros, ones}) {
             RecordingSurface g;
             skin.paint(g, appearance, values, values[Pan]);
             std::map<const Panel::Element*, RectF> drawn;

@@ -368,29 +368,40 @@ TEST_F(PanelViewTest, FindsTheParameterOfTheControlUnderAPoint)
 {
     struct Case {
         const char* what;
+        double sync;
         int x, y;  // panel pixels
         std::optional<Vst::ParamID> tag;
     } cases[] = {
-        {"Rate knob", 92, 279, Rate},
-        {"Slew column's far corner", 839, 369, Slew},
-        {"Pan column's near corner", 156, 203, Pan},
-        {"gap between columns", 150, 250, std::nullopt},
-        {"strip title", 92, 198, std::nullopt},
-        {"Mode key", 100, 410, Mode},
-        {"Waveform key", 300, 410, Waveform},
-        {"Range key", 450, 410, Range},
-        {"rocker", 780, 410, Bypass},
-        {"rocker's lamp", 801, 411, Bypass},
-        {"a preset key", 200, 140, std::nullopt},
-        {"an appearance key", 640, 60, std::nullopt},
-        {"the meter", 625, 440, std::nullopt},
-        {"the nameplate", 200, 50, std::nullopt},
-        {"outside", -5, -5, std::nullopt},
+        {"Rate knob", 0, 92, 279, Rate},
+        {"Slew column's far corner", 0, 839, 369, Slew},
+        {"Pan column's near corner", 0, 156, 203, Pan},
+        {"gap between columns", 0, 150, 250, std::nullopt},
+        {"strip title", 0, 92, 198, std::nullopt},
+        {"Mode key", 0, 100, 410, Mode},
+        {"Waveform key", 0, 300, 410, Waveform},
+        {"Range key", 0, 450, 410, Range},
+        {"Sync key", 0, 450, 470, Sync},
+        {"Sync key's caption", 0, 450, 444, std::nullopt},
+        {"rocker", 0, 780, 410, Bypass},
+        {"rocker's lamp", 0, 801, 411, Bypass},
+        {"Phase knob", 0, 738, 472, Phase},
+        {"Phase readout", 0, 812, 482, Phase},
+        {"a preset key", 0, 200, 140, std::nullopt},
+        {"an appearance key", 0, 640, 60, std::nullopt},
+        {"the meter", 0, 625, 440, std::nullopt},
+        {"the nameplate", 0, 200, 50, std::nullopt},
+        {"outside", 0, -5, -5, std::nullopt},
+        {"Rate knob at Tempo", 1, 92, 279, Note},
+        {"Rate readout at Tempo", 1, 92, 355, Note},
+        {"Rate knob with Sync at half", 0.5, 92, 279, Note},
+        {"Pan column at Tempo", 1, 208, 279, Pan},
+        {"Sync key at Tempo", 1, 450, 470, Sync},
     };
     for (double scale : {1.0, 2.0}) {
         IPtr<TestView> v = owned(new TestView(controller));
         v->attachAt(scale);
         for (const Case& c : cases) {
+            controller->setParamNormalized(Sync, c.sync);
             Vst::ParamID tag = 12345;
             const int x = static_cast<int>(c.x * scale), y = static_cast<int>(c.y * scale);
             const tresult result = v->findParameter(x, y, tag);
@@ -409,20 +420,26 @@ TEST_F(PanelViewTest, ARightClickOnAControlPopsUpTheHostsMenuForItsParameter)
 {
     Testing::EditRecorder host;
     controller->setComponentHandler(&host);
-    for (double scale : {1.0, 2.0}) {
+    // At Free and at Tempo, where the Rate column's menu is Note's.
+    for (auto [scale, sync] : {std::pair{1.0, 0.0}, {2.0, 0.0}, {1.0, 1.0}, {2.0, 1.0}}) {
         IPtr<TestView> v = owned(new TestView(controller));
         v->attachAt(scale);
+        controller->setParamNormalized(Sync, sync);
         for (const Panel::Element& e : Panel::elements) {
             host.events.clear();
             const Panel::Point c = e.hit.centre();
             const int x = static_cast<int>(c.x * scale), y = static_cast<int>(c.y * scale);
             v->rightClick(x, y);
+            Panel::Target target = e.target;
+            if (sync == 1 && e.area == Panel::Area::Column && e.index == 0)
+                target = {Panel::Target::Kind::Parameter, Note};
             std::vector<std::string> expected;
-            if (e.target.kind == Panel::Target::Kind::Parameter && !e.hit.empty())
-                expected = {"menu " + std::to_string(e.target.value),
+            if (target.kind == Panel::Target::Kind::Parameter && !e.hit.empty())
+                expected = {"menu " + std::to_string(target.value),
                             "popup " + std::to_string(x) + "," + std::to_string(y)};
             EXPECT_EQ(Testing::describe(host.events), expected)
-                << "element " << static_cast<int>(e.area) << " " << e.index << " at scale " << scale;
+                << "element " << static_cast<int>(e.area) << " " << e.index << " at scale " << scale << ", Sync "
+                << sync;
         }
         v->removed();
     }

@@ -557,6 +557,31 @@ TEST_P(X11EditorTest, KeysRockerPresetsAndAppearance)
     EXPECT_EQ(host.count(EditEvent::Dirty), 1);
 }
 
+// The tempo controls under real input: the SYNC key, the Rate column that
+// then steps the note value, and the Phase control.
+TEST_P(X11EditorOnce, SyncKeyNoteValueAndPhase)
+{
+    const Panel::Point sync = centreAt(Panel::Area::SyncKey, 0, 1);
+    click(sync.x, sync.y);
+    EXPECT_EQ(value(Sync), 1.0);
+    EXPECT_THAT(describe(host.edits()), ElementsAre("begin 11", "perform 11", "end 11"));
+
+    // 50 pixels up from 1/1: 0.3 of the range, five steps of 1/17, to 1/4.
+    host.events.clear();
+    drag(columnX(Rate), 300, {290, 270, 250});
+    leftButton(false);
+    expectOneEdit(host, Note, 8.0 / 17);
+    EXPECT_EQ(value(Rate), 0.62) << "Rate stays as it was";
+
+    host.events.clear();
+    const Panel::Point phase = centreAt(Panel::Area::PhaseControl, 0, 1);
+    drag(phase.x, phase.y, {phase.y - 50});
+    leftButton(false);
+    expectOneEdit(host, Phase, 0.3);
+    doubleClick(phase.x, phase.y);
+    EXPECT_EQ(value(Phase), 0.0);
+}
+
 // A right-click over a control pops up the host's menu for its parameter at
 // the pointer, in the view's device pixels; elsewhere nothing. No drag
 // begins either way.

@@ -63,6 +63,10 @@ std::vector<PanelState> panelStates()
         states.push_back({"bypassed", look, with(defaults, Bypass, 1), 0.5});
         states.push_back(
             {"external, saw down, x10", look, with(with(with(defaults, Mode, 1), Waveform, 2.0 / 3), Range, 1), 0.9});
+        const ParamValues tempo = with(with(defaults, Sync, 1), Note, 13.0 / 17);
+        states.push_back({"tempo, 1/8T", look, tempo, 0.5});
+        states.push_back({"tempo, phase moved", look, with(tempo, Phase, 0.25), 0.3});
+        states.push_back({"tempo, the longest note", look, with(with(tempo, Phase, 0.25), Note, 0), 0.3});
         states.push_back({"defaults again", look, defaults, 0.5});
     }
     return states;

@@ -23,8 +23,8 @@ struct PanelState {
 };
 
 // Every look in turn, each through the presets, values at both ends and in
-// between, the meter at both ends and the centre, bypass on and off, and the
-// selectors' every value.
+// between, the meter at both ends and the centre, bypass on and off, the
+// selectors' every value, and Sync at Tempo with a note and Phase moved.
 std::vector<PanelState> panelStates();
 
 // 0x??RRGGBB of a canvas's pixel (the top byte is not compared).

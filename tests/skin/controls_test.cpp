@@ -112,10 +112,45 @@ TEST(Knob, ShadowDarkensTowardTheMiddle)
     EXPECT_EQ(skirt.to, Color(0xFF060A09));
 }
 
-std::vector<Operation> fader(double value, float x = 672, float t = 240)
+// The Phase control's knob: every length and pen of the strips' knob, in
+// proportion about the same centre.
+TEST(Knob, ASmallerKnobIsTheSameKnobInProportion)
+{
+    constexpr float cx = 738, cy = 472, size = 0.6f;
+    const auto around = [&](PointF p) { return PointF{cx + (p.x - cx) * size, cy + (p.y - cy) * size}; };
+    for (int appearance : {0, 1}) {
+        RecordingSurface full, small;
+        Skin::knob(full, cx, cy, 0.3, appearance, scale, pointer);
+        Skin::knob(small, cx, cy, 0.3, appearance, scale, pointer, size);
+        ASSERT_EQ(small.operations.size(), full.operations.size());
+        for (std::size_t i = 0; i < full.operations.size(); ++i) {
+            const Operation& a = full.operations[i];
+            const Operation& b = small.operations[i];
+            ASSERT_EQ(b.kind, a.kind) << i;
+            EXPECT_EQ(b.pen.color, a.pen.color) << i;
+            if (a.kind == Kind::DrawLine || a.kind == Kind::DrawArc || a.kind == Kind::DrawEllipse) {
+                EXPECT_NEAR(b.pen.width, a.pen.width * size, 1e-5) << i;
+            }
+            EXPECT_EQ(b.fill.from, a.fill.from) << i;
+            std::vector<std::pair<PointF, PointF>> points{{a.from, b.from}, {a.to, b.to}};
+            if (a.kind != Kind::DrawLine)
+                points = {{{a.rect.x, a.rect.y}, {b.rect.x, b.rect.y}},
+                          {{a.rect.x + a.rect.width, a.rect.y + a.rect.height},
+                           {b.rect.x + b.rect.width, b.rect.y + b.rect.height}}};
+            if (a.fill.gradient)
+                points.push_back({a.fill.start, b.fill.start});
+            for (auto [p, q] : points) {
+                EXPECT_NEAR(q.x, around(p).x, 1e-3) << i;
+                EXPECT_NEAR(q.y, around(p).y, 1e-3) << i;
+            }
+        }
+    }
+}
+
+std::vector<Operation> fader(double value, float x = 672, float t = 240, float travel = 86)
 {
     RecordingSurface g;
-    Skin::fader(g, x, t, value, scale, pointer);
+    Skin::fader(g, x, t, value, scale, pointer, travel);
     return g.operations;
 }
 
@@ -161,6 +196,25 @@ TEST(Fader, ScaleHasLongTicksAtEndsAndMiddle)
     EXPECT_FLOAT_EQ(major[2].from.y, 240 + 43);
     EXPECT_FLOAT_EQ(major[5].from.y, 240 + 86);
     EXPECT_FLOAT_EQ(minor[0].from.x, 672 - 24);
+}
+
+// The Phase control's short fader: cap, plate, slot and scale follow the
+// travel.
+TEST(Fader, AShorterTravelShortensCapPathPlateSlotAndScale)
+{
+    for (auto [value, centre] : {std::pair{1.0, 452.0f}, {0.0, 492.0f}, {0.25, 482.0f}})
+        EXPECT_FLOAT_EQ(capFace(fader(value, 738, 452, 40)).rect.y, centre - 12) << value;
+
+    const auto ops = fader(0.5, 738, 452, 40);
+    const auto fills = ofKind(ops, Kind::FillRectangle);
+    EXPECT_EQ(fills[0].rect, (RectF{704, 441, 68, 64}));  // the plate
+    EXPECT_EQ(fills[0].fill.end, (PointF{704, 505}));
+    EXPECT_EQ(fills[1].rect, (RectF{735, 447, 7, 50}));  // the slot
+    const auto major = linesWithPen(ops, scale, 1.0f);
+    ASSERT_EQ(major.size(), 6u);
+    EXPECT_FLOAT_EQ(major[2].from.y, 452 + 20);
+    EXPECT_FLOAT_EQ(major[5].from.y, 452 + 40);
+    EXPECT_FLOAT_EQ(linesWithPen(ops, scale, 0.6f)[0].from.y, 452 + 4);
 }
 
 }  // namespace

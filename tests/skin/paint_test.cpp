@@ -76,6 +76,43 @@ TEST(Paint, KeysAndRockerFollowTheValues)
     }
 }
 
+// Sync at Tempo: the Sync key, the legend that says how the oscillator runs
+// and the Rate column, which then shows the note value; Phase in its readout.
+TEST(Paint, SyncShowsOnItsKeyTheLegendAndTheRateColumn)
+{
+    constexpr TextRect syncKey{412, 456, 520, 483};
+    constexpr TextRect legend{42, 447, 532, 466};
+    constexpr TextRect rateReadout{45, 343, 139, 366};
+    constexpr TextRect rateSubLabel{40, 216, 144, 231};
+    constexpr TextRect phaseReadout{774, 471, 852, 494};
+    ParamValues tempo = with(Sync, 1, with(Note, 13.0 / 17));
+    struct Case {
+        const char* what;
+        ParamValues values;
+        const wchar_t *key, *legend, *rate, *subLabel, *phase;
+    } cases[] = {
+        {"defaults", Mini::defaults(), L"FREE", L"FREE-RUNNING LFO  /  SAVE SETTINGS WITH YOUR PROJECT", L"0.49 Hz",
+         L"P1 / BASE Hz", L"0.00 \u00B0"},
+        {"tempo", tempo, L"TEMPO", L"TEMPO-SYNCED LFO  /  SAVE SETTINGS WITH YOUR PROJECT", L"1/8T", L"P1 / NOTE VALUE",
+         L"0.00 \u00B0"},
+        {"sync at half", with(Sync, 0.5), L"TEMPO", L"TEMPO-SYNCED LFO  /  SAVE SETTINGS WITH YOUR PROJECT", L"1/1",
+         L"P1 / NOTE VALUE", L"0.00 \u00B0"},
+        {"sync not a number", with(Sync, std::numeric_limits<double>::quiet_NaN()), L"FREE",
+         L"FREE-RUNNING LFO  /  SAVE SETTINGS WITH YOUR PROJECT", L"0.49 Hz", L"P1 / BASE Hz", L"0.00 \u00B0"},
+        {"note and phase at Free", with(Phase, 0.25, with(Note, 1)), L"FREE",
+         L"FREE-RUNNING LFO  /  SAVE SETTINGS WITH YOUR PROJECT", L"0.49 Hz", L"P1 / BASE Hz", L"90.00 \u00B0"},
+    };
+    for (const Case& c : cases) {
+        const auto ops = paint(c.values);
+        EXPECT_EQ(textAt(ops, syncKey), c.key) << c.what;
+        EXPECT_EQ(textAt(ops, legend), c.legend) << c.what;
+        EXPECT_EQ(textAt(ops, rateReadout), c.rate) << c.what;
+        EXPECT_EQ(textAt(ops, rateSubLabel), c.subLabel) << c.what;
+        EXPECT_EQ(textAt(ops, phaseReadout), c.phase) << c.what;
+        EXPECT_EQ(textAt(ops, {412, 436, 520, 453}), L"SYNC") << c.what;
+    }
+}
+
 TEST(Paint, MatchPresetWithinTolerance)
 {
     for (int i = 0; i < 5; ++i)
@@ -92,10 +129,10 @@ TEST(Paint, AppearanceChoosesPaletteKeyAndControls)
         int appearance;
         const wchar_t* key;
         Skin::Palette palette;
-        std::size_t arcs;  // seven knob scales and the meter's, or the meter's alone
+        std::size_t arcs;  // eight knob scales (seven strips, Phase) and the meter's, or the meter's alone
     } cases[] = {
-        {0, L"ORIGINAL", {0xFFF3B24D, 0xFF86A0A7, 0xFFCBD7D6}, 8},
-        {1, L"VINTAGE", {0xFFEFDDA7, 0xFFADAB89, 0xFFDCD2AA}, 8},
+        {0, L"ORIGINAL", {0xFFF3B24D, 0xFF86A0A7, 0xFFCBD7D6}, 9},
+        {1, L"VINTAGE", {0xFFEFDDA7, 0xFFADAB89, 0xFFDCD2AA}, 9},
         {2, L"SILVER", {0xFF1F647D, 0xFF435A65, 0xFF2B3E46}, 1},
     };
     for (const Case& c : cases) {

@@ -13,10 +13,12 @@ namespace {
 
 using namespace Testing;
 
-std::vector<Operation> strip(int k, double value, int appearance = 0)
+// Strip k showing its own parameter, or the one given.
+std::vector<Operation> strip(int k, double value, int appearance = 0, int shown = -1)
 {
     RecordingSurface g;
-    Skin::strip(g, k, value, appearance, Skin::palette(appearance));
+    const auto tag = static_cast<std::uint32_t>(shown < 0 ? k : shown);
+    Skin::strip(g, k, tag, value, appearance, Skin::palette(appearance));
     return g.operations;
 }
 
@@ -47,6 +49,57 @@ TEST(Strip, ReadoutShowsThePlainValueWithTwoDecimals)
     };
     for (const Case& c : cases)
         EXPECT_EQ(readout(c.k, c.value), c.text) << c.k << " " << c.value;
+}
+
+// At Tempo the Rate strip shows the note value: the knob at its place in
+// the list, the readout its name, the sub-label says so.
+TEST(Strip, TheRateStripShowingTheNoteValue)
+{
+    struct Case {
+        double value;
+        const wchar_t* text;
+    } cases[] = {{0, L"4/1"}, {3.0 / 17, L"1/1"}, {13.0 / 17, L"1/8T"}, {1, L"1/32"}, {0.5, L"1/4"}};
+    for (const Case& c : cases) {
+        const auto ops = strip(Rate, c.value, 0, Note);
+        const auto texts = ofKind(ops, Kind::Text);
+        EXPECT_EQ(texts.back().text, c.text) << c.value;
+        EXPECT_EQ(texts[2].text, L"P1 / NOTE VALUE");
+        EXPECT_EQ(texts[1].text, L"RATE");
+        EXPECT_EQ(linesWithPen(ops, Skin::palette(0).pointerColor, 3.3f),
+                  linesWithPen(strip(Rate, c.value), Skin::palette(0).pointerColor, 3.3f))
+            << "the knob turns as far as for a Rate of the same value";
+    }
+}
+
+std::vector<Operation> phaseControl(double value, int appearance = 0)
+{
+    RecordingSurface g;
+    Skin::phaseControl(g, value, appearance, Skin::palette(appearance));
+    return g.operations;
+}
+
+TEST(PhaseControl, TitleReadoutAndASmallKnobOrAShortFader)
+{
+    for (auto [value, text] : {std::pair{0.0, L"0.00 \u00B0"}, {0.25, L"90.00 \u00B0"}, {1.0, L"360.00 \u00B0"}}) {
+        const auto texts = ofKind(phaseControl(value), Kind::Text);
+        ASSERT_EQ(texts.size(), 3u);
+        EXPECT_EQ(texts[1].text, L"PHASE");
+        EXPECT_EQ(texts[2].text, text);
+        EXPECT_EQ(texts[2].face, L"Consolas");
+    }
+    // The knob of the strips at 0.6 of their size, centred left in the face;
+    // SILVER's fader has the travel of the panel table.
+    const auto knob = ofKind(phaseControl(0.5, 1), Kind::DrawArc);
+    ASSERT_EQ(knob.size(), 1u);
+    EXPECT_NEAR(knob[0].rect.width, 86 * 0.6f, 1e-4);
+    EXPECT_NEAR(knob[0].rect.x + knob[0].rect.width / 2, 738, 1e-4);
+    EXPECT_NEAR(knob[0].rect.y + knob[0].rect.height / 2, 472, 1e-4);
+    const auto silver = phaseControl(1, 2);
+    EXPECT_TRUE(ofKind(silver, Kind::DrawArc).empty());
+    const auto index = linesWithPen(silver, Skin::palette(2).pointerColor, 1.7f);
+    ASSERT_EQ(index.size(), 1u);
+    EXPECT_EQ(index[0].from.y, 452 - 1) << "value 1 at the top of the travel";
+    EXPECT_EQ(linesWithPen(phaseControl(0, 2), Skin::palette(2).pointerColor, 1.7f)[0].from.y, 452 + 40 - 1);
 }
 
 TEST(Strip, ReadoutWindowAndTextPlacement)

@@ -358,8 +358,8 @@ TEST_F(EditorWindowTest, KeysRockerPresetsAndAppearance)
     host.events.clear();
     click(editor, 859, 140);  // "05  CLOSE"
     EXPECT_EQ(describe(host.edits()), presetEdits());
-    const double close[] = {0.3, 0.5, 0.9, 0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0};
-    for (ParamID tag = 0; tag < 11; ++tag)
+    const double close[kNumParams] = {0.3, 0.5, 0.9, 0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0, 0, 3.0 / 17.0, 0};
+    for (ParamID tag = 0; tag < kNumParams; ++tag)
         EXPECT_DOUBLE_EQ(value(tag), close[tag]) << "tag " << tag;
 
     host.events.clear();
@@ -367,6 +367,33 @@ TEST_F(EditorWindowTest, KeysRockerPresetsAndAppearance)
     EXPECT_EQ(savedAppearance(controller), 2);
     EXPECT_TRUE(host.edits().empty());
     EXPECT_EQ(host.count(EditEvent::Dirty), 1);
+}
+
+// The tempo controls under real input: the SYNC key, the Rate column that
+// then steps the note value, and the Phase control.
+TEST_F(EditorWindowTest, SyncKeyNoteValueAndPhase)
+{
+    const Panel::Point sync = centreAt(Panel::Area::SyncKey, 0, 1);
+    click(editor, sync.x, sync.y);
+    EXPECT_EQ(value(Sync), 1.0);
+    EXPECT_THAT(describe(host.edits()), ElementsAre("begin 11", "perform 11", "end 11"));
+
+    // 50 pixels up from 1/1: 0.3 of the range, five steps of 1/17, to 1/4.
+    host.events.clear();
+    drag(columnX(Rate), 300, {290, 270, 250});
+    leftButton(false);
+    pump(30);
+    expectOneEdit(host, Note, 8.0 / 17);
+    EXPECT_EQ(value(Rate), 0.62) << "Rate stays as it was";
+
+    host.events.clear();
+    const Panel::Point phase = centreAt(Panel::Area::PhaseControl, 0, 1);
+    drag(phase.x, phase.y, {phase.y - 50});
+    leftButton(false);
+    pump(30);
+    expectOneEdit(host, Phase, 0.3);
+    doubleClick(phase.x, phase.y);
+    EXPECT_EQ(value(Phase), 0.0);
 }
 
 // The live panel on screen in each appearance, saved for a look and checked
