@@ -10,6 +10,7 @@
 #include "plugin_host.h"
 #include "tables.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -52,6 +53,13 @@ int main(int argc, char** argv)
         const Manual::PanelState panel{Mini::defaults(), 0.35};
         Manual::writeLooks(panel, out);
         Manual::writeControls(panel, out);
+        // The Rate column at Tempo, showing a note value.
+        Manual::PanelState tempo = panel;
+        tempo.values[Sync] = 1;
+        const auto eighthTriplet = std::find_if(Mini::notes.begin(), Mini::notes.end(),
+                                                [](const Mini::NoteValue& n) { return std::string(n.name) == "1/8T"; });
+        tempo.values[Note] = plainToNormalized(Note, static_cast<double>(eighthTriplet - Mini::notes.begin()));
+        Manual::writeControl(tempo, "rate", out + "/control-rate-tempo@2x.png");
         Manual::writePanLawFigure(host, out + "/pan-law@2x.png");
         Manual::writeWaveformFigure(host, out + "/waveforms@2x.png");
         writeText(out + "/tables.json", Manual::tablesJson(host));

@@ -51,16 +51,22 @@ bool captionAbove(Panel::Area area)
 {
     using Panel::Area;
     return area == Area::AppearanceKey || area == Area::ModeKey || area == Area::WaveformKey ||
-           area == Area::RangeKey || area == Area::BypassRocker;
+           area == Area::RangeKey || area == Area::SyncKey || area == Area::BypassRocker;
 }
 
-// The part of the panel a control's picture shows.
-Rect pictureRect(const Rect& control, bool caption)
+// The part of the panel a control's picture shows: the control with room
+// around it, but no edge of another element above it.
+Rect pictureRect(const std::string& name, const Rect& control, bool caption)
 {
-    const int top = std::max(0, control.y - margin - (caption ? captionRoom : 0));
+    int top = std::max(0, control.y - margin - (caption ? captionRoom : 0));
     const int left = std::max(0, control.x - margin);
     const int right = std::min(Panel::width, control.right() + margin);
     const int bottom = std::min(Panel::height, control.bottom() + margin);
+    for (const Panel::Element& e : Panel::elements) {
+        const bool across = e.face.x < right && e.face.right() > left;
+        if (controlName(e) != name && across && e.face.bottom() <= control.y)
+            top = std::max(top, e.face.bottom() + 1);
+    }
     return {left, top, right - left, bottom - top};
 }
 
@@ -97,21 +103,42 @@ void writeLooks(const PanelState& state, const std::string& folder)
     }
 }
 
-void writeControls(const PanelState& state, const std::string& folder)
+namespace {
+
+struct Control {
+    Rect area;
+    bool caption = false;
+};
+
+// Each control's rectangle: the faces and hit areas of its elements together.
+std::map<std::string, Control> controlAreas()
 {
-    struct Control {
-        Rect area;
-        bool caption = false;
-    };
     std::map<std::string, Control> controls;
     for (const Panel::Element& e : Panel::elements) {
         Control& c = controls[controlName(e)];
         c.area = unite(c.area, unite(e.face, e.hit));
         c.caption = c.caption || captionAbove(e.area);
     }
+    return controls;
+}
+
+}  // namespace
+
+void writeControls(const PanelState& state, const std::string& folder)
+{
     const auto canvas = paint(state, Original, controlScale);
-    for (const auto& [name, c] : controls)
-        writeCut(*canvas, pictureRect(c.area, c.caption), controlScale, folder + "/control-" + name + "@2x.png");
+    for (const auto& [name, c] : controlAreas())
+        writeCut(*canvas, pictureRect(name, c.area, c.caption), controlScale, folder + "/control-" + name + "@2x.png");
+}
+
+void writeControl(const PanelState& state, const std::string& name, const std::string& path)
+{
+    const auto controls = controlAreas();
+    const auto c = controls.find(name);
+    if (c == controls.end())
+        throw std::runtime_error("the panel has no control " + name);
+    writeCut(*paint(state, Original, controlScale), pictureRect(name, c->second.area, c->second.caption), controlScale,
+             path);
 }
 
 }  // namespace Sorvik::Manual

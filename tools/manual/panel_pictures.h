@@ -24,4 +24,7 @@ void writeLooks(const PanelState& state, const std::string& folder);
 // ORIGINAL look at scale 2.
 void writeControls(const PanelState& state, const std::string& folder);
 
+// One control's picture as writeControls cuts it, at another state.
+void writeControl(const PanelState& state, const std::string& name, const std::string& path);
+
 }  // namespace Sorvik::Manual
