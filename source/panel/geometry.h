@@ -35,6 +35,21 @@ struct RectOf {
     friend constexpr bool operator==(const RectOf&, const RectOf&) = default;
 };
 
+// The smallest rectangle that holds both; an empty one adds nothing.
+template <typename T>
+constexpr RectOf<T> unite(const RectOf<T>& a, const RectOf<T>& b)
+{
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
+    const T left = a.x < b.x ? a.x : b.x;
+    const T top = a.y < b.y ? a.y : b.y;
+    const T right = a.right() > b.right() ? a.right() : b.right();
+    const T bottom = a.bottom() > b.bottom() ? a.bottom() : b.bottom();
+    return {left, top, right - left, bottom - top};
+}
+
 // How many device pixels one logical pixel covers: 1 on a plain display, 2
 // at a display scale of 200 %. Everything is drawn at this factor (shapes,
 // pens, text, the texture); mouse positions come back through it.

@@ -57,16 +57,6 @@ Panel::Rect deviceBounds(const Operation& op, double scale)
     return {left, top, right - left, bottom - top};
 }
 
-Panel::Rect unite(const Panel::Rect& a, const Panel::Rect& b)
-{
-    if (a.empty())
-        return b;
-    if (b.empty())
-        return a;
-    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-    return {left, top, std::max(a.right(), b.right()) - left, std::max(a.bottom(), b.bottom()) - top};
-}
-
 bool overlap(const Panel::Rect& a, const Panel::Rect& b)
 {
     return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();

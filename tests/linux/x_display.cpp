@@ -12,16 +12,6 @@
 
 namespace Sorvik::Testing {
 
-namespace {
-
-struct Free {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, Free>;
-
-}  // namespace
-
 TestDisplay::TestDisplay() : connection(xcb_connect(nullptr, nullptr))
 {
     if (xcb_connection_has_error(connection))

@@ -9,11 +9,20 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Sorvik::Testing {
+
+// A reply from the server, which xcb leaves the caller to free.
+struct FreeReply {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeReply>;
 
 class TestDisplay {
 public:

@@ -11,16 +11,6 @@ namespace Sorvik::Testing {
 
 namespace XEmbed = Editor::XEmbed;
 
-namespace {
-
-struct Free {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, Free>;
-
-}  // namespace
-
 XEmbedSite::XEmbedSite(TestDisplay& display_, xcb_window_t frame_)
     : display(display_), connection(display_.handle()), frame(frame_)
 {

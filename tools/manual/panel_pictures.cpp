@@ -37,16 +37,6 @@ std::unique_ptr<Hardware::CairoCanvas> paint(const PanelState& state, int appear
     return canvas;
 }
 
-Rect unite(const Rect& a, const Rect& b)
-{
-    if (a.empty())
-        return b;
-    if (b.empty())
-        return a;
-    const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
-    return {x, y, std::max(a.right(), b.right()) - x, std::max(a.bottom(), b.bottom()) - y};
-}
-
 bool captionAbove(Panel::Area area)
 {
     using Panel::Area;
