@@ -131,9 +131,13 @@ struct Rig {
         proc->process(data);
         changes.clearQueue();
         meter.clearQueue();
-        // The song moves on, as a host counts it: from the frame index.
-        framesDone += data.numSamples;
-        context.projectTimeMusic = static_cast<double>(framesDone) * context.tempo / (60.0 * sampleRate);
+        // The song moves on, as a host counts it: from the frame index. Only
+        // where a context is sent, so the cases without one time the plug-in
+        // alone, as before tempo sync.
+        if (data.processContext) {
+            framesDone += data.numSamples;
+            context.projectTimeMusic = static_cast<double>(framesDone) * context.tempo / (60.0 * sampleRate);
+        }
     }
 
     std::vector<Sample> inL, inR, sc, outL, outR;
