@@ -195,7 +195,7 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
         return kResultOk;
     }
 
-    signalPath.setTransport(transportOf(data.processContext));
+    readTransport(data.processContext, signalPath.transport);
     switch (data.symbolicSampleSize) {
     case kSample64:
         processBlock(channelsOf<Sample64>(data), data.numSamples, queues);

@@ -55,9 +55,6 @@ public:
     // Replaces targets and glided values at once (a loaded state).
     void load(const ParamValues& values);
 
-    // The host's transport for the block about to run.
-    void setTransport(const Transport& t) { transport = t; }
-
     // Runs samples [begin, end) of the block.
     template <typename Sample>
     void run(const Channels<Sample>& io, std::int32_t begin, std::int32_t end);
@@ -71,6 +68,7 @@ public:
     double lfoPhase = 0.0;     // phi, in [0, 1] (1 only from a song position a hair below a cycle's start)
     double panPos = 0.0;       // slewed position, -1 left ... +1 right
     double meterValue = 0.5;   // (panPos + 1) / 2
+    Transport transport;       // the host's, for the block about to run
 
     static constexpr int chunkFrames = 256;
 
@@ -115,7 +113,6 @@ private:
 
     SwitchTargets switchTargets{-1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0};  // none yet
     Switches switchValues{};
-    Transport transport;
     DerivedControls derived;
     PowTable powTable;  // the steady pan-law exponent's
     // Per-frame scratch of one chunk; one more element each, since the

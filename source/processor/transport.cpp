@@ -9,20 +9,19 @@ namespace Sorvik {
 
 using Steinberg::Vst::ProcessContext;
 
-Transport transportOf(const ProcessContext* context)
+void readTransport(const ProcessContext* context, Transport& into)
 {
-    Transport t;
+    into = Transport{};
     if (!context)
-        return t;
+        return;
     const auto has = [&](Steinberg::uint32 flag) { return (context->state & flag) != 0; };
     if (has(ProcessContext::kTempoValid) && std::isfinite(context->tempo) && context->tempo > 0.0)
-        t.tempoBpm = context->tempo;
+        into.tempoBpm = context->tempo;
     if (has(ProcessContext::kPlaying) && has(ProcessContext::kProjectTimeMusicValid) &&
         std::isfinite(context->projectTimeMusic)) {
-        t.locked = true;
-        t.beat = context->projectTimeMusic;
+        into.locked = true;
+        into.beat = context->projectTimeMusic;
     }
-    return t;
 }
 
 }  // namespace Sorvik

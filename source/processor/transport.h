@@ -17,7 +17,9 @@ struct Transport {
     double beat = 0.0;        // the song position at the block's first frame, in quarter notes
 };
 
-// The block's transport; a null context gives the fallbacks.
-Transport transportOf(const Steinberg::Vst::ProcessContext* context);
+// The block's transport into `into`; a null context gives the fallbacks.
+// Written in place, field by field: a returned copy, read back whole right
+// after its fields were stored one by one, stalled every block by some 5 ns.
+void readTransport(const Steinberg::Vst::ProcessContext* context, Transport& into);
 
 }  // namespace Sorvik
