@@ -2,6 +2,7 @@
 #include "editor_host.h"
 
 #include "pluginterfaces/base/funknown.h"
+#include "skin/gdi_canvas.h"
 
 #include <gdiplus.h>
 
@@ -241,31 +242,17 @@ std::vector<std::uint32_t> screenPixels(HWND window)
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
     const int width = client.right, height = client.bottom;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // rows from the top
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    Hardware::GdiCanvas canvas(width, height);
     std::vector<std::uint32_t> pixels;
-    if (bitmap) {
-        HGDIOBJ previous = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-        GdiFlush();
-        const auto* words = static_cast<const std::uint32_t*>(bits);
-        pixels.assign(words, words + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        for (std::uint32_t& p : pixels)
-            p &= 0xFFFFFF;
-        SelectObject(memory, previous);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
+    if (!canvas.bits())
+        return pixels;
+    HDC screen = GetDC(nullptr);
+    BitBlt(canvas.dc(), 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
     ReleaseDC(nullptr, screen);
+    GdiFlush();
+    pixels.assign(canvas.bits(), canvas.bits() + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::uint32_t& p : pixels)
+        p &= 0xFFFFFF;
     return pixels;
 }
 
