@@ -196,6 +196,7 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
     }
 
     readTransport(data.processContext, signalPath.transport);
+    signalPath.beginBlock(data.numSamples);
     switch (data.symbolicSampleSize) {
     case kSample64:
         processBlock(channelsOf<Sample64>(data), data.numSamples, queues);
@@ -208,6 +209,7 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
         break;
     }
 
+    signalPath.endBlock();
     if (data.numOutputs > 0 && data.outputs)
         data.outputs[0].silenceFlags = 0;
     reportMeter(data);

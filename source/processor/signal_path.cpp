@@ -36,6 +36,7 @@ void SignalPath::reset()
 {
     smoothed = params;
     lfoPhase = 0.0;
+    clock.reset();
     panPos = 2.0 * params[Pan] - 1.0;
     meterValue = (panPos + 1.0) * 0.5;
 }
@@ -81,21 +82,8 @@ SignalPath::Switches SignalPath::switches()
 double SignalPath::phaseStep(const Switches& sw)
 {
     if (sw.tempo)
-        return transport.tempoBpm / (60.0 * sw.cycleBeats) / dspSampleRate;
+        return clock.step(sw.cycleBeats);
     return derived.phaseStep(smoothed[Rate], sw.rangeFactor, dspSampleRate);
-}
-
-// In Tempo while the song plays, phi at a frame of the block follows from
-// the song position alone: frac((beat + frame T / (60 r)) / L), whatever it
-// was before, so a locate or a loop lands on the same phase at the same beat.
-// A position too large to divide leaves the oscillator running free.
-void SignalPath::lockPhase(const Switches& sw, std::int32_t frame)
-{
-    const double beatsPerFrame = transport.tempoBpm / (60.0 * dspSampleRate);
-    const double y = (transport.beat + static_cast<double>(frame) * beatsPerFrame) / sw.cycleBeats;
-    const double phi = y - std::floor(y);
-    if (std::isfinite(phi))
-        lfoPhase = phi;
 }
 
 // The phase the waveform is taken at, frac(phi + Phase / 360). The steppers
@@ -282,13 +270,13 @@ void SignalPath::run(const Channels<Sample>& io, std::int32_t begin, std::int32_
         written = written || outs[c];
 
     const Switches sw = switches();
-    const bool locked = sw.tempo && transport.locked;
-    for (std::int32_t k = begin; k < end; k += chunkFrames) {
-        const int n = static_cast<int>(std::min<std::int32_t>(end - k, chunkFrames));
-        // Anchored at every chunk, the steps in between stay far within a
-        // trillionth of a cycle of the song position's phase.
-        if (locked)
-            lockPhase(sw, k);
+    if (!sw.tempo)
+        clock.leaveTempo();
+    for (std::int32_t k = begin, n = 0; k < end; k += n) {
+        n = std::min<std::int32_t>(end - k, chunkFrames);
+        // At Tempo the clock places the phase and says how far it may step.
+        if (sw.tempo)
+            n = clock.chunk(k, n, sw.cycleBeats, lfoPhase);
         if (sw.mode == Mini::ModeExternal)
             sideChainControl(io.sideChain ? io.sideChain + k : nullptr, n);
 

@@ -18,6 +18,7 @@
 #include "params/params.h"
 #include "processor/derived_controls.h"
 #include "processor/pow_table.h"
+#include "processor/tempo_clock.h"
 #include "processor/transport.h"
 
 #include <array>
@@ -54,6 +55,11 @@ public:
 
     // Replaces targets and glided values at once (a loaded state).
     void load(const ParamValues& values);
+
+    // Around each block: the block's transport (`transport`, set before) and
+    // its length, then its stretches, each run().
+    void beginBlock(std::int32_t frames) { clock.beginBlock(transport, dspSampleRate, frames); }
+    void endBlock() { clock.endBlock(); }
 
     // Runs samples [begin, end) of the block.
     template <typename Sample>
@@ -100,7 +106,6 @@ private:
 
     Switches switches();
     double phaseStep(const Switches& sw);
-    void lockPhase(const Switches& sw, std::int32_t frame);
     double seenPhase(const Switches& sw) const;
     unsigned movingGlides() const;  // bit i: glide i (Rate ... Slew) still moves
     bool lawInDomain() const;
@@ -114,6 +119,7 @@ private:
     SwitchTargets switchTargets{-1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0};  // none yet
     Switches switchValues{};
     DerivedControls derived;
+    TempoClock clock;   // where the oscillator stands at Tempo
     PowTable powTable;  // the steady pan-law exponent's
     // Per-frame scratch of one chunk; one more element each, since the
     // vector pass reads an odd chunk in pairs.

@@ -3,6 +3,7 @@
 #include "support/fake_changes.h"
 #include "support/processor_host.h"
 
+#include "pluginterfaces/vst/ivstprocesscontext.h"
 #include "public.sdk/source/vst/hosting/parameterchanges.h"
 
 #include <gtest/gtest.h>
@@ -182,16 +183,31 @@ TEST(Robustness, UnusableSampleRatesStillPan)
     }
 }
 
+// Every parameter automated, with the song playing and looping inside the
+// block (a loop of 120 frames), locked both ways (by its samples, and by its
+// beat alone): nothing in process() allocates.
 TEST(Robustness, ProcessDoesNotAllocate)
 {
     for (auto sampleSize : {kSample32, kSample64}) {
         ProcessorHost host({48000.0, sampleSize, false, true});
         host.runConstant(512, 0.1, 0.2);  // lets the host's own queues grow first
         std::vector<Point> points;
-        for (ParamID tag = 0; tag <= 10; ++tag)
+        for (ParamID tag = 0; tag < kNumParams; ++tag) {
             points.push_back({tag, static_cast<int32>(tag * 20), 0.3});
+            points.push_back({tag, static_cast<int32>(300 + tag * 7), tag == Sync ? 1.0 : 0.7});
+        }
+        ProcessContext looping{};
+        looping.state = ProcessContext::kPlaying | ProcessContext::kTempoValid |
+                        ProcessContext::kProjectTimeMusicValid | ProcessContext::kCycleActive;
+        looping.tempo = 120.0;
+        looping.projectTimeSamples = 24000;  // beat 1, inside the loop
+        looping.projectTimeMusic = 1.0;
+        looping.cycleStartMusic = 0.9975;
+        looping.cycleEndMusic = 1.0025;
+        ProcessContext beatsOnly = looping;
+        beatsOnly.projectTimeSamples = 0;
         // Count around the real process() call only: build the data here.
-        ParameterChanges changes(20);
+        ParameterChanges changes(kNumParams);
         for (const Point& p : points) {
             int32 index = 0;
             changes.addParameterData(p.tag, index)->addPoint(p.offset, p.value, index);
@@ -220,6 +236,7 @@ TEST(Robustness, ProcessDoesNotAllocate)
         AllocationCounter counter;
         for (int i = 0; i < 50; ++i) {
             meter.clearQueue();
+            data.processContext = i % 2 ? &looping : &beatsOnly;
             host.processor().process(data);
         }
         EXPECT_EQ(counter.count(), 0u) << "sample size " << sampleSize;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// sorvik-render's host transport (--tempo, --start-beat, --stopped, --loop)
-// driving Sync=Tempo in the built bundle: the pan lands on the same side on
-// every beat, repeats with a loop, and follows the song position.
+// sorvik-render's host transport (--tempo, --start-beat, --stopped, --loop,
+// --loop-in-block, --position-ticks) driving Sync=Tempo in the built bundle:
+// the pan lands on the same side on every beat, repeats with a loop however
+// the blocks fall, and follows the song position, rounded or not.
 #include "sound_files.h"
 #include "tool_run.h"
 
@@ -20,7 +21,7 @@ constexpr int rate = 48000;
 constexpr int framesPerBeat = rate / 2;  // at 120 BPM
 
 // The right channel of a render of a constant 0.5 through Sync=Tempo.
-std::vector<double> renderRight(const std::vector<std::string>& options, int seconds = 3)
+std::vector<double> renderRight(const std::vector<std::string>& options, int seconds = 3, Sound* whole = nullptr)
 {
     ScratchDir dir;
     Sound in;
@@ -34,6 +35,8 @@ std::vector<double> renderRight(const std::vector<std::string>& options, int sec
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const Sound out = readSound(dir.path("out.wav"));
+    if (whole)
+        *whole = out;
     std::vector<double> right;
     for (std::int64_t k = 0; k < out.frames(); ++k)
         right.push_back(out.samples[static_cast<std::size_t>(2 * k + 1)]);
@@ -68,6 +71,55 @@ TEST(RenderTempo, ALoopRepeats)
     for (std::size_t k = settled; k < looped.size() - framesPerBeat; ++k)
         ASSERT_NEAR(looped[k], looped[k + framesPerBeat], 1e-9) << "frame " << k;
     EXPECT_GT(std::fabs(straight[settled] - straight[settled + framesPerBeat]), 0.01);
+}
+
+// A loop that the blocks run across (the plug-in jumps inside a block)
+// renders as the loop at whose jump the blocks end, to the bit; what plays
+// repeats every pass, from the sample of its start to the sample of its end.
+TEST(RenderTempo, ALoopInsideTheBlocksRendersAsTheSplitLoop)
+{
+    const std::vector<std::string> loop = {"--tempo",  "97",      "--start-beat", "0.3",   "--loop",
+                                           "0.5:1.75", "--set",   "Note=1/8T",    "--set", "Waveform=Square",
+                                           "--set",    "Phase=10"};
+    std::vector<std::string> inBlock = loop;
+    inBlock.insert(inBlock.end(), {"--loop-in-block", "--block", "4096"});
+    const std::vector<double> split = renderRight(loop);
+    EXPECT_EQ(renderRight(inBlock), split);
+    const auto sampleOf = [](double beat) { return std::llround(beat * 60.0 * rate / 97.0); };
+    const auto pass = static_cast<std::size_t>(sampleOf(1.75) - sampleOf(0.5));
+    for (std::size_t k = settled; k + pass < split.size(); ++k)
+        ASSERT_EQ(split[k], split[k + pass]) << "frame " << k;
+}
+
+// A host that sends its beat in ticks of 1/1920 with exact samples: renders
+// started at beat 0 and at beat 8 pan every shared frame alike.
+TEST(RenderTempo, BeatsInTicksLandOnTheSameSamplesFromAnyStart)
+{
+    const std::vector<std::string> song = {"--tempo",   "97",    "--position-ticks", "1920", "--set",
+                                           "Note=1/32", "--set", "Waveform=Triangle"};
+    std::vector<std::string> later = song;
+    later.insert(later.end(), {"--start-beat", "8"});
+    const std::vector<double> fromZero = renderRight(song, 8);
+    const std::vector<double> fromEight = renderRight(later, 3);
+    const auto offset = static_cast<std::size_t>(std::llround(8 * 60.0 * rate / 97.0));
+    for (std::size_t k = settled; k < fromEight.size(); ++k)
+        ASSERT_EQ(fromEight[k], fromZero[k + offset]) << "frame " << k;
+}
+
+// --format float64 writes what the plug-in computes; float32 is that,
+// rounded to 32 bits.
+TEST(RenderTempo, Float64KeepsTheLocksPrecision)
+{
+    const std::vector<std::string> song = {"--tempo", "120", "--start-beat", "1000000", "--set", "Note=1/32"};
+    std::vector<std::string> wide = song;
+    wide.insert(wide.end(), {"--format", "float64"});
+    Sound sound;
+    const std::vector<double> right64 = renderRight(wide, 1, &sound);
+    EXPECT_EQ(sound.format & SF_FORMAT_SUBMASK, SF_FORMAT_DOUBLE);
+    const std::vector<double> right32 = renderRight(song, 1);
+    ASSERT_EQ(right64.size(), right32.size());
+    for (std::size_t k = 0; k < right64.size(); ++k)
+        ASSERT_EQ(static_cast<double>(static_cast<float>(right64[k])), right32[k]) << "frame " << k;
 }
 
 // Started a beat later in the song, the render is the one from beat 0 a

@@ -30,9 +30,21 @@ public:
     double meterValue = 0.5;
     // The host's transport in the block, and the frame's index in it.
     double tempoBpm = 120.0;
+    bool tempoValid = false;
     bool playing = false;
     double songPosition = 0.0;
+    std::int64_t songSample = 0;
     int frame = 0;
+    // While the song plays, Tempo counts from the host's sample position
+    // where that agrees with its beat, else from a beat it anchored to (and
+    // the frames since); stopped, from the phase it started from.
+    enum class Lock { None, Samples, Beats };
+    Lock lock = Lock::None;
+    double anchorBeat = 0.0;
+    std::int64_t sinceAnchor = 0;
+    bool freeAnchored = false;
+    double freePhase = 0.0, freeLength = 0.0, freeTempo = 0.0;
+    std::int64_t sinceFree = 0;
 
     void setupProcessing(double rate)
     {
@@ -47,19 +59,45 @@ public:
         lfoPhase = 0.0;
         panPos = 2.0 * params[Pan] - 1.0;
         meterValue = (panPos + 1.0) * 0.5;
+        lock = Lock::None;
+        freeAnchored = false;
     }
 
-    // What a block's process context says; null is no context.
+    // What a block's process context says; null is no context. A block's
+    // beat within 1/480 of a beat of where the anchor predicted it keeps the
+    // anchor; anything else (a start, a locate, another tempo) anchors anew.
     void beginBlock(const Steinberg::Vst::ProcessContext* context)
     {
         using Steinberg::Vst::ProcessContext;
         const auto has = [&](Steinberg::uint32 flag) { return context && (context->state & flag) != 0; };
+        const Lock before = lock;
+        const double tempoBefore = tempoBpm;
         tempoBpm = 120.0;
-        if (has(ProcessContext::kTempoValid) && std::isfinite(context->tempo) && context->tempo > 0.0)
+        tempoValid = has(ProcessContext::kTempoValid) && std::isfinite(context->tempo) && context->tempo > 0.0;
+        if (tempoValid)
             tempoBpm = context->tempo;
-        playing = has(ProcessContext::kPlaying) && has(ProcessContext::kProjectTimeMusicValid);
+        playing = has(ProcessContext::kPlaying) && has(ProcessContext::kProjectTimeMusicValid) &&
+                  std::isfinite(context->projectTimeMusic);
         songPosition = playing ? context->projectTimeMusic : 0.0;
+        songSample = playing ? context->projectTimeSamples : 0;
         frame = 0;
+        lock = Lock::None;
+        if (!playing)
+            return;
+        freeAnchored = false;
+        const double beatsPerFrame = tempoBpm / (60.0 * dspSampleRate);
+        if (tempoValid && std::fabs(static_cast<double>(songSample) * beatsPerFrame - songPosition) <= 1.0 / 480.0) {
+            lock = Lock::Samples;
+            return;
+        }
+        const bool follows =
+            before == Lock::Beats && tempoBefore == tempoBpm &&
+            std::fabs(anchorBeat + static_cast<double>(sinceAnchor) * beatsPerFrame - songPosition) <= 1.0 / 480.0;
+        if (!follows) {
+            anchorBeat = songPosition;
+            sinceAnchor = 0;
+        }
+        lock = Lock::Beats;
     }
 
     void applyPoint(std::uint32_t id, double v)
@@ -89,17 +127,36 @@ public:
             smoothed[i] += (params[i] - smoothed[i]) * smoothCoeff;
 
         // Tempo: one cycle lasts L beats; while the song plays, phi follows
-        // its position (unless that is beyond dividing).
+        // its position (unless that is beyond dividing); stopped, it runs
+        // from where it started at the tempo.
         const bool tempo = params[Sync] >= 0.5;
         const double L =
             Mini::notes[static_cast<std::size_t>(std::round(clamp01(params[Note]) * Mini::specs[Note].stepCount))]
                 .beats;
+        const double beatsPerFrame = tempoBpm / (60.0 * dspSampleRate);
         if (tempo && playing) {
-            const double song = (songPosition + frame * tempoBpm / (60.0 * dspSampleRate)) / L;
+            const double beat = lock == Lock::Samples ? static_cast<double>(songSample + frame) * beatsPerFrame
+                                                      : anchorBeat + static_cast<double>(sinceAnchor) * beatsPerFrame;
+            const double song = beat / L;
             if (std::isfinite(song - std::floor(song)))
                 lfoPhase = song - std::floor(song);
+        } else if (tempo) {
+            if (!freeAnchored || freeLength != L || freeTempo != tempoBpm) {
+                freeAnchored = true;
+                freePhase = lfoPhase;
+                freeLength = L;
+                freeTempo = tempoBpm;
+                sinceFree = 0;
+            }
+            const double y = freePhase + static_cast<double>(sinceFree) * tempoBpm / (60.0 * L * dspSampleRate);
+            lfoPhase = y - std::floor(y);
+            ++sinceFree;
+        } else {
+            freeAnchored = false;
         }
         ++frame;
+        if (lock == Lock::Beats)
+            ++sinceAnchor;
 
         const int wave = static_cast<int>(std::round(3.0 * params[Waveform]));
         const double phi = lfoPhase;

@@ -46,6 +46,8 @@ bool wavCanHold(const SampleFormat& format)
 
 SampleFormat float32Format() { return {SF_FORMAT_FLOAT, 0}; }
 
+SampleFormat float64Format() { return {SF_FORMAT_DOUBLE, 0}; }
+
 std::string SampleFormat::describe() const
 {
     if (isInteger())

@@ -80,6 +80,7 @@ private:
 SampleFormat sampleFormatOf(int sndfileFormat);
 bool wavCanHold(const SampleFormat& format);
 SampleFormat float32Format();
+SampleFormat float64Format();
 
 // n-bit integer, left-aligned in 32 bits as libsndfile's int calls use it,
 // to a double in [-1, 1) and back (rounded, limited; `clipped` counts).

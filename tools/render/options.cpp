@@ -90,28 +90,52 @@ std::pair<double, double> parseLoop(const std::string& arg)
     return {a, b};
 }
 
+// Ticks of a beat a host rounds its song position to.
+int parseTicks(const std::string& text)
+{
+    const auto value = parseNumber<std::int32_t>(text);
+    if (!value || *value < 1 || *value > maxTicks)
+        throw UsageError("--position-ticks wants a whole number of ticks a beat from 1 to " + std::to_string(maxTicks) +
+                         ", got '" + text + "'");
+    return *value;
+}
+
+// What the command line says of the host's transport.
+struct TransportArgs {
+    std::optional<double> tempo, startBeat;
+    std::optional<std::pair<double, double>> loop;
+    bool stopped = false;
+    bool loopInBlock = false;
+    int positionTicks = 0;
+};
+
 // The transport options mean something only with --tempo, and a transport
 // that does not play does not loop.
-void checkTransport(Options& options, const std::optional<double>& tempo, const std::optional<double>& startBeat,
-                    bool stopped, const std::optional<std::pair<double, double>>& loop)
+void checkTransport(Options& options, const TransportArgs& a)
 {
-    const std::pair<bool, const char*> needTempo[] = {
-        {startBeat.has_value(), "--start-beat"}, {stopped, "--stopped"}, {loop.has_value(), "--loop"}};
+    const std::pair<bool, const char*> needTempo[] = {{a.startBeat.has_value(), "--start-beat"},
+                                                      {a.stopped, "--stopped"},
+                                                      {a.loop.has_value(), "--loop"},
+                                                      {a.positionTicks != 0, "--position-ticks"}};
     for (const auto& [given, option] : needTempo)
-        if (given && !tempo)
+        if (given && !a.tempo)
             throw UsageError(std::string(option) + " wants --tempo");
-    if (!tempo)
+    if (a.loopInBlock && !a.loop)
+        throw UsageError("--loop-in-block wants --loop");
+    if (!a.tempo)
         return;
-    if (stopped && loop)
+    if (a.stopped && a.loop)
         throw UsageError("--loop wants a playing transport, not --stopped");
     TransportRequest t;
-    t.tempo = *tempo;
-    t.startBeat = startBeat.value_or(0.0);
-    t.stopped = stopped;
-    if (loop) {
+    t.tempo = *a.tempo;
+    t.startBeat = a.startBeat.value_or(0.0);
+    t.stopped = a.stopped;
+    t.positionTicks = a.positionTicks;
+    if (a.loop) {
         t.looped = true;
-        t.loopStart = loop->first;
-        t.loopEnd = loop->second;
+        t.loopStart = a.loop->first;
+        t.loopEnd = a.loop->second;
+        t.loopInBlock = a.loopInBlock;
     }
     options.transport = t;
 }
@@ -120,9 +144,11 @@ OutputFormat parseFormat(const std::string& text)
 {
     if (text == "float32")
         return OutputFormat::Float32;
+    if (text == "float64")
+        return OutputFormat::Float64;
     if (text == "same")
         return OutputFormat::SameAsInput;
-    throw UsageError("--format wants 'float32' or 'same', got '" + text + "'");
+    throw UsageError("--format wants 'float32', 'float64' or 'same', got '" + text + "'");
 }
 
 void setOnce(std::string& field, const std::string& option, const std::string& value)
@@ -161,9 +187,7 @@ Options parseArgs(const std::vector<std::string>& args)
 {
     Options options;
     std::vector<std::string> positional;
-    std::optional<double> tempo, startBeat;
-    std::optional<std::pair<double, double>> loop;
-    bool stopped = false;
+    TransportArgs transport;
 
     using Handler = std::function<void(const std::string&)>;
     const std::map<std::string, Handler> withValue{
@@ -181,9 +205,10 @@ Options parseArgs(const std::vector<std::string>& args)
              options.settings.push_back({name, text});
          }},
         {"--ramp", [&](const std::string& v) { options.ramps.push_back(parseRamp(v)); }},
-        {"--tempo", [&](const std::string& v) { tempo = parseTempo(v); }},
-        {"--start-beat", [&](const std::string& v) { startBeat = parseBeat("--start-beat", v, v); }},
-        {"--loop", [&](const std::string& v) { loop = parseLoop(v); }},
+        {"--tempo", [&](const std::string& v) { transport.tempo = parseTempo(v); }},
+        {"--start-beat", [&](const std::string& v) { transport.startBeat = parseBeat("--start-beat", v, v); }},
+        {"--loop", [&](const std::string& v) { transport.loop = parseLoop(v); }},
+        {"--position-ticks", [&](const std::string& v) { transport.positionTicks = parseTicks(v); }},
     };
 
     bool onlyPositional = false;
@@ -206,7 +231,11 @@ Options parseArgs(const std::vector<std::string>& args)
             continue;
         }
         if (arg == "--stopped") {
-            stopped = true;
+            transport.stopped = true;
+            continue;
+        }
+        if (arg == "--loop-in-block") {
+            transport.loopInBlock = true;
             continue;
         }
         const auto eq = arg.find('=');
@@ -230,7 +259,7 @@ Options parseArgs(const std::vector<std::string>& args)
             throw UsageError("--list-params takes no files");
         return options;
     }
-    checkTransport(options, tempo, startBeat, stopped, loop);
+    checkTransport(options, transport);
     checkSavePreset(options.savePreset);
     if (positional.empty() && !options.savePreset.empty()) {
         checkNothingToRender(options);
@@ -268,12 +297,22 @@ OUTPUT it only saves the preset of --save-preset.
                       song position valid (Sync=Tempo follows it); without
                       it the plug-in gets no transport at all
   --start-beat B      the song position of the first frame, in beats (quarter
-                      notes; default 0, negative in a count-in)
+                      notes; default 0, negative in a count-in); the transport
+                      counts samples from the sample nearest to it, as a
+                      host does, and gives each block its sample and beat
   --stopped           the tempo, with the transport stopped
-  --loop A:B          jump back to beat A whenever the song reaches beat B,
-                      splitting the block at the jump as a host does
+  --loop A:B          jump back to beat A whenever the song reaches beat B
+                      (from B's sample to A's), splitting the block at the
+                      jump as some hosts do; the loop is sent as the host's
+                      cycle
+  --loop-in-block     keep blocks whole across the loop's jump, as other
+                      hosts do: the plug-in jumps inside the block
+  --position-ticks N  send the song position rounded down to 1/N of a beat,
+                      with the exact sample position, as hosts do that count
+                      in ticks (N = 960 or 1920)
   --block N           frames per process call (default 512)
   --format float32    write 32-bit float samples instead of the input's format
+  --format float64    write 64-bit float samples, as the plug-in computes them
   --plot FILE.png     plot the Control meter and the output's envelopes
   --save-preset FILE.vstpreset
                       save the settings (preset file, preset and --set; not

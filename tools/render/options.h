@@ -16,7 +16,7 @@ struct UsageError : std::runtime_error {
 };
 
 // Sample format of the output file.
-enum class OutputFormat { SameAsInput, Float32 };
+enum class OutputFormat { SameAsInput, Float32, Float64 };
 
 // --set NAME=TEXT: the text goes through the controller's own parsing.
 struct Setting {
@@ -39,6 +39,8 @@ struct TransportRequest {
     bool looped = false;     // the position jumps back to loopStart on reaching loopEnd
     double loopStart = 0.0;
     double loopEnd = 0.0;
+    bool loopInBlock = false;  // blocks run on across the jump instead of ending at it
+    int positionTicks = 0;     // the beat sent rounded down to 1/N of a beat; 0: the nearest double
 };
 
 struct Options {
@@ -65,7 +67,8 @@ struct Options {
 inline constexpr std::int32_t maxBlockSize = 65536;
 inline constexpr double minTempo = 1.0;  // BPM
 inline constexpr double maxTempo = 1000.0;
-inline constexpr double maxBeat = 1e6;  // song positions, either side of 0
+inline constexpr double maxBeat = 1e6;    // song positions, either side of 0
+inline constexpr int maxTicks = 1000000;  // --position-ticks
 
 // Throws UsageError with a one-line reason.
 Options parseArgs(const std::vector<std::string>& args);

@@ -201,11 +201,13 @@ void PluginHost::Impl::setBuffers()
 void PluginHost::Impl::setTransport(const HostTransport& transport)
 {
     const uint32 playing = transport.playing ? static_cast<uint32>(ProcessContext::kPlaying) : 0u;
-    context.state = ProcessContext::kTempoValid | ProcessContext::kProjectTimeMusicValid | playing;
+    const uint32 cycle = transport.cycle ? static_cast<uint32>(ProcessContext::kCycleActive) : 0u;
+    context.state = ProcessContext::kTempoValid | ProcessContext::kProjectTimeMusicValid | playing | cycle;
     context.tempo = transport.tempo;
     context.projectTimeMusic = transport.beat;
-    // The same place in samples, as hosts also give it.
-    context.projectTimeSamples = std::llround(transport.beat * 60.0 / transport.tempo * layout.sampleRate);
+    context.projectTimeSamples = transport.sample;
+    context.cycleStartMusic = transport.cycleStart;
+    context.cycleEndMusic = transport.cycleEnd;
 }
 
 void PluginHost::Impl::queue(const std::vector<ParamPoint>& points)

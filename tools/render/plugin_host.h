@@ -36,12 +36,17 @@ struct PlugInStates {
     std::vector<std::uint8_t> controller;
 };
 
-// The host transport of one block: the tempo, and the song position of its
-// first frame (valid, and moving while playing).
+// The host transport of one block: the tempo, the song position of its
+// first frame (in samples, and in beats as the host rounds them; moving
+// while playing) and the loop, where one is on.
 struct HostTransport {
-    double tempo = 120.0;  // BPM
-    double beat = 0.0;     // quarter notes
+    double tempo = 120.0;     // BPM
+    double beat = 0.0;        // quarter notes
+    std::int64_t sample = 0;  // the same place in samples
     bool playing = true;
+    bool cycle = false;
+    double cycleStart = 0.0;  // beats
+    double cycleEnd = 0.0;
 };
 
 struct StreamLayout {

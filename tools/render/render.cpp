@@ -48,6 +48,8 @@ SampleFormat outputFormat(const Options& options, const AudioInfo& input, const 
 {
     if (options.format == OutputFormat::Float32)
         return float32Format();
+    if (options.format == OutputFormat::Float64)
+        return float64Format();
     if (!wavCanHold(input.format))
         throw RenderError(path + ": holds " + input.format.describe() +
                           " samples, which a WAV output cannot; use --format float32");
@@ -71,9 +73,12 @@ std::string plotTitle(const Options& options)
         if (t->stopped)
             title += ", stopped";
         if (t->looped) {
-            std::snprintf(text, sizeof text, ", loop %g:%g", t->loopStart, t->loopEnd);
+            std::snprintf(text, sizeof text, ", loop %g:%g%s", t->loopStart, t->loopEnd,
+                          t->loopInBlock ? " in the block" : "");
             title += text;
         }
+        if (t->positionTicks > 0)
+            title += ", beats in 1/" + std::to_string(t->positionTicks);
     }
     return title;
 }

@@ -1,30 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "song.h"
 
+#include "processor/exact_phase.h"
+#include "processor/transport.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace Sorvik::Render {
 
-Song::Song(const TransportRequest& r, double sampleRate) : request(r), beatsPerFrame(r.tempo / (60.0 * sampleRate))
+Song::Song(const TransportRequest& r, double rate)
+    : request(r), sampleRate(rate), firstSample(sampleOfBeat(r.startBeat, r.tempo, rate))
 {
-    // A song that starts at or past the loop's end never reaches it.
-    if (request.looped && !request.stopped && request.startBeat < request.loopEnd) {
-        firstJump = framesUntilLoopEnd(request.startBeat);
-        passFrames = std::max<std::int64_t>(framesUntilLoopEnd(request.loopStart), 1);
-    }
+    if (!request.looped || request.stopped)
+        return;
+    loopStart = sampleOfBeat(request.loopStart, request.tempo, rate);
+    loopEnd = sampleOfBeat(request.loopEnd, request.tempo, rate);
+    // A song that starts at or past the loop's end never reaches it; a loop
+    // shorter than half a sample has no samples to play.
+    if (firstSample < loopEnd && loopStart < loopEnd)
+        firstJump = loopEnd - firstSample;
 }
 
-std::int64_t Song::framesUntilLoopEnd(double start) const
+std::int64_t Song::sampleAt(std::int64_t frame) const
 {
-    // The first frame n whose position start + n * beatsPerFrame reaches the
-    // end, by the very expression at() computes positions with.
-    auto n = static_cast<std::int64_t>(std::ceil((request.loopEnd - start) / beatsPerFrame));
-    while (n > 0 && start + static_cast<double>(n - 1) * beatsPerFrame >= request.loopEnd)
-        --n;
-    while (start + static_cast<double>(n) * beatsPerFrame < request.loopEnd)
-        ++n;
-    return n;
+    if (request.stopped)
+        return firstSample;
+    if (firstJump < 0 || frame < firstJump)
+        return firstSample + frame;
+    return loopStart + (frame - firstJump) % (loopEnd - loopStart);
+}
+
+double Song::beatOf(std::int64_t sample) const
+{
+    // S T / (60 r), rounded once.
+    const double beat = Exact::divide(Exact::twoProduct(static_cast<double>(sample), request.tempo),
+                                      Exact::twoProduct(60.0, sampleRate))
+                            .hi;
+    if (request.positionTicks <= 0)
+        return beat;
+    const auto ticks = static_cast<double>(request.positionTicks);
+    return std::floor(beat * ticks) / ticks;
 }
 
 HostTransport Song::at(std::int64_t frame) const
@@ -32,21 +48,22 @@ HostTransport Song::at(std::int64_t frame) const
     HostTransport t;
     t.tempo = request.tempo;
     t.playing = !request.stopped;
-    if (request.stopped)
-        t.beat = request.startBeat;
-    else if (firstJump < 0 || frame < firstJump)
-        t.beat = request.startBeat + static_cast<double>(frame) * beatsPerFrame;
-    else
-        t.beat = request.loopStart + static_cast<double>((frame - firstJump) % passFrames) * beatsPerFrame;
+    t.sample = sampleAt(frame);
+    t.beat = request.stopped ? request.startBeat : beatOf(t.sample);
+    if (firstJump >= 0) {
+        t.cycle = true;
+        t.cycleStart = request.loopStart;
+        t.cycleEnd = request.loopEnd;
+    }
     return t;
 }
 
 std::int32_t Song::framesBeforeJump(std::int64_t frame, std::int32_t frames) const
 {
-    if (firstJump < 0)
+    if (firstJump < 0 || request.loopInBlock)
         return frames;
-    const std::int64_t left = frame < firstJump ? firstJump - frame : passFrames - (frame - firstJump) % passFrames;
-    return static_cast<std::int32_t>(std::min<std::int64_t>(left, frames));
+    const std::int64_t sample = sampleAt(frame);
+    return static_cast<std::int32_t>(std::min<std::int64_t>(loopEnd - sample, frames));
 }
 
 }  // namespace Sorvik::Render

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The host transport sorvik-render plays for --tempo: where the song is at
-// each frame of the file, and where a loop makes a host split a block. Every
-// position is computed from the frame's index, never summed block by block,
-// so it carries no rounding from one block into the next.
+// The host transport sorvik-render plays for --tempo. It counts samples, as
+// a host does: the first frame sits at the sample of --start-beat, each
+// block reports its first frame's sample and the beat there, and a loop
+// jumps from the sample of its end back to the sample of its start (both
+// placed by the plug-in's own rule, sampleOfBeat). Every position is
+// computed from the frame's index, never summed block by block.
 #pragma once
 
 #include "options.h"
@@ -19,19 +21,25 @@ public:
     // The transport of a block whose first frame is frame `frame` of the file.
     HostTransport at(std::int64_t frame) const;
 
-    // How many of the `frames` frames from `frame` on play before the loop
-    // jumps back; all of them when it does not.
+    // How many of the `frames` frames from `frame` on go into one block: up
+    // to the loop's jump, where a host splits its blocks there; all of them
+    // otherwise.
     std::int32_t framesBeforeJump(std::int64_t frame, std::int32_t frames) const;
 
+    // The sample position of a frame of the file.
+    std::int64_t sampleAt(std::int64_t frame) const;
+
 private:
-    // The frames from `start` until the position reaches the loop's end (the
-    // first frame at or after it jumps).
-    std::int64_t framesUntilLoopEnd(double start) const;
+    // The beat of a sample position, the nearest double, or rounded down to
+    // the ticks a host sends.
+    double beatOf(std::int64_t sample) const;
 
     TransportRequest request;
-    double beatsPerFrame;
+    double sampleRate;
+    std::int64_t firstSample = 0;  // of frame 0
+    std::int64_t loopStart = 0;    // samples
+    std::int64_t loopEnd = 0;
     std::int64_t firstJump = -1;  // the frame that first jumps back; -1: never
-    std::int64_t passFrames = 0;  // frames of one pass through the loop
 };
 
 }  // namespace Sorvik::Render

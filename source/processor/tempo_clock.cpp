@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "processor/tempo_clock.h"
+
+#include "processor/position_pass.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Sorvik {
+
+namespace {
+
+// x mod m in [0, m) for either sign of x.
+std::int64_t floorMod(std::int64_t x, std::int64_t m)
+{
+    const std::int64_t r = x % m;
+    return r < 0 ? r + m : r;
+}
+
+}  // namespace
+
+void TempoClock::reset() { *this = TempoClock{}; }
+
+Exact::Double2 TempoClock::stepOf(double twentyFourths)
+{
+    if (cache.twentyFourths != twentyFourths || cache.tempo != tempo || cache.sampleRate != sampleRate) {
+        Exact::Double2 step = Exact::cyclesPerFrame(tempo, sampleRate, twentyFourths);
+        // A tempo near the largest double overflows the exact product; its
+        // phase means nothing, but the step stays a number.
+        if (!std::isfinite(step.hi))
+            step = {tempo / (60.0 * (twentyFourths / 24.0)) / sampleRate, 0.0};
+        cache = {twentyFourths, tempo, sampleRate, step};
+    }
+    return cache.step;
+}
+
+void TempoClock::beginBlock(const Transport& transport, double rate, std::int32_t frames)
+{
+    tempo = transport.tempoBpm;
+    sampleRate = rate;
+    blockFrames = frames;
+    if (!transport.locked) {
+        // Stopped: a free run goes on counting from the previous block.
+        const bool runsOn = kind == Kind::Free;
+        kind = Kind::Free;
+        segment = {0, runsOn ? previous.count : 0, never};
+        if (!runsOn)
+            free.valid = false;
+        return;
+    }
+    free.valid = false;
+    beginLocked(transport);
+}
+
+void TempoClock::beginLocked(const Transport& t)
+{
+    const double beatsPerFrame = tempo / (60.0 * sampleRate);
+    // Counts stay far from the ends of their type, and exact as doubles.
+    const auto countable = [](double samples) { return std::fabs(samples) < 0x1p52; };
+    const bool samplesAgree = t.tempoValid && countable(static_cast<double>(t.sample)) &&
+                              std::fabs(static_cast<double>(t.sample) * beatsPerFrame - t.beat) <= roundingBeats;
+    if (samplesAgree) {
+        kind = Kind::Samples;
+        segment = {0, t.sample, never};
+        if (t.cycle && countable(t.cycleStart / beatsPerFrame) && countable(t.cycleEnd / beatsPerFrame)) {
+            loopStart = sampleOfBeat(t.cycleStart, tempo, sampleRate);
+            loopEnd = sampleOfBeat(t.cycleEnd, tempo, sampleRate);
+            const bool inside = loopEnd > loopStart && t.sample >= loopStart && t.sample < loopEnd;
+            if (inside && loopEnd - t.sample < blockFrames)
+                segment.nextJump = static_cast<std::int32_t>(loopEnd - t.sample);
+        }
+        return;
+    }
+
+    // Follow the anchor while the host's beat stays where it was predicted.
+    const bool follows =
+        previous.kind == Kind::Beats && previous.tempo == tempo &&
+        std::fabs(anchorBeat + static_cast<double>(previous.count) * beatsPerFrame - t.beat) <= roundingBeats;
+    if (!follows) {
+        anchorBeat = t.beat;
+        ++anchorId;
+    }
+    kind = Kind::Beats;
+    segment = {0, follows ? previous.count : 0, never};
+    if (t.cycle && t.beat >= t.cycleStart && t.beat < t.cycleEnd) {
+        cycleStart = t.cycleStart;
+        cycleEnd = t.cycleEnd;
+        segment.nextJump = beatsJumpAfter(0, segment.count);
+    }
+}
+
+// The first frame from `start` on whose position, counted `count` frames
+// from the anchor at `start`, reaches the loop's end; never when that lies
+// beyond the block. A loop shorter than a frame still plays a frame a pass.
+std::int32_t TempoClock::beatsJumpAfter(std::int32_t start, std::int64_t count) const
+{
+    const double beatsPerFrame = tempo / (60.0 * sampleRate);
+    const auto at = [&](std::int64_t j) { return anchorBeat + static_cast<double>(count + j) * beatsPerFrame; };
+    const double guess = std::ceil((cycleEnd - at(0)) / beatsPerFrame);
+    if (!(guess < static_cast<double>(blockFrames - start) + 2.0))
+        return never;
+    auto j = static_cast<std::int64_t>(std::max(guess, 1.0));
+    while (j > 1 && at(j - 1) >= cycleEnd)
+        --j;
+    while (at(j) < cycleEnd)
+        ++j;
+    return start + j < blockFrames ? static_cast<std::int32_t>(start + j) : never;
+}
+
+// The loop's end: the count goes back to the loop's start.
+void TempoClock::jump()
+{
+    const std::int32_t at = segment.nextJump;
+    ++anchorId;
+    if (kind == Kind::Samples) {
+        segment = {at, loopStart, never};
+        const std::int64_t pass = loopEnd - loopStart;
+        if (blockFrames - at > pass)
+            segment.nextJump = static_cast<std::int32_t>(at + pass);
+        return;
+    }
+    const double beatsPerFrame = tempo / (60.0 * sampleRate);
+    const double reached = anchorBeat + static_cast<double>(countAt(at)) * beatsPerFrame;
+    anchorBeat = cycleStart + (reached - cycleEnd);
+    segment = {at, 0, never};
+    segment.nextJump = beatsJumpAfter(at, 0);
+}
+
+void TempoClock::endBlock() { previous = {kind, tempo, countAt(blockFrames)}; }
+
+double TempoClock::anchorPhase(double twentyFourths) const
+{
+    switch (kind) {
+    case Kind::Samples:
+        return 0.0;
+    case Kind::Beats:
+        return Exact::phaseOfBeat(anchorBeat, twentyFourths);
+    default:
+        return free.phase;
+    }
+}
+
+// Stopped: the count starts at `k` from the phase the oscillator has there.
+void TempoClock::anchorFree(std::int32_t k, double twentyFourths, double phase)
+{
+    free = {true, std::isfinite(phase) ? phase : 0.0, twentyFourths, tempo};
+    segment = {k, 0, never};
+    ++anchorId;
+}
+
+std::int32_t TempoClock::chunk(std::int32_t k, std::int32_t n, double cycleBeats, double& phase)
+{
+    const double m = Exact::twentyFourthsOf(cycleBeats);
+    if (kind == Kind::Free && (!free.valid || free.twentyFourths != m || free.tempo != tempo))
+        anchorFree(k, m, phase);
+    while (k >= segment.nextJump)
+        jump();
+    n = std::min(n, segment.nextJump - k);
+
+    const std::int64_t count = countAt(k);
+    const std::int64_t intoGrid = floorMod(count, gridFrames);
+    n = static_cast<std::int32_t>(std::min<std::int64_t>(n, gridFrames - intoGrid));
+    // On the grid the phase is placed exactly; between its points, where
+    // the signal path left it, stepped, is where it stands.
+    const bool stepsOn = intoGrid != 0 && stepped.valid && stepped.anchorId == anchorId && stepped.twentyFourths == m &&
+                         stepped.count == count;
+    if (!stepsOn) {
+        const Exact::Double2 s = stepOf(m);
+        const double atGrid = Exact::phaseAfter(anchorPhase(m), count - intoGrid, s);
+        const double placed = advancePhase(atGrid, s.hi, static_cast<int>(intoGrid));
+        // A position too far out to divide leaves the oscillator where it is.
+        if (std::isfinite(placed))
+            phase = placed;
+    }
+    stepped = {true, anchorId, m, count + n};
+    return n;
+}
+
+}  // namespace Sorvik
