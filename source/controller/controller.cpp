@@ -18,14 +18,14 @@ namespace {
 // The table's UTF-8 as the host's UTF-16.
 void toHost(const char* text, String128 out) { utf8ToUtf16(text, out, 128); }
 
-// Sync and Note came after the first release, as lists: hosts offer their
-// value names in a menu. The stepped parameters of before stay as they were
-// registered.
+// From the table: the bypass, the lists offered as lists (the parameters
+// after the first release); the stepped parameters of before stay as they
+// were registered.
 int32 flagsOf(std::uint32_t tag)
 {
     if (tag == Bypass)
         return ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass;
-    if (tag == Sync || tag == Note)
+    if (Mini::specs[tag].hostList)
         return ParameterInfo::kCanAutomate | ParameterInfo::kIsList;
     return ParameterInfo::kCanAutomate;
 }

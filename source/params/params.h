@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace Sorvik {
 
@@ -31,6 +32,13 @@ enum ParamId : std::uint32_t {
 
 inline constexpr int kNumParams = 14;
 
+// How a parameter's value is read.
+enum class ParamKind : std::uint8_t {
+    Continuous,  // a number over its range
+    Switch,      // off below 0.5, on from 0.5; two value names
+    List,        // one of its value names, by step index
+};
+
 // Names, units and value names are UTF-8 (all ASCII but Phase's degree sign).
 struct ParamSpec {
     const char* name;
@@ -39,6 +47,15 @@ struct ParamSpec {
     double max;
     double defaultNormalized;
     std::int32_t stepCount;  // 0: continuous; else stepCount + 1 distinct values
+    ParamKind kind = ParamKind::Continuous;
+    // Follows its target through the 5 ms glide; everything else acts on
+    // its target at once.
+    bool glides = false;
+    // Offered to hosts as a list of its value names. The stepped parameters
+    // of the first release stay ordinary stepped parameters, as hosts
+    // recorded them.
+    bool hostList = false;
+    std::span<const char* const> names{};  // a switch's or a list's, index 0 first
 };
 
 // The normalized values in tag order.
@@ -46,25 +63,10 @@ using ParamValues = std::array<double, kNumParams>;
 
 namespace Mini {
 
-inline constexpr std::array<ParamSpec, kNumParams> specs{{
-    {"Rate", "Hz", 0.05, 2.0, 0.62, 0},
-    {"Pan", "%", -100.0, 100.0, 0.5, 0},
-    {"Depth", "%", 0.0, 100.0, 0.9, 0},
-    {"Contour", "%", 0.0, 100.0, 1.0 / 6.0, 0},
-    {"Input", "dB", -24.0, 12.0, 2.0 / 3.0, 0},
-    {"Output", "dB", -24.0, 6.0, 0.8, 0},
-    {"Slew", "ms", 0.5, 50.0, 0.1, 0},
-    {"Bypass", "", 0.0, 1.0, 0.0, 1},
-    {"Waveform", "", 0.0, 3.0, 0.0, 3},
-    {"Mode", "", 0.0, 2.0, 0.5, 2},
-    {"Range", "", 0.0, 1.0, 0.0, 1},
-    {"Sync", "", 0.0, 1.0, 0.0, 1},
-    {"Note", "", 0.0, 17.0, 3.0 / 17.0, 17},
-    {"Phase", "\xC2\xB0", 0.0, 360.0, 0.0, 0},  // the degree sign, U+00B0
-}};
-
-inline constexpr std::array<const char*, 3> modeNames{"Manual", "LFO", "External"};
+inline constexpr std::array<const char*, 2> bypassNames{"Off", "On"};
 inline constexpr std::array<const char*, 4> waveNames{"Triangle", "Saw up", "Saw down", "Square"};
+inline constexpr std::array<const char*, 3> modeNames{"Manual", "LFO", "External"};
+inline constexpr std::array<const char*, 2> rangeNames{"x1", "x10"};
 inline constexpr std::array<const char*, 2> syncNames{"Free", "Tempo"};
 
 // The length of one oscillator cycle in Tempo, from long to short, in beats
@@ -93,6 +95,44 @@ inline constexpr std::array<NoteValue, 18> notes{{
     {"1/16T", 1.0 / 6.0},
     {"1/32", 0.125},
 }};
+inline constexpr auto noteNames = [] {
+    std::array<const char*, notes.size()> names{};
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        names[i] = notes[i].name;
+    return names;
+}();
+
+namespace Rows {
+constexpr ParamSpec continuous(const char* name, const char* unit, double min, double max, double defaultNormalized,
+                               bool glides = true)
+{
+    return {name, unit, min, max, defaultNormalized, 0, ParamKind::Continuous, glides, false, {}};
+}
+template <std::size_t n>
+constexpr ParamSpec named(ParamKind kind, const char* name, double defaultNormalized,
+                          const std::array<const char*, n>& names, bool hostList)
+{
+    return {
+        name,  "",       0.0,  static_cast<double>(n - 1), defaultNormalized, static_cast<std::int32_t>(n - 1), kind,
+        false, hostList, names};
+}
+}  // namespace Rows
+
+// One row a parameter, in tag order: what it is, how it reads and whether
+// it glides. The processor's switch cache and glides, the controller's host
+// flags and value texts, all follow from here.
+inline constexpr std::array<ParamSpec, kNumParams> specs{{
+    Rows::continuous("Rate", "Hz", 0.05, 2.0, 0.62), Rows::continuous("Pan", "%", -100.0, 100.0, 0.5),
+    Rows::continuous("Depth", "%", 0.0, 100.0, 0.9), Rows::continuous("Contour", "%", 0.0, 100.0, 1.0 / 6.0),
+    Rows::continuous("Input", "dB", -24.0, 12.0, 2.0 / 3.0), Rows::continuous("Output", "dB", -24.0, 6.0, 0.8),
+    Rows::continuous("Slew", "ms", 0.5, 50.0, 0.1), Rows::named(ParamKind::Switch, "Bypass", 0.0, bypassNames, false),
+    Rows::named(ParamKind::List, "Waveform", 0.0, waveNames, false),
+    Rows::named(ParamKind::List, "Mode", 0.5, modeNames, false),
+    Rows::named(ParamKind::Switch, "Range", 0.0, rangeNames, false),
+    Rows::named(ParamKind::Switch, "Sync", 0.0, syncNames, true),
+    Rows::named(ParamKind::List, "Note", 3.0 / 17.0, noteNames, true),
+    Rows::continuous("Phase", "\xC2\xB0", 0.0, 360.0, 0.0, false),  // the degree sign, U+00B0; acts at once
+}};
 
 // Indices of the stepped parameters' values.
 enum ModeIndex : int { ModeManual = 0, ModeLfo = 1, ModeExternal = 2 };
@@ -111,8 +151,43 @@ constexpr ParamValues defaults()
     return values;
 }
 
-static_assert(specs[Note].stepCount + 1 == static_cast<int>(notes.size()));
-static_assert(specs[Sync].stepCount + 1 == static_cast<int>(syncNames.size()));
+// Every row reads as its kind says: a continuous one has no steps and no
+// names, a switch two names, a list one name a value; only a continuous one
+// glides.
+constexpr bool rowsAreWhole()
+{
+    for (const ParamSpec& row : specs) {
+        const bool continuous = row.kind == ParamKind::Continuous;
+        if (continuous != (row.stepCount == 0) || continuous != row.names.empty())
+            return false;
+        if (!continuous && static_cast<std::size_t>(row.stepCount) + 1 != row.names.size())
+            return false;
+        if ((row.kind == ParamKind::Switch && row.stepCount != 1) || (row.glides && !continuous))
+            return false;
+    }
+    return true;
+}
+static_assert(rowsAreWhole());
+
+// The tags that glide, and the tags that act at once, in tag order.
+template <bool gliding>
+constexpr auto tagsThat()
+{
+    constexpr std::size_t count = [] {
+        std::size_t n = 0;
+        for (const ParamSpec& row : specs)
+            n += row.glides == gliding ? 1 : 0;
+        return n;
+    }();
+    std::array<std::uint32_t, count> tags{};
+    std::size_t n = 0;
+    for (std::uint32_t tag = 0; tag < specs.size(); ++tag)
+        if (specs[tag].glides == gliding)
+            tags[n++] = tag;
+    return tags;
+}
+inline constexpr auto glidingTags = tagsThat<true>();
+inline constexpr auto atOnceTags = tagsThat<false>();
 
 }  // namespace Mini
 
@@ -134,6 +209,7 @@ double snapToStep(std::uint32_t tag, double v);
 int stepIndex(std::uint32_t tag, double v);
 
 // The switches (Bypass, Range, Sync) are on from 0.5 upwards; NaN is off.
+// stepIndex of a switch says the same.
 constexpr bool isOn(double v) { return v >= 0.5; }
 
 // Normalized to plain and back; tags outside the table pass unchanged.

@@ -13,8 +13,8 @@
 
 namespace Sorvik {
 
-// The waveform at `phase` in [0, 1), in [-1, 1]; any waveform value past the
-// last is Square, as in byMotion().
+// The waveform at `phase` in [0, 1), in [-1, 1]: one shape for each name of
+// the table's waveforms, or it does not compile.
 template <class S, int Waveform>
 typename S::V oscillator(typename S::V phase)
 {
@@ -25,8 +25,10 @@ typename S::V oscillator(typename S::V phase)
         return S::sub(S::mul(S::splat(2.0), phase), one);
     else if constexpr (Waveform == Mini::WaveSawDown)
         return S::sub(one, S::mul(S::splat(2.0), phase));
-    else
+    else if constexpr (Waveform == Mini::WaveSquare)
         return S::select(S::less(phase, S::splat(0.5)), S::splat(-1.0), one);
+    else
+        static_assert(Waveform < 0, "a waveform of the table without its shape");
 }
 
 }  // namespace Sorvik

@@ -46,29 +46,31 @@ struct Motion {
     double panPos;  // slewed position
 };
 
+// f<ModeLfo, W>() for waveform index `waveform`, W running over every
+// waveform of the table (the last one takes anything past it).
+template <int W = 0, class F>
+decltype(auto) withWaveform(int waveform, F&& f)
+{
+    if constexpr (W + 1 < static_cast<int>(Mini::waveNames.size())) {
+        if (waveform != W)
+            return withWaveform<W + 1>(waveform, f);
+    }
+    return f.template operator()<Mini::ModeLfo, W>();
+}
+
 // f<Mode, Waveform>() for a mode and waveform: Manual and External with
-// waveform 0, the oscillator with each of its waveforms (any other value
-// being Square).
+// waveform 0, the oscillator with each of its waveforms.
 template <class F>
 decltype(auto) byMotion(int mode, int waveform, F&& f)
 {
+    static_assert(Mini::modeNames.size() == 3, "a mode of the table without its motion");
     switch (mode) {
     case Mini::ModeManual:
         return f.template operator()<Mini::ModeManual, 0>();
     case Mini::ModeExternal:
         return f.template operator()<Mini::ModeExternal, 0>();
     default:
-        break;
-    }
-    switch (waveform) {
-    case Mini::WaveTriangle:
-        return f.template operator()<Mini::ModeLfo, Mini::WaveTriangle>();
-    case Mini::WaveSawUp:
-        return f.template operator()<Mini::ModeLfo, Mini::WaveSawUp>();
-    case Mini::WaveSawDown:
-        return f.template operator()<Mini::ModeLfo, Mini::WaveSawDown>();
-    default:
-        return f.template operator()<Mini::ModeLfo, Mini::WaveSquare>();
+        return withWaveform(waveform, f);
     }
 }
 

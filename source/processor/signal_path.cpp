@@ -53,24 +53,22 @@ void SignalPath::load(const ParamValues& values)
     smoothed = values;
 }
 
+// Derived again only when a target of one that acts at once has changed
+// (all of them compared, whichever this reads).
 SignalPath::Switches SignalPath::switches()
 {
-    // Bypass ... Phase sit side by side in the table.
-    static_assert(Waveform == Bypass + 1 && Mode == Bypass + 2 && Range == Bypass + 3 && Sync == Bypass + 4 &&
-                  Note == Bypass + 5 && Phase == Bypass + 6);
-    const auto same = [&](std::size_t i) {
-        return _mm_cmpeq_pd(_mm_loadu_pd(&params[Bypass + i]), _mm_loadu_pd(&switchTargets[i]));
-    };
-    if (_mm_movemask_pd(_mm_and_pd(_mm_and_pd(same(0), same(2)), same(4))) == 3 && params[Phase] == switchTargets[6])
+    bool same = true;
+    for (std::size_t i = 0; i < Mini::atOnceTags.size(); ++i)
+        same &= params[Mini::atOnceTags[i]] == switchTargets[i];
+    if (same)
         return switchValues;
-    std::copy(&params[Bypass], &params[Phase] + 1, switchTargets.begin());
+    for (std::size_t i = 0; i < Mini::atOnceTags.size(); ++i)
+        switchTargets[i] = params[Mini::atOnceTags[i]];
     Switches& sw = switchValues;
     sw.bypass = isOn(params[Bypass]);
     sw.rangeFactor = isOn(params[Range]) ? 10.0 : 1.0;
-    const auto modeIndex = static_cast<int>(nearest(2.0 * params[Mode]));
-    sw.mode = modeIndex == Mini::ModeManual || modeIndex == Mini::ModeExternal ? modeIndex : Mini::ModeLfo;
-    const auto waveIndex = static_cast<int>(nearest(3.0 * params[Waveform]));
-    sw.waveform = waveIndex >= Mini::WaveTriangle && waveIndex <= Mini::WaveSawDown ? waveIndex : Mini::WaveSquare;
+    sw.mode = stepIndex(Mode, params[Mode]);
+    sw.waveform = stepIndex(Waveform, params[Waveform]);
     sw.tempo = isOn(params[Sync]);
     sw.cycleBeats = Mini::notes[static_cast<std::size_t>(stepIndex(Note, params[Note]))].beats;
     sw.phaseOffset = sw.mode == Mini::ModeLfo ? normalizedToPlain(Phase, params[Phase]) / 360.0 : 0.0;
@@ -114,15 +112,17 @@ bool SignalPath::lawInDomain() const
 // Slew that still moves.
 unsigned SignalPath::movingGlides() const
 {
-    // Two by two: [Rate Pan] [Depth Contour] [Input Output] [Output Slew].
-    // Only these glide; the switches act on their targets.
+    // Two by two: [Rate Pan] [Depth Contour] [Input Output] [Output Slew],
+    // the glides of the table, which the gliding pass keeps in as many
+    // registers.
+    static_assert(Mini::glidingTags == std::array<std::uint32_t, 7>{Rate, Pan, Depth, Contour, Input, Output, Slew},
+                  "a parameter that glides needs its place here and in the gliding pass's registers");
     const __m128d c = _mm_set1_pd(smoothCoeff);
     const auto moved = [&](std::size_t i) {
         const __m128d s = _mm_loadu_pd(&smoothed[i]);
         const __m128d next = _mm_add_pd(s, _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(&params[i]), s), c));
         return static_cast<unsigned>(_mm_movemask_pd(_mm_cmpneq_pd(next, s))) << i;
     };
-    static_assert(Depth == Rate + 2 && Input == Rate + 4 && Output == Rate + 5 && Slew == Rate + 6);
     return moved(Rate) | moved(Depth) | moved(Input) | moved(Output);
 }
 

@@ -101,9 +101,16 @@ private:
         bool written;  // false: no output channel at all
     };
 
-    // The targets of Bypass ... Phase the switches were last derived from.
-    using SwitchTargets = std::array<double, Phase - Bypass + 1>;
+    // The targets of the parameters that act at once (Mini::atOnceTags) the
+    // switches were last derived from.
+    using SwitchTargets = std::array<double, Mini::atOnceTags.size()>;
 
+    static SwitchTargets unsetTargets()
+    {
+        SwitchTargets t;
+        t.fill(-1.0);
+        return t;
+    }
     Switches switches();
     double phaseStep(const Switches& sw);
     double seenPhase(const Switches& sw) const;
@@ -116,7 +123,7 @@ private:
     template <typename Sample>
     void glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int n, unsigned moving);
 
-    SwitchTargets switchTargets{-1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0};  // none yet
+    SwitchTargets switchTargets = unsetTargets();  // none yet
     Switches switchValues{};
     DerivedControls derived;
     TempoClock clock;   // where the oscillator stands at Tempo
