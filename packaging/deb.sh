@@ -85,11 +85,12 @@ Depends: $depends
 Section: sound
 Priority: optional
 Description: stereo auto-panner VST 3 plug-in
- Sorvik sums its input to mono and places it in the stereo field by a manual
- pan, an LFO (triangle, saw up, saw down, square) that runs free or follows
- the host's tempo in note values, or a control signal on its side-chain bus, through a pan law whose curve bends from a
- centre boost to a deep centre dip. Input and output trims, a slew time for
- the position and a bypass complete it.
+ Sorvik sums its input to mono and places it in the stereo field by a
+ manual pan, an LFO (triangle, saw up, saw down, square) that runs free or
+ follows the host's tempo in note values, or a control signal on its
+ side-chain bus, through a pan law whose curve bends from a centre boost
+ to a deep centre dip. Input and output trims, a slew time for the position
+ and a bypass complete it.
  .
  This package holds the plug-in in /usr/lib/vst3, where VST 3 hosts find it,
  its five factory presets, and sorvik-render, which runs the plug-in on audio
