@@ -1,20 +1,21 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# sorvik_bundle_checks(<module target> [VERSION <x.y.z>] [RESOURCES <file>...]
-#                      [PROGRAMS <target>...])
+# sorvik_bundle_checks(<module target> [RESOURCES <file>...] [PROGRAMS <target>...])
 #
 # Everything around a built VST 3 bundle whose module <target> is linked into
 # <bundle>/Contents/<arch>/ (its LIBRARY_OUTPUT_DIRECTORY):
 #   - writes <bundle>/Contents/Resources/moduleinfo.json with the SDK's
 #     moduleinfotool each time the module is relinked or one of the bundle's
 #     RESOURCES (snapshots, which it lists) changes (under wine for Windows);
-#   - on Windows, links the version resource resources/sorvik.rc into the DLL;
+#   - on Windows, links the version resource resources/sorvik.rc into the DLL
+#     (it reads the version from module/version.h, which the module's
+#     libraries put on its include path);
 #   - adds the tests <target>_validator and <target>_validator_extensive (the
 #     SDK's validator, plain and with -e), <target>_moduleinfo (the JSON
 #     matches the module) and, on Windows, <target>_dll_image (exports,
 #     imports and version resource of the DLL; ASLR and DEP marks of the DLL
 #     and of the PROGRAMS), elsewhere
 #     <target>_linked_libraries (only libraries a desktop system has).
-# VERSION defaults to the project's version.
+# moduleinfo.json and the DLL's test take the project's version.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/sdk-tools.cmake)
 
@@ -31,10 +32,7 @@ function(_sorvik_windows_path out path)
 endfunction()
 
 function(sorvik_bundle_checks target)
-  cmake_parse_arguments(arg "" "VERSION" "RESOURCES;PROGRAMS" ${ARGN})
-  if(NOT arg_VERSION)
-    set(arg_VERSION ${PROJECT_VERSION})
-  endif()
+  cmake_parse_arguments(arg "" "" "RESOURCES;PROGRAMS" ${ARGN})
   set(root ${_sorvik_bundle_checks_root})
 
   get_target_property(arch_dir ${target} LIBRARY_OUTPUT_DIRECTORY)
@@ -46,13 +44,7 @@ function(sorvik_bundle_checks target)
   set(info ${contents_dir}/Resources/moduleinfo.json)
 
   if(WIN32)
-    string(REPLACE "." ";" parts ${arg_VERSION})
-    list(GET parts 0 major)
-    list(GET parts 1 minor)
-    list(GET parts 2 patch)
     target_sources(${target} PRIVATE ${root}/resources/sorvik.rc)
-    target_compile_definitions(${target} PRIVATE
-      $<$<COMPILE_LANGUAGE:RC>:SORVIK_VERSION_MAJOR=${major};SORVIK_VERSION_MINOR=${minor};SORVIK_VERSION_PATCH=${patch}>)
   endif()
 
   # Sanitizer builds instrument the module, and the SDK's tools, built
@@ -73,7 +65,7 @@ function(sorvik_bundle_checks target)
 
   add_custom_command(OUTPUT ${info}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${contents_dir}/Resources
-    COMMAND ${run} ${SORVIK_MODULEINFOTOOL} -create -version ${arg_VERSION} -path ${bundle_arg} -output ${info_arg}
+    COMMAND ${run} ${SORVIK_MODULEINFOTOOL} -create -version ${PROJECT_VERSION} -path ${bundle_arg} -output ${info_arg}
     DEPENDS ${target} sorvik_sdk_tools ${SORVIK_MODULEINFOTOOL} ${arg_RESOURCES}
     COMMENT "Writing moduleinfo.json of ${target}"
     VERBATIM)
@@ -98,7 +90,7 @@ function(sorvik_bundle_checks target)
       list(APPEND programs $<TARGET_FILE:${program}>)
     endforeach()
     add_test(NAME ${target}_dll_image
-      COMMAND ${root}/scripts/check-dll.sh ${CMAKE_OBJDUMP} ${CMAKE_RC_COMPILER} $<TARGET_FILE:${target}> ${arg_VERSION}
+      COMMAND ${root}/scripts/check-dll.sh ${CMAKE_OBJDUMP} ${CMAKE_RC_COMPILER} $<TARGET_FILE:${target}> ${PROJECT_VERSION}
               ${programs})
     set_tests_properties(${tests} PROPERTIES LABELS wine TIMEOUT 600)
   else()

@@ -19,7 +19,7 @@ linux=${1:?Linux build folder}
 manual=${2:?manual folder}
 out=${3:?output folder}
 
-for tool in dpkg-deb dpkg-shlibdeps; do
+for tool in dpkg-deb dpkg-shlibdeps dpkg-parsechangelog; do
   command -v "$tool" >/dev/null || { echo "deb: $tool is missing (Debian's dpkg-dev; scripts/bootstrap.sh installs it)" >&2; exit 1; }
 done
 version=$("$root/packaging/version.sh")
@@ -48,8 +48,16 @@ strip --remove-section=.comment --remove-section=.note "$tree/usr/bin/sorvik-ren
 # read it as part of the reason for the override below it.
 unlicensed() { sed '1{/SPDX-License-Identifier/d}' "$1"; }
 unlicensed "$root/packaging/debian/copyright" >"$doc/copyright"
-unlicensed "$root/packaging/debian/changelog" | gzip -9n >"$doc/changelog.gz"
-gzip -9n <"$root/packaging/debian/sorvik-render.1" >"$tree/usr/share/man/man1/sorvik-render.1.gz"
+# The changelog's news are written by hand; its newest entry must be this
+# version's.
+unlicensed "$root/packaging/debian/changelog" >"$stage/changelog"
+logged=$(dpkg-parsechangelog -l "$stage/changelog" -S Version)
+[ "$logged" = "$version" ] ||
+  { echo "deb: packaging/debian/changelog's newest entry is $logged; the version is $version" >&2; exit 1; }
+gzip -9n <"$stage/changelog" >"$doc/changelog.gz"
+# The manual page's footer names the version: .TH NAME SECTION DATE SOURCE.
+sed "s/^\(\.TH .*\) \"Sorvik\" /\1 \"Sorvik $version\" /" "$root/packaging/debian/sorvik-render.1" |
+  gzip -9n >"$tree/usr/share/man/man1/sorvik-render.1.gz"
 cp "$manual/sorvik-manual.html" "$manual/sorvik-manual.pdf" "$doc/"
 unlicensed "$root/packaging/debian/sorvik-manual.doc-base" >"$tree/usr/share/doc-base/sorvik.sorvik-manual"
 unlicensed "$root/packaging/debian/sorvik.lintian-overrides" >"$overrides/sorvik"
@@ -77,11 +85,12 @@ Depends: $depends
 Section: sound
 Priority: optional
 Description: stereo auto-panner VST 3 plug-in
- Sorvik sums its input to mono and places it in the stereo field by a manual
- pan, a free-running LFO (triangle, saw up, saw down, square) or a control
- signal on its side-chain bus, through a pan law whose curve bends from a
- centre boost to a deep centre dip. Input and output trims, a slew time for
- the position and a bypass complete it.
+ Sorvik sums its input to mono and places it in the stereo field by a
+ manual pan, an LFO (triangle, saw up, saw down, square) that runs free or
+ follows the host's tempo in note values, or a control signal on its
+ side-chain bus, through a pan law whose curve bends from a centre boost
+ to a deep centre dip. Input and output trims, a slew time for the position
+ and a bypass complete it.
  .
  This package holds the plug-in in /usr/lib/vst3, where VST 3 hosts find it,
  its five factory presets, and sorvik-render, which runs the plug-in on audio

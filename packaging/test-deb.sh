@@ -9,6 +9,8 @@
 #   - the package holds exactly the expected files, owners and modes;
 #   - its Depends are met by this machine's packages, and every library the
 #     packaged binaries link is found;
+#   - its name, Version field, changelog, manual page and sorvik-render --help
+#     give the project's version (packaging/version.sh);
 #   - the packaged sorvik-render, run from the unpacked package on the
 #     unpacked bundle, renders the demo's source sample for sample as the
 #     build's own does.
@@ -16,7 +18,7 @@
 set -euo pipefail
 deb=${1:?Debian package}
 linux=${2:?Linux build folder}
-for tool in lintian dpkg-deb dpkg-checkbuilddeps sndfile-cmp; do
+for tool in lintian dpkg-deb dpkg-checkbuilddeps dpkg-parsechangelog sndfile-cmp; do
   command -v "$tool" >/dev/null || { echo "test-deb: $tool is missing (scripts/bootstrap.sh installs it)" >&2; exit 1; }
 done
 [ -f "$deb" ] || { echo "test-deb: no package $deb" >&2; exit 1; }
@@ -110,6 +112,18 @@ resolved() {
   [ -z "$missing" ] || { echo "$missing"; return 1; }
 }
 check "every library the packaged binaries link is found" resolved
+
+echo "-- the version"
+# The project's version, and where the package shows it.
+version=$("$(dirname "$0")/version.sh")
+check "its name and Version field are $version" \
+  test "$(basename "$deb")" = "sorvik_${version}_amd64.deb" -a "$(dpkg-deb -f "$deb" Version)" = "$version"
+check "its changelog's newest entry is $version" \
+  test "$(zcat "$tree/usr/share/doc/sorvik/changelog.gz" | dpkg-parsechangelog -l- -S Version)" = "$version"
+check "its manual page names Sorvik $version" \
+  grep -q "^\.TH SORVIK-RENDER 1 .*\"Sorvik $version\"" <(zcat "$tree/usr/share/man/man1/sorvik-render.1.gz")
+check "the packaged sorvik-render --help names Sorvik $version" \
+  grep -q -F "from Sorvik $version" <("$tree/usr/bin/sorvik-render" --help)
 
 echo "-- the packaged sorvik-render"
 "$linux/tools/render/sorvik-demo-signal" "$work/source.wav" "$work/control.wav"

@@ -18,7 +18,7 @@ packages=(
   zip
   nsis dpkg-dev lintian sndfile-programs
   curl patch xz-utils
-  nodejs chromium poppler-utils
+  nodejs chromium poppler-utils qpdf
 )
 
 missing=()

@@ -6,7 +6,7 @@
 #   - its version resource names the product, the company and the version;
 #   - it, and each PROGRAM given, is marked for ASLR (a relocatable image at a
 #     64-bit random base) and DEP.
-# usage: check-dll.sh OBJDUMP WINDRES DLL VERSION [PROGRAM...]   (VERSION like 1.0.0)
+# usage: check-dll.sh OBJDUMP WINDRES DLL VERSION [PROGRAM...]   (VERSION x.y.z, the project's)
 set -uo pipefail
 [ $# -ge 4 ] || { echo "usage: $0 OBJDUMP WINDRES DLL VERSION [PROGRAM...]" >&2; exit 2; }
 objdump=$1 windres=$2 dll=$3 version=$4

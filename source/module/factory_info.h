@@ -2,6 +2,8 @@
 // What the factory tells a host about the module and its two classes.
 #pragma once
 
+#include "module/version.h"
+
 #include "pluginterfaces/base/ipluginbase.h"
 
 namespace Sorvik {
@@ -11,7 +13,7 @@ inline constexpr const char* contactEmail = "mailto:support@sorvik.example";
 inline constexpr const char* processorName = "Sorvik";
 inline constexpr const char* controllerName = "Sorvik Controller";
 inline constexpr const char* processorSubCategories = "Fx|Spatial";
-inline constexpr const char* pluginVersion = "1.0.0";
+inline constexpr const char* pluginVersion = versionText;
 
 const Steinberg::PFactoryInfo& factoryInfo();
 const Steinberg::PClassInfo2& processorClass();

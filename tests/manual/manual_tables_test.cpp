@@ -2,9 +2,11 @@
 // The built manual against the code: its parameter table is what
 // `sorvik-render --list-params` prints, its preset table is the preset table
 // in the plug-in's texts, every parameter and preset has its description,
-// and every control of the panel's table has its section with its picture.
+// the files sorvik-render reads are named, and every control of the panel's
+// table has its section with its picture.
 // A new parameter, preset or control without its place in the manual fails
 // here.
+#include "audio_file.h"
 #include "control_names.h"
 #include "list_params.h"
 #include "page_tables.h"
@@ -72,6 +74,23 @@ TEST_F(ManualTables, EveryControlOfThePanelHasItsSectionWithItsPicture)
         const std::string section = elementWithId(html, "control-" + name);
         EXPECT_NE(section.find("<img src=\"data:image/png;base64,"), std::string::npos)
             << "the manual has no section control-" << name << " with a picture";
+    }
+}
+
+// The paragraph on sorvik-render's input names every kind of file this
+// build's --help says it reads (the Windows build's missing MP3 is its own
+// paragraph's).
+TEST_F(ManualTables, TheRenderSectionNamesEveryFormatTheToolReads)
+{
+    const std::string start = "<p id=\"render-formats\">";
+    const std::size_t at = html.find(start);
+    ASSERT_NE(at, std::string::npos) << "no paragraph render-formats";
+    const std::string paragraph = html.substr(at, html.find("</p>", at) - at);
+    const Render::ReadableFormats formats = Render::readableFormats();
+    ASSERT_FALSE(formats.read.empty());
+    for (const std::string& format : formats.read) {
+        const std::string name = format.substr(0, format.find(" ("));
+        EXPECT_NE(paragraph.find(name), std::string::npos) << "the manual does not say that it reads " << name;
     }
 }
 

@@ -56,7 +56,7 @@ TEST(Bundle, LoadsDescribesCreatesAndProcesses)
         for (int32 i = 0; i < 2; ++i) {
             PClassInfo2 c{};
             ASSERT_EQ(factory->getClassInfo2(i, &c), kResultOk);
-            EXPECT_STREQ(c.version, "1.0.0");
+            EXPECT_STREQ(c.version, SORVIK_PROJECT_VERSION);
             EXPECT_STREQ(c.sdkVersion, "VST 3.7.10");
             EXPECT_EQ(c.cardinality, PClassInfo::kManyInstances);
             if (std::string(c.category) == kVstAudioEffectClass) {

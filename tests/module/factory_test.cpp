@@ -80,7 +80,7 @@ TEST(Factory, DescribesTheModuleAndItsTwoClasses)
         EXPECT_EQ(c.classFlags, e.flags);
         EXPECT_STREQ(c.subCategories, e.subCategories);
         EXPECT_STREQ(c.vendor, "");
-        EXPECT_STREQ(c.version, "1.0.0");
+        EXPECT_STREQ(c.version, SORVIK_PROJECT_VERSION);
         EXPECT_STREQ(c.sdkVersion, "VST 3.7.10");
     }
 

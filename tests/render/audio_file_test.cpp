@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Sorvik::Render {
 namespace {
 
@@ -62,6 +65,64 @@ TEST(AudioFile, EveryIntegerAndFloatFormatRoundTripsBitExactly)
             EXPECT_EQ(out.ints, in.ints) << c.name << " " << c.format;
         else
             EXPECT_EQ(out.samples, in.samples) << c.name << " " << c.format;
+    }
+}
+
+// What --help says this build reads, it reads: a file of each kind, written
+// by the same libsndfile, comes back whole (a lossy one within its codec's
+// error). The Windows build is made without MP3.
+TEST(AudioFile, EveryKindOfFileTheHelpNamesReads)
+{
+    struct Case {
+        const char* kind;  // as readableFormats() names it, up to " ("
+        const char* file;
+        int format;
+        double tolerance;
+    } cases[] = {
+        {"WAV", "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1e-4},
+        {"AIFF", "in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1e-4},
+        {"FLAC", "in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1e-4},
+        {"Ogg Vorbis", "in.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.05},
+        {"Opus", "in.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 0.05},
+        {"MP3", "in.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 0.05},
+    };
+    const ReadableFormats formats = readableFormats();
+    ASSERT_EQ(formats.read.size() + formats.missing.size(), std::size(cases));
+    const auto named = [&](const char* kind) {
+        for (const std::string& format : formats.read)
+            if (format.substr(0, format.find(" (")) == kind)
+                return true;
+        return false;
+    };
+#ifdef _WIN32
+    EXPECT_EQ(formats.missing, std::vector<std::string>{"MP3"});
+#else
+    EXPECT_TRUE(formats.missing.empty()) << formats.missing.front();
+#endif
+    for (const Case& c : cases) {
+        if (!named(c.kind))
+            continue;
+        ScratchDir dir;
+        Sound sound;
+        sound.format = c.format;
+        for (int k = 0; k < 48000; ++k) {
+            const double x = 0.5 * std::sin(2.0 * 3.141592653589793 * 441.0 * k / 48000.0);
+            sound.samples.insert(sound.samples.end(), {x, x});
+        }
+        writeSound(dir.path(c.file), sound);
+        AudioReader reader(dir.path(c.file));
+        EXPECT_EQ(reader.info().channels, 2) << c.kind;
+        EXPECT_EQ(reader.info().sampleRate, 48000) << c.kind;
+        std::vector<double> block;
+        std::vector<double> all;
+        while (const std::int64_t got = reader.read(block, 4096))
+            all.insert(all.end(), block.begin(), block.begin() + got * 2);
+        // Codecs add a little delay or padding at the ends; the middle holds.
+        ASSERT_GE(all.size(), sound.samples.size() * 9 / 10) << c.kind;
+        double peak = 0.0;
+        for (std::size_t i = all.size() / 4; i < all.size() * 3 / 4; ++i)
+            peak = std::max(peak, std::abs(all[i]));
+        EXPECT_NEAR(peak, 0.5, c.tolerance) << c.kind;
     }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "options.h"
 
+#include "formats_usage.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -57,6 +59,49 @@ TEST(RenderOptions, ListParamsAndHelpNeedNoFiles)
     EXPECT_TRUE(parseArgs({"--list-params"}).listParams);
     EXPECT_TRUE(parseArgs({"--help"}).help);
     EXPECT_EQ(parseArgs({"--", "-odd.wav", "out.wav"}).input, "-odd.wav");
+}
+
+// The help names the project's version, and says once which files this
+// build reads: the paragraph libsndfile's list makes, and no other list.
+TEST(RenderOptions, HelpNamesTheVersionAndOnceWhatThisBuildReads)
+{
+    const std::string help = usageText();
+    EXPECT_EQ(help.rfind(std::string("sorvik-render, from Sorvik ") + SORVIK_PROJECT_VERSION + "\n", 0), 0u)
+        << help.substr(0, help.find('\n'));
+    const std::string formats = formatsUsage(readableFormats());
+    const std::size_t at = help.find(formats);
+    ASSERT_NE(at, std::string::npos) << help;
+    for (const char* kind : {"AIFF", "FLAC", "Vorbis", "Opus", "MP3"}) {
+        const std::size_t named = help.find(kind);
+        if (named == std::string::npos)
+            continue;
+        EXPECT_TRUE(named >= at && named < at + formats.size()) << kind << " is named outside the paragraph";
+        EXPECT_EQ(help.find(kind, named + 1), std::string::npos) << kind << " is named twice";
+    }
+}
+
+TEST(RenderOptions, FormatsParagraphListsWhatIsReadAndWhatIsNot)
+{
+    struct Case {
+        const char* what;
+        ReadableFormats formats;
+        std::size_t width;
+        std::string text;
+    } cases[] = {
+        {"one kind", {{"WAV"}, {}}, 78, "This build reads WAV files, mono or stereo.\n"},
+        {"three, one missing",
+         {{"WAV", "AIFF", "FLAC"}, {"MP3"}},
+         78,
+         "This build reads WAV, AIFF and FLAC files, mono or stereo; it reads no MP3\nfiles.\n"},
+        {"two missing",
+         {{"WAV"}, {"Opus", "MP3"}},
+         40,
+         "This build reads WAV files, mono or\nstereo; it reads no Opus or MP3 files.\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = formatsUsage(c.formats, c.width);
+        EXPECT_EQ(text, c.text) << c.what;
+    }
 }
 
 TEST(RenderOptions, PresetFilesInAndOut)

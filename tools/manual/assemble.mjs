@@ -11,7 +11,8 @@
 //   <sorvik-command name="N">          a command the build ran (ASSETS/N.args, one argument a line)
 //   <sorvik-version>                   the version
 // and every src="images/F" becomes the picture ASSETS/F embedded, drawn at half
-// its pixel size when F ends in @2x.png. A description for something that
+// its pixel size when F ends in @2x.png; every table is put in a box that
+// scrolls sideways, its cells labelled by their column. A description for something that
 // does not exist, a picture or command that is missing, or an element left
 // over stops the build; a parameter or preset without its description only
 // warns here, and the manual's test fails on it.
@@ -48,7 +49,7 @@ function parameterTable(body) {
   const rows = tables.parameters.map((p) => `<tr id="parameter-${slug(p.name)}">`
     + [p.name, p.unit, p.range, p.default, p.values].map((cell) => `<td>${escapeHtml(cell)}</td>`).join('')
     + descriptionCell(notes.get(p.name)) + '</tr>');
-  return '<table id="parameters" class="reference">\n<thead><tr><th>Parameter</th><th>Unit</th><th>Range</th>'
+  return '<table id="parameters" class="reference cards">\n<thead><tr><th>Parameter</th><th>Unit</th><th>Range</th>'
     + '<th>Default</th><th>Values</th><th>What it does</th></tr></thead>\n<tbody>\n'
     + rows.join('\n') + '\n</tbody></table>';
 }
@@ -82,7 +83,7 @@ function renderOptions() {
   }
   if (options.length === 0) fail('no options in the render tool\'s --help text');
   const rows = options.map((o) => `<tr><td><code>${escapeHtml(o.option)}</code></td><td>${escapeHtml(o.text.trim())}</td></tr>`);
-  return `<table id="render-options" class="reference">\n<thead><tr><th>Option</th><th>What it does</th></tr></thead>\n`
+  return `<table id="render-options" class="reference cards">\n<thead><tr><th>Option</th><th>What it does</th></tr></thead>\n`
     + `<tbody>\n${rows.join('\n')}\n</tbody></table>`;
 }
 
@@ -112,6 +113,26 @@ function embedPicture(file, attributes) {
   return `<img src="data:image/png;base64,${data.toString('base64')}"${size}${attributes}>`;
 }
 
+// Every table in a box of its own that scrolls sideways when the table is
+// wider than the page (a phone), each cell labelled with its column's
+// heading, which the narrow style shows where it lays rows out as cards.
+function tableBoxes(page) {
+  const headings = (table) => [...(table.match(/<thead>[\s\S]*?<\/thead>/)?.[0] ?? '').matchAll(/<th>([\s\S]*?)<\/th>/g)]
+    .map((m) => m[1].replace(/<[^>]*>/g, ''));
+  return page.replace(/<table[\s\S]*?<\/table>/g, (table) => {
+    const names = headings(table);
+    const labelled = table.replace(/<tr([^>]*)>([\s\S]*?)<\/tr>/g, (row, attributes, cells) => {
+      let column = 0;
+      const marked = cells.replace(/<td(?=[\s>])/g, () => {
+        const name = names[column++];
+        return name ? `<td data-label="${name}"` : '<td';
+      });
+      return `<tr${attributes}>${marked}</tr>`;
+    });
+    return `<div class="table-box">${labelled}</div>`;
+  });
+}
+
 function styleSheets(page) {
   return page.replace(/<link rel="stylesheet" href="([^"]+)">/g,
     (m, file) => `<style>\n${readFileSync(join(dirname(templatePath), file), 'utf8')}</style>`);
@@ -124,6 +145,7 @@ page = page.replace(/<sorvik-render-options><\/sorvik-render-options>/, renderOp
 page = page.replace(/<sorvik-command name="([\w-]+)"><\/sorvik-command>/g, (m, name) => command(name));
 page = page.replace(/<sorvik-version><\/sorvik-version>/g, escapeHtml(version));
 page = page.replace(/<img src="images\/([^"]+)"([^>]*)>/g, (m, file, attributes) => embedPicture(file, attributes));
+page = tableBoxes(page);
 const left = page.match(/<\/?sorvik-[\w-]*/);
 if (left) fail(`the template's ${left[0]}> was not replaced`);
 

@@ -44,11 +44,11 @@ example soft-chop --preset CHOP --set Slew="20 ms"
 example follow-control --set Mode=External --set Depth="100 %" --set Slew="20 ms" --sidechain control.wav
 example on-the-beat --tempo 120 --set Sync=Tempo --set Note=1/2 --set Waveform=Square --set Depth="100 %"
 
-node "$root/tools/manual/assemble.mjs" "$root/docs/manual/manual.html" "$assets" \
-  "$("$root/packaging/version.sh")" "$out/sorvik-manual.html"
+version=$("$root/packaging/version.sh")
+node "$root/tools/manual/assemble.mjs" "$root/docs/manual/manual.html" "$assets" "$version" "$out/sorvik-manual.html"
 # The same page gives the same PDF: its dates are the last commit's.
 SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0) \
-  node "$root/tools/manual/print_pdf.mjs" "$out/sorvik-manual.html" "$out/.sorvik-manual.pdf.part"
+  node "$root/tools/manual/print_pdf.mjs" "$out/sorvik-manual.html" "$out/.sorvik-manual.pdf.part" "$version"
 mv "$out/.sorvik-manual.pdf.part" "$out/sorvik-manual.pdf"
 echo "manual: $out/sorvik-manual.html ($(du -k "$out/sorvik-manual.html" | cut -f1) KiB)," \
   "sorvik-manual.pdf ($(pdfinfo "$out/sorvik-manual.pdf" 2>/dev/null | sed -n 's/^Pages: *//p') pages," \

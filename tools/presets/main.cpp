@@ -4,6 +4,7 @@
 #include "factory_presets.h"
 
 #include "atomic_output.h"
+#include "module/version.h"
 #include "console.h"
 #include "render_error.h"
 #include "tool_main.h"
@@ -28,7 +29,7 @@ int toolMain(const std::vector<std::string>& args)
         const std::string usage = std::string("usage: ") + tool + " OUTDIR\nWrites the " +
                                   std::to_string(Mini::presets.size()) + " factory presets into OUTDIR as NAME" +
                                   std::string(Presets::fileExtension) + " files.\n";
-        help ? Render::writeOut(usage) : writeErr(usage);
+        help ? Render::writeOut(std::string(tool) + ", from Sorvik " + versionText + "\n" + usage) : writeErr(usage);
         return help ? 0 : 2;
     }
     const std::filesystem::path folder = Render::utf8Path(args[0]);

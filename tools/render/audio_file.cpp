@@ -19,6 +19,21 @@ constexpr double fullScale32 = 2147483648.0;  // 2^31
 
 std::string sndError(SNDFILE* file) { return sf_strerror(file); }
 
+// Whether libsndfile offers a major format, or a sample encoding within one:
+// it lists only what it was built with.
+bool offered(int command, int countCommand, int format)
+{
+    int count = 0;
+    sf_command(nullptr, countCommand, &count, sizeof count);
+    for (int i = 0; i < count; ++i) {
+        SF_FORMAT_INFO info{};
+        info.format = i;
+        if (sf_command(nullptr, command, &info, sizeof info) == 0 && info.format == format)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 SampleFormat sampleFormatOf(int sndfileFormat)
@@ -61,6 +76,30 @@ std::string SampleFormat::describe() const
     if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &info, sizeof info) == 0 && info.name)
         return info.name;
     return "an unknown sample format";
+}
+
+ReadableFormats readableFormats()
+{
+    struct Kind {
+        const char* name;
+        int major;
+        int subtype;  // 0: any
+    } kinds[] = {
+        {"WAV (RF64 and WAVE_FORMAT_EXTENSIBLE too)", SF_FORMAT_WAV, 0},
+        {"AIFF", SF_FORMAT_AIFF, 0},
+        {"FLAC", SF_FORMAT_FLAC, 0},
+        {"Ogg Vorbis", SF_FORMAT_OGG, SF_FORMAT_VORBIS},
+        {"Opus", SF_FORMAT_OGG, SF_FORMAT_OPUS},
+        {"MP3", SF_FORMAT_MPEG, SF_FORMAT_MPEG_LAYER_III},
+    };
+    ReadableFormats formats;
+    for (const Kind& kind : kinds) {
+        const bool read =
+            offered(SFC_GET_FORMAT_MAJOR, SFC_GET_FORMAT_MAJOR_COUNT, kind.major) &&
+            (kind.subtype == 0 || offered(SFC_GET_FORMAT_SUBTYPE, SFC_GET_FORMAT_SUBTYPE_COUNT, kind.subtype));
+        (read ? formats.read : formats.missing).push_back(kind.name);
+    }
+    return formats;
 }
 
 double intToSample(std::int32_t value) { return static_cast<double>(value) * (1.0 / fullScale32); }

@@ -82,6 +82,14 @@ bool wavCanHold(const SampleFormat& format);
 SampleFormat float32Format();
 SampleFormat float64Format();
 
+// The kinds of audio file that the libsndfile this build links reads, as a
+// user names them, and those of the usual kinds it lacks (MP3 on Windows).
+struct ReadableFormats {
+    std::vector<std::string> read;
+    std::vector<std::string> missing;
+};
+ReadableFormats readableFormats();
+
 // n-bit integer, left-aligned in 32 bits as libsndfile's int calls use it,
 // to a double in [-1, 1) and back (rounded, limited; `clipped` counts).
 double intToSample(std::int32_t value);

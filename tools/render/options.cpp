@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "options.h"
 
+#include "formats_usage.h"
+#include "module/version.h"
 #include "utf8_path.h"
 
 #include <charconv>
@@ -274,15 +276,18 @@ Options parseArgs(const std::vector<std::string>& args)
 
 std::string usageText()
 {
-    return R"(Usage: sorvik-render [options] INPUT OUTPUT.wav
+    return "sorvik-render, from Sorvik " + std::string(versionText) + R"(
+Usage: sorvik-render [options] INPUT OUTPUT.wav
        sorvik-render [--preset-file FILE] [--preset NAME|N] [--set NAME=TEXT]...
                      --save-preset FILE.vstpreset
        sorvik-render --list-params [--bundle DIR]
 
-Renders INPUT (WAV, AIFF or FLAC; mono or stereo) through the Sorvik VST 3
-plug-in into a stereo WAV file of the same sample format. Without INPUT and
-OUTPUT it only saves the preset of --save-preset.
+Renders INPUT through the Sorvik VST 3 plug-in into a stereo WAV file of the
+same sample format (a compressed one needs --format float32). Without INPUT
+and OUTPUT it only saves the preset of --save-preset.
 
+)" + formatsUsage(readableFormats()) +
+           R"(
   --bundle DIR        the Sorvik.vst3 bundle (default: next to this program,
                       then the VST 3 folders below)
   --set NAME=TEXT     set a parameter by its name and value text, as the

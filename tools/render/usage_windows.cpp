@@ -10,11 +10,9 @@ Without --bundle, Sorvik.vst3 is looked for next to this program, then in
 %LOCALAPPDATA%\Programs\Common\VST3 and C:\Program Files\Common Files\VST3,
 where the setup program puts it.
 
-File names may be in any language. Input may be WAV (RF64 and
-WAVE_FORMAT_EXTENSIBLE too), AIFF, FLAC, Ogg Vorbis or Opus; this Windows
-build reads no MP3 files. Quote a path or a value that holds spaces whole,
-as --set "Rate=1.5 Hz". PowerShell runs a quoted program path after &, and
-a line goes on after ` (in cmd after ^); a batch file writes % as %%:
+File names may be in any language. Quote a path or a value that holds spaces
+whole, as --set "Rate=1.5 Hz". PowerShell runs a quoted program path after &,
+and a line goes on after ` (in cmd after ^); a batch file writes % as %%:
   PowerShell: & "C:\Program Files\Sorvik DSP\Sorvik\sorvik-render.exe" `
                 "C:\Mixes\take 1.wav" "C:\Mixes\take 1 panned.wav" `
                 --preset CHOP --set "Rate=1.5 Hz" --plot "C:\Mixes\take 1.png"
