@@ -305,6 +305,20 @@ TEST(RenderTool, BlockSizeDoesNotChangeASample)
     }
 }
 
+TEST(RenderTool, ANullDeviceTakesTheRenderAndStays)
+{
+    ScratchDir dir;
+    writeSound(dir.path("in.wav"), stereo(testSignal(rate / 2, 2, rate)));
+    const std::string device = nullDevice(dir);
+    const auto before = dir.entries();
+    const ToolRun run = render(dir, {dir.path("in.wav"), device});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(dir.entries(), before);
+    // Still a device that gives nothing back, not a file with the render.
+    EXPECT_EQ(readText(device), "");
+}
+
 TEST(RenderTool, AnInterruptedRenderLeavesNoFileBehind)
 {
     ScratchDir dir;

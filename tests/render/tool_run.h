@@ -29,6 +29,12 @@ bool interruptTool(const std::string& tool, const std::vector<std::string>& args
 // library's text mode makes it "\r\n" on Windows).
 extern const std::string lineEnd;
 
+// A device that takes whatever is written to it: NUL on Windows; natively a
+// null device node of the test's own in `dir` where the test may make one
+// (as root), so that a fault cannot replace the system's /dev/null, else
+// /dev/null.
+std::string nullDevice(const ScratchDir& dir);
+
 // Where a bundle named NAME.vst3 keeps its library on this platform,
 // relative to the bundle's folder.
 std::string bundleLibrary(const std::string& name);

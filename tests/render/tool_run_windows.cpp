@@ -114,6 +114,8 @@ bool interruptTool(const std::string& tool, const std::vector<std::string>& args
     return running;
 }
 
+std::string nullDevice(const ScratchDir&) { return "NUL"; }
+
 std::string bundleLibrary(const std::string& name) { return "Contents/x86_64-win/" + name + ".vst3"; }
 
 const std::string lineEnd = "\r\n";
