@@ -25,6 +25,10 @@ ToolRun runTool(const std::string& tool, const ScratchDir& dir, const std::vecto
 // the program no say at all. False when it ended before being stopped.
 bool interruptTool(const std::string& tool, const std::vector<std::string>& args, const std::function<bool()>& ready);
 
+// Where the user's own VST 3 plug-ins go, as the system names it (not as the
+// tools find it): ~/.vst3, or %LOCALAPPDATA%\Programs\Common\VST3.
+std::string userPluginFolder();
+
 // How the tools end a line of text they write to a file or a pipe (the C
 // library's text mode makes it "\r\n" on Windows).
 extern const std::string lineEnd;

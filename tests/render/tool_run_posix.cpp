@@ -78,6 +78,12 @@ std::string nullDevice(const ScratchDir& dir)
     return ::mknod(own.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? own : "/dev/null";
 }
 
+std::string userPluginFolder()
+{
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/.vst3";
+}
+
 std::string bundleLibrary(const std::string& name) { return "Contents/x86_64-linux/" + name + ".so"; }
 
 const std::string lineEnd = "\n";
