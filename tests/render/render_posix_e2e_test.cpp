@@ -46,6 +46,24 @@ TEST(RenderTool, AFifoGetsTheWholeWavFileAndStays)
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"in.wav", "listen", "plain.wav"}));
 }
 
+TEST(RenderTool, AFifoReaderThatLeavesEarlyEndsTheRenderWithoutLeftovers)
+{
+    ScratchDir dir;
+    plainRender(dir);
+    fs::remove(dir.path("plain.wav"));
+    ASSERT_EQ(::mkfifo(dir.path("listen").c_str(), 0600), 0);
+    // The render is far longer than a pipe holds.
+    auto reader = readFifo(dir.path("listen"), 44);
+    const ToolRun run =
+        runTool(SORVIK_RENDER_TOOL, dir, {"--plot", dir.path("plot.png"), dir.path("in.wav"), dir.path("listen")});
+    ASSERT_EQ(reader.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the FIFO was not opened";
+    EXPECT_EQ(reader.get().substr(0, 4), "RIFF");
+    // Ended by SIGPIPE, as a program in a pipeline is; the plot's temporary
+    // file went with it.
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"in.wav", "listen"}));
+}
+
 TEST(RenderTool, ALinkStaysAndTheFileItLeadsToGetsTheRender)
 {
     for (const bool existing : {true, false}) {
