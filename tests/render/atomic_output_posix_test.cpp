@@ -1,15 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "atomic_output.h"
+#include "fifo_reader.h"
 #include "sound_files.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <chrono>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace Sorvik::Render {
 namespace {
 
 using namespace Testing;
+namespace fs = std::filesystem;
+
+void put(AtomicOutput& out, const std::string& text) { out.write(text.data(), text.size()); }
 
 TEST(AtomicOutput, CommittedFileHasOrdinaryPermissions)
 {
@@ -20,9 +29,96 @@ TEST(AtomicOutput, CommittedFileHasOrdinaryPermissions)
         out.commit();
     }
     ::umask(mask);
-    EXPECT_EQ(std::filesystem::status(dir.path("o.wav")).permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                  std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    EXPECT_EQ(fs::status(dir.path("o.wav")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST(AtomicOutput, FifoGetsTheWholeDataInPlaceAndStays)
+{
+    ScratchDir dir;
+    const std::string fifo = dir.path("listen.wav");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // 300 kB: more than a pipe holds, so the copy meets a full pipe.
+    const std::string data(300000, 'x');
+    for (const bool committed : {true, false}) {
+        auto reader = readFifo(fifo);
+        {
+            AtomicOutput out(fifo);
+            // A writer such as libsndfile goes back to finish a header.
+            put(out, "head" + data);
+            ASSERT_EQ(::lseek(out.fd(), 0, SEEK_SET), 0);
+            put(out, "HEAD");
+            if (committed)
+                out.commit();
+        }
+        ASSERT_EQ(reader.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the FIFO was not opened";
+        // An abandoned output reaches the reader as nothing at all.
+        EXPECT_EQ(reader.get(), committed ? "HEAD" + data : "");
+        EXPECT_TRUE(fs::is_fifo(fifo));
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"listen.wav"});
+    }
+}
+
+TEST(AtomicOutput, ALinkStaysAndTheFileItLeadsToIsReplaced)
+{
+    struct Case {
+        const char* what;
+        const char* link;  // made in the scratch folder, leading to "to"
+        const char* to;    // "@" stands for the scratch folder
+        const char* file;  // where the data lands
+        bool existing;
+    } cases[] = {
+        {"relative", "out.wav", "takes/real.wav", "takes/real.wav", true},
+        {"absolute", "out.wav", "@/takes/real.wav", "takes/real.wav", true},
+        {"chain", "out.wav", "mid.wav", "takes/real.wav", true},
+        {"leading nowhere yet", "out.wav", "takes/new.wav", "takes/new.wav", false},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        fs::create_directory(dir.path("takes"));
+        fs::create_symlink("takes/real.wav", dir.path("mid.wav"));
+        const std::string to = c.to[0] == '@' ? dir.path(c.to + 2) : c.to;
+        fs::create_symlink(to, dir.path(c.link));
+        if (c.existing)
+            writeText(dir.path(c.file), "old");
+        {
+            AtomicOutput out(dir.path(c.link));
+            put(out, "new");
+            // The temporary file is made beside the file it replaces, and
+            // until the commit that file is as it was.
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(dir.path("takes")))
+                names.push_back(entry.path().filename().string());
+            EXPECT_EQ(names.size(), c.existing ? 2u : 1u) << c.what;
+            if (c.existing) {
+                EXPECT_EQ(readText(dir.path(c.file)), "old") << c.what;
+            }
+            out.commit();
+        }
+        EXPECT_EQ(readText(dir.path(c.file)), "new") << c.what;
+        EXPECT_TRUE(fs::is_symlink(dir.path(c.link))) << c.what;
+        EXPECT_EQ(fs::read_symlink(dir.path(c.link)), to) << c.what;
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"mid.wav", "out.wav", "takes"})) << c.what;
+    }
+}
+
+TEST(AtomicOutput, ADeviceIsWrittenInPlaceAndStays)
+{
+    ScratchDir dir;
+    // A null device of the test's own: only root may make one.
+    const std::string device = dir.path("null");
+    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "mknod: " << std::strerror(errno) << " (a device node needs root)";
+    {
+        AtomicOutput out(device);
+        put(out, "into nothing");
+        out.commit();
+    }
+    struct stat status {};
+    ASSERT_EQ(::stat(device.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    EXPECT_EQ(status.st_rdev, makedev(1, 3));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"null"});
 }
 
 }  // namespace

@@ -305,6 +305,20 @@ TEST(RenderTool, BlockSizeDoesNotChangeASample)
     }
 }
 
+TEST(RenderTool, ANullDeviceTakesTheRenderAndStays)
+{
+    ScratchDir dir;
+    writeSound(dir.path("in.wav"), stereo(testSignal(rate / 2, 2, rate)));
+    const std::string device = nullDevice(dir);
+    const auto before = dir.entries();
+    const ToolRun run = render(dir, {dir.path("in.wav"), device});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(dir.entries(), before);
+    // Still a device that gives nothing back, not a file with the render.
+    EXPECT_EQ(readText(device), "");
+}
+
 TEST(RenderTool, AnInterruptedRenderLeavesNoFileBehind)
 {
     ScratchDir dir;
@@ -324,6 +338,50 @@ TEST(RenderTool, AnInterruptedRenderLeavesNoFileBehind)
     ASSERT_TRUE(interruptTool(SORVIK_RENDER_TOOL, {dir.path("in.wav"), dir.path("out.wav")}, writing));
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"in.wav", "out.wav"}));
     EXPECT_EQ(readText(dir.path("out.wav")), "an earlier render");
+}
+
+TEST(RenderTool, ABundleNamedAsAUserTypesItLoads)
+{
+    ScratchDir dir;
+    const std::string bundle = dir.path("plug-ins/Sorvik.vst3");
+    std::filesystem::create_directories(utf8Path(bundle));
+    std::filesystem::copy(utf8Path(SORVIK_RENDER_TOOL).parent_path() / "Sorvik.vst3", utf8Path(bundle),
+                          std::filesystem::copy_options::recursive);
+    const std::string sep(1, static_cast<char>(std::filesystem::path::preferred_separator));
+    InFolder here(dir.path(""));
+    for (const std::string& given :
+         {bundle + "/", bundle + sep, std::string("plug-ins/Sorvik.vst3"), "plug-ins" + sep + "Sorvik.vst3" + sep}) {
+        const ToolRun run = render(dir, {"--list-params", "--bundle", given});
+        EXPECT_EQ(run.exitCode, 0) << given << ": " << run.err;
+    }
+}
+
+TEST(RenderTool, ARelativeBundleIsTheOneInTheCurrentFolder)
+{
+    // A broken Sorvik.vst3 here; a working one beside the program, where a
+    // search for the library would find it first.
+    ScratchDir dir;
+    const std::string broken = dir.path("Sorvik.vst3/" + bundleLibrary("Sorvik"));
+    std::filesystem::create_directories(utf8Path(broken).parent_path());
+    writeText(broken, "not a library");
+    InFolder here(dir.path(""));
+    const ToolRun run = render(dir, {"--list-params", "--bundle", "Sorvik.vst3"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("cannot load the bundle " + dir.path("Sorvik.vst3")), std::string::npos) << run.err;
+}
+
+TEST(RenderTool, LooksForTheBundleInTheUsersPluginFolder)
+{
+    // A copy of the program with no bundle beside it.
+    ScratchDir dir;
+    const std::filesystem::path tool = utf8Path(SORVIK_RENDER_TOOL);
+    std::filesystem::create_directory(utf8Path(dir.path("bin")));
+    std::filesystem::copy_file(tool, utf8Path(dir.path("bin")) / tool.filename());
+    const ToolRun run = runTool(dir.path("bin/" + utf8Text(tool.filename())), dir, {"--list-params"});
+    const std::string sep(1, static_cast<char>(std::filesystem::path::preferred_separator));
+    if (run.exitCode == 0)
+        GTEST_SKIP() << "a Sorvik.vst3 is installed on this machine";
+    EXPECT_NE(run.err.find(userPluginFolder() + sep + "Sorvik.vst3"), std::string::npos) << run.err;
 }
 
 TEST(RenderTool, NamesInAnyLanguageInAndOut)

@@ -35,6 +35,17 @@ ScratchDir::~ScratchDir()
     std::filesystem::remove_all(root, ec);
 }
 
+InFolder::InFolder(const std::string& folder) : previous(std::filesystem::current_path())
+{
+    std::filesystem::current_path(utf8Path(folder));
+}
+
+InFolder::~InFolder()
+{
+    std::error_code ec;
+    std::filesystem::current_path(previous, ec);
+}
+
 std::vector<std::string> ScratchDir::entries() const
 {
     std::vector<std::string> names;

@@ -28,6 +28,19 @@ private:
     std::filesystem::path root;
 };
 
+// The current folder set to `folder` for a while, as a user's shell has it
+// when they name a file relative to it; back again afterwards.
+class InFolder {
+public:
+    explicit InFolder(const std::string& folder);
+    ~InFolder();
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path previous;
+};
+
 struct Sound {
     int sampleRate = 48000;
     int channels = 2;

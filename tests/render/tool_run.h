@@ -25,9 +25,19 @@ ToolRun runTool(const std::string& tool, const ScratchDir& dir, const std::vecto
 // the program no say at all. False when it ended before being stopped.
 bool interruptTool(const std::string& tool, const std::vector<std::string>& args, const std::function<bool()>& ready);
 
+// Where the user's own VST 3 plug-ins go, as the system names it (not as the
+// tools find it): ~/.vst3, or %LOCALAPPDATA%\Programs\Common\VST3.
+std::string userPluginFolder();
+
 // How the tools end a line of text they write to a file or a pipe (the C
 // library's text mode makes it "\r\n" on Windows).
 extern const std::string lineEnd;
+
+// A device that takes whatever is written to it: NUL on Windows; natively a
+// null device node of the test's own in `dir` where the test may make one
+// (as root), so that a fault cannot replace the system's /dev/null, else
+// /dev/null.
+std::string nullDevice(const ScratchDir& dir);
 
 // Where a bundle named NAME.vst3 keeps its library on this platform,
 // relative to the bundle's folder.

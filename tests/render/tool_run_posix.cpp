@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -68,6 +70,18 @@ bool interruptTool(const std::string& tool, const std::vector<std::string>& args
     kill(pid, SIGINT);
     waitpid(pid, &status, 0);
     return WIFSIGNALED(status);
+}
+
+std::string nullDevice(const ScratchDir& dir)
+{
+    const std::string own = dir.path("null");
+    return ::mknod(own.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? own : "/dev/null";
+}
+
+std::string userPluginFolder()
+{
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/.vst3";
 }
 
 std::string bundleLibrary(const std::string& name) { return "Contents/x86_64-linux/" + name + ".so"; }

@@ -114,6 +114,14 @@ bool interruptTool(const std::string& tool, const std::vector<std::string>& args
     return running;
 }
 
+std::string nullDevice(const ScratchDir&) { return "NUL"; }
+
+std::string userPluginFolder()
+{
+    const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+    return narrow(local ? local : L"") + "\\Programs\\Common\\VST3";
+}
+
 std::string bundleLibrary(const std::string& name) { return "Contents/x86_64-win/" + name + ".vst3"; }
 
 const std::string lineEnd = "\r\n";

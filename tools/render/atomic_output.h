@@ -3,9 +3,16 @@
 // temporary file beside the target, which replaces the target only when
 // commit() is called. Until then an existing file at the target is left
 // alone; the temporary file is removed on failure, on destruction and when
-// the process is interrupted (SIGINT, SIGTERM, SIGHUP; on Windows, where it
-// is marked for deletion with its handle until the commit, however the
-// process ends). A read-only target is refused rather than replaced.
+// the process is interrupted (SIGINT, SIGTERM, SIGHUP, SIGPIPE; on Windows,
+// where it is marked for deletion with its handle until the commit, however
+// the process ends). A read-only target is refused rather than replaced.
+//
+// A symbolic link stays: the file it leads to is the one replaced, with the
+// temporary file beside that one. A target that exists and is not a regular
+// file (a FIFO, a device such as /dev/null or NUL, a pipe) is never
+// replaced: the data gathers in an unnamed temporary file, where a writer
+// can go back and finish a header, and is copied into the target whole at
+// the commit.
 #pragma once
 
 #include <cstddef>
@@ -15,30 +22,37 @@ namespace Sorvik::Render {
 
 class AtomicOutput {
 public:
-    // Creates the temporary file; throws RenderError if the target's
-    // folder cannot take it or the target is a directory.
+    // Creates the temporary file (and opens a target that is written in
+    // place); throws RenderError if the target's folder cannot take it, the
+    // target cannot be written or it is a directory.
     explicit AtomicOutput(const std::string& target);
     ~AtomicOutput();
     AtomicOutput(const AtomicOutput&) = delete;
     AtomicOutput& operator=(const AtomicOutput&) = delete;
 
-    // A C runtime file descriptor (on Windows over the file's handle).
+    // A C runtime file descriptor (on Windows over the file's handle) of
+    // the temporary file; it can seek.
     int fd() const { return descriptor; }
     // Writes all of `data` at the current position; throws RenderError.
     void write(const void* data, std::size_t size);
     const std::string& target() const { return targetPath; }
-    const std::string& temporary() const { return tempPath; }
 
-    // Syncs, closes and renames the temporary file over the target.
+    // Syncs, closes and renames the temporary file over the file it
+    // replaces, or copies it into a target written in place.
     void commit();
 
 private:
+    void openInPlace();
+    void createBeside(const std::string& replaced);
+    void copyInPlace();
     void discard();
 
-    std::string targetPath;
-    std::string tempPath;
-    int descriptor = -1;
-    int slot = -1;  // POSIX: its place in the signal handler's list
+    std::string targetPath;    // as given, for messages
+    std::string replacedPath;  // the file the commit replaces
+    std::string tempPath;      // beside it; empty when written in place
+    int descriptor = -1;       // the temporary file
+    int device = -1;           // a target written in place, open
+    int slot = -1;             // POSIX: its place in the signal handler's list
 };
 
 }  // namespace Sorvik::Render

@@ -37,7 +37,10 @@ void installHandlers()
     if (installed)
         return;
     installed = true;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    // SIGPIPE too: a reader that goes away from a FIFO or a pipe ends the
+    // program, as it would any program in a pipeline, but not before the
+    // temporary files are gone.
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         struct sigaction action {};
         action.sa_handler = removePendingAndDie;
         sigemptyset(&action.sa_mask);
@@ -76,23 +79,99 @@ void refuseReadOnly(const std::string& target)
         throw RenderError(target + ": is read-only; it is left as it is");
 }
 
+// The file a chain of symbolic links ends at: renaming onto the link would
+// replace the link and leave the file it leads to as it was. A link that
+// leads nowhere yet leads to the file to create.
+std::string finalTarget(const std::string& target)
+{
+    namespace fs = std::filesystem;
+    fs::path path(target);
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(path, ec)))
+            return path.string();
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec)
+            throw RenderError(target + ": cannot read the link " + path.string() + ": " + ec.message());
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    throw RenderError(target + ": " + std::strerror(ELOOP));
+}
+
+// A file with no name in the temporary folder: it goes when it is closed,
+// however the process ends.
+int unnamedTemporary(std::string& folder)
+{
+    std::error_code ec;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    folder = ec ? std::string("/tmp") : temp.string();
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR))
+        return fd;
+    std::string pattern = folder + "/.sorvik-render.XXXXXX";
+    const int named = ::mkstemp(pattern.data());
+    if (named >= 0)
+        ::unlink(pattern.c_str());
+    return named;
+}
+
+void writeAll(int fd, const char* bytes, std::size_t size, const std::string& target)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            throw RenderError(target + ": cannot write: " + errnoText());
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
 }  // namespace
 
 AtomicOutput::AtomicOutput(const std::string& target) : targetPath(target)
 {
-    namespace fs = std::filesystem;
     std::error_code ec;
-    if (fs::is_directory(fs::path(target), ec))
+    if (std::filesystem::is_directory(std::filesystem::path(target), ec))
         throw RenderError(target + ": is a directory");
-    refuseReadOnly(target);
-    const fs::path path(target);
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    // Beside the target, so that the final rename stays on one file system.
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     installHandlers();
+    struct stat status {};
+    if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        openInPlace();
+    else
+        createBeside(finalTarget(target));
+}
+
+void AtomicOutput::openInPlace()
+{
+    std::string folder;
+    descriptor = unnamedTemporary(folder);
+    if (descriptor < 0)
+        throw RenderError(targetPath + ": cannot create a temporary file in " + folder + ": " + errnoText());
+    // Without O_TRUNC or O_CREAT: a device or FIFO is opened as it is. A
+    // FIFO waits here for its reader, as it does for any writer.
+    device = ::open(targetPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (device < 0) {
+        const std::string reason = errnoText();
+        discard();
+        throw RenderError(targetPath + ": cannot write: " + reason);
+    }
+}
+
+void AtomicOutput::createBeside(const std::string& replaced)
+{
+    namespace fs = std::filesystem;
+    refuseReadOnly(targetPath);
+    replacedPath = replaced;
+    const fs::path path(replaced);
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    // Beside the file it replaces, so that the final rename stays on one
+    // file system.
+    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     descriptor = ::mkstemp(pattern.data());
     if (descriptor < 0)
-        throw RenderError(target + ": cannot create a file in " + folder.string() + ": " + errnoText());
+        throw RenderError(targetPath + ": cannot create a file in " + folder.string() + ": " + errnoText());
     tempPath = pattern;
     slot = registerPending(tempPath);
     // mkstemp makes the file private; an output gets the usual permissions.
@@ -108,6 +187,9 @@ void AtomicOutput::discard()
     if (descriptor >= 0)
         ::close(descriptor);
     descriptor = -1;
+    if (device >= 0)
+        ::close(device);
+    device = -1;
     if (!tempPath.empty())
         ::unlink(tempPath.c_str());
     tempPath.clear();
@@ -117,20 +199,42 @@ void AtomicOutput::discard()
 
 void AtomicOutput::write(const void* data, std::size_t size)
 {
-    const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = ::write(descriptor, bytes, size);
-        if (written < 0 && errno == EINTR)
+    writeAll(descriptor, static_cast<const char*>(data), size, targetPath);
+}
+
+void AtomicOutput::copyInPlace()
+{
+    std::array<char, 1 << 16> buffer{};
+    if (::lseek(descriptor, 0, SEEK_SET) != 0)
+        throw RenderError(targetPath + ": cannot read back what was written: " + errnoText());
+    for (;;) {
+        const ssize_t got = ::read(descriptor, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            throw RenderError(targetPath + ": cannot write: " + errnoText());
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
+        if (got < 0)
+            throw RenderError(targetPath + ": cannot read back what was written: " + errnoText());
+        if (got == 0)
+            break;
+        writeAll(device, buffer.data(), static_cast<std::size_t>(got), targetPath);
     }
+    const int target = device;
+    device = -1;
+    if (::close(target) != 0)
+        throw RenderError(targetPath + ": cannot finish writing: " + errnoText());
 }
 
 void AtomicOutput::commit()
 {
+    if (device >= 0) {
+        try {
+            copyInPlace();
+        } catch (const RenderError&) {
+            discard();
+            throw;
+        }
+        discard();
+        return;
+    }
     if (descriptor < 0 || tempPath.empty())
         throw RenderError(targetPath + ": nothing to commit");
     const bool synced = ::fsync(descriptor) == 0;
@@ -142,7 +246,7 @@ void AtomicOutput::commit()
         discard();
         throw RenderError(targetPath + ": cannot finish writing: " + reason);
     }
-    if (::rename(tempPath.c_str(), targetPath.c_str()) != 0) {
+    if (::rename(tempPath.c_str(), replacedPath.c_str()) != 0) {
         const std::string reason = errnoText();
         discard();
         throw RenderError(targetPath + ": cannot replace: " + reason);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <io.h>
+#include <vector>
 
 namespace Sorvik::Render {
 namespace {
@@ -62,6 +63,54 @@ void refuseReadOnly(const std::string& target)
         throw RenderError(target + ": is read-only; it is left as it is");
 }
 
+// An existing target that is not a file on a disk (NUL, CON, a pipe), open
+// for writing; INVALID_HANDLE_VALUE for anything else. A file on a disk is
+// opened without truncation and closed again untouched.
+HANDLE openDevice(const fs::path& target)
+{
+    const HANDLE handle = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK)
+        return handle;
+    CloseHandle(handle);
+    return INVALID_HANDLE_VALUE;
+}
+
+// The file that symbolic links (or junctions on the way) lead to: moving
+// onto the link would replace the link and leave that file as it was.
+fs::path finalTarget(const fs::path& target)
+{
+    const HANDLE handle = CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return target;
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+    if (n >= path.size()) {
+        path.resize(n);
+        n = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+    }
+    CloseHandle(handle);
+    if (n == 0 || n >= path.size())
+        return target;
+    path.resize(n);
+    return path;
+}
+
+void writeAll(HANDLE file, const char* bytes, std::size_t size, const std::string& target)
+{
+    while (size > 0) {
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes, chunk, &written, nullptr) || written == 0)
+            throw RenderError(target + ": cannot write: " + systemErrorText(GetLastError()));
+        bytes += written;
+        size -= written;
+    }
+}
+
+HANDLE handleOf(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)); }
+
 }  // namespace
 
 AtomicOutput::AtomicOutput(const std::string& target) : targetPath(target)
@@ -70,23 +119,66 @@ AtomicOutput::AtomicOutput(const std::string& target) : targetPath(target)
     std::error_code ec;
     if (fs::is_directory(path, ec))
         throw RenderError(target + ": is a directory");
+    if (const HANDLE file = openDevice(path); file != INVALID_HANDLE_VALUE) {
+        device = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
+        if (device < 0) {
+            CloseHandle(file);
+            throw RenderError(target + ": cannot write");
+        }
+        openInPlace();
+        return;
+    }
     refuseReadOnly(target);
+    createBeside(utf8Text(finalTarget(path)));
+}
+
+// The data gathers in the temporary folder, in a file that goes with its
+// handle.
+void AtomicOutput::openInPlace()
+{
+    std::wstring folder(MAX_PATH + 1, L'\0');
+    const DWORD n = GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+    folder.resize(n > 0 && n < folder.size() ? n : 0);
+    std::wstring temporary;
+    const HANDLE file =
+        createTemporary(folder.empty() ? fs::path(L".") : fs::path(folder), L"sorvik-render", temporary);
+    if (file == INVALID_HANDLE_VALUE || !deleteOnClose(file, true)) {
+        const std::string reason = systemErrorText(GetLastError());
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
+            DeleteFileW(temporary.c_str());
+        }
+        discard();
+        throw RenderError(targetPath + ": cannot create a temporary file in " + narrow(folder) + ": " + reason);
+    }
+    descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(file);
+        discard();
+        throw RenderError(targetPath + ": cannot create a temporary file in " + narrow(folder));
+    }
+}
+
+void AtomicOutput::createBeside(const std::string& replaced)
+{
+    replacedPath = replaced;
+    const fs::path path = utf8Path(replaced);
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(L".");
     std::wstring temporary;
     const HANDLE file = createTemporary(folder, path, temporary);
     if (file == INVALID_HANDLE_VALUE)
-        throw RenderError(target + ": cannot create a file in " + utf8Text(folder) + ": " +
+        throw RenderError(targetPath + ": cannot create a file in " + utf8Text(folder) + ": " +
                           systemErrorText(GetLastError()));
     if (!deleteOnClose(file, true)) {
         const DWORD error = GetLastError();
         CloseHandle(file);
         DeleteFileW(temporary.c_str());
-        throw RenderError(target + ": cannot create a file in " + utf8Text(folder) + ": " + systemErrorText(error));
+        throw RenderError(targetPath + ": cannot create a file in " + utf8Text(folder) + ": " + systemErrorText(error));
     }
     descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
     if (descriptor < 0) {
         CloseHandle(file);
-        throw RenderError(target + ": cannot create a file in " + utf8Text(folder));
+        throw RenderError(targetPath + ": cannot create a file in " + utf8Text(folder));
     }
     tempPath = narrow(temporary);
 }
@@ -99,28 +191,48 @@ void AtomicOutput::discard()
     if (descriptor >= 0)
         _close(descriptor);
     descriptor = -1;
+    if (device >= 0)
+        _close(device);
+    device = -1;
     tempPath.clear();
 }
 
 void AtomicOutput::write(const void* data, std::size_t size)
 {
-    const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
-    const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-        DWORD written = 0;
-        if (!WriteFile(file, bytes, chunk, &written, nullptr) || written == 0)
-            throw RenderError(targetPath + ": cannot write: " + systemErrorText(GetLastError()));
-        bytes += written;
-        size -= written;
+    writeAll(handleOf(descriptor), static_cast<const char*>(data), size, targetPath);
+}
+
+void AtomicOutput::copyInPlace()
+{
+    const HANDLE from = handleOf(descriptor);
+    if (SetFilePointer(from, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+        throw RenderError(targetPath + ": cannot read back what was written: " + systemErrorText(GetLastError()));
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(from, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
+            throw RenderError(targetPath + ": cannot read back what was written: " + systemErrorText(GetLastError()));
+        if (got == 0)
+            break;
+        writeAll(handleOf(device), buffer.data(), got, targetPath);
     }
 }
 
 void AtomicOutput::commit()
 {
+    if (device >= 0) {
+        try {
+            copyInPlace();
+        } catch (const RenderError&) {
+            discard();
+            throw;
+        }
+        discard();
+        return;
+    }
     if (descriptor < 0 || tempPath.empty())
         throw RenderError(targetPath + ": nothing to commit");
-    const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    const HANDLE file = handleOf(descriptor);
     if (!FlushFileBuffers(file) || !deleteOnClose(file, false)) {
         const std::string reason = systemErrorText(GetLastError());
         discard();
@@ -130,7 +242,7 @@ void AtomicOutput::commit()
     descriptor = -1;
     const std::wstring temporary = widen(tempPath);
     tempPath.clear();
-    if (!MoveFileExW(temporary.c_str(), widen(targetPath).c_str(),
+    if (!MoveFileExW(temporary.c_str(), widen(replacedPath).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const std::string reason = systemErrorText(GetLastError());
         DeleteFileW(temporary.c_str());

@@ -11,12 +11,8 @@ namespace fs = std::filesystem;
 
 std::string locateBundle(const std::string& given)
 {
-    if (!given.empty()) {
-        std::error_code ec;
-        if (!fs::is_directory(given, ec))
-            throw RenderError("the bundle " + given + " is not a folder (a VST 3 bundle is one: Sorvik.vst3)");
-        return given;
-    }
+    if (!given.empty())
+        return givenBundle(given);
     // Beside this program first: the build tree and the Linux package both
     // put sorvik-render next to Sorvik.vst3.
     std::vector<fs::path> places;

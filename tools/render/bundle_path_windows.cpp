@@ -30,33 +30,45 @@ fs::path programFolder()
     }
 }
 
-// The VST3 folder under a known folder: the user's own plug-ins
-// (%LOCALAPPDATA%\Programs\Common) or everyone's (Common Files).
-fs::path vst3FolderIn(const KNOWNFOLDERID& id)
+fs::path knownFolder(const KNOWNFOLDERID& id)
 {
     wchar_t* folder = nullptr;
     fs::path path;
     if (SHGetKnownFolderPath(id, 0, nullptr, &folder) == S_OK)
-        path = fs::path(folder) / L"VST3";
+        path = folder;
     CoTaskMemFree(folder);
     return path;
+}
+
+// The user's own plug-ins: %LOCALAPPDATA%\Programs\Common\VST3. Some
+// systems (wine 8) know no FOLDERID_UserProgramFilesCommon; the folder is
+// the same one under the local application data.
+fs::path userVst3Folder()
+{
+    if (const fs::path common = knownFolder(FOLDERID_UserProgramFilesCommon); !common.empty())
+        return common / L"VST3";
+    if (const fs::path local = knownFolder(FOLDERID_LocalAppData); !local.empty())
+        return local / L"Programs" / L"Common" / L"VST3";
+    return {};
+}
+
+// Everyone's plug-ins: Common Files\VST3.
+fs::path commonVst3Folder()
+{
+    const fs::path common = knownFolder(FOLDERID_ProgramFilesCommon);
+    return common.empty() ? common : common / L"VST3";
 }
 
 }  // namespace
 
 std::string locateBundle(const std::string& given)
 {
-    if (!given.empty()) {
-        std::error_code ec;
-        if (!fs::is_directory(utf8Path(given), ec))
-            throw RenderError("the bundle " + given + " is not a folder (a VST 3 bundle is one: Sorvik.vst3)");
-        return given;
-    }
+    if (!given.empty())
+        return givenBundle(given);
     // Beside this program first: the build folder puts sorvik-render.exe
     // next to Sorvik.vst3, and so may a user who unpacked the zip.
     std::vector<fs::path> places;
-    for (const fs::path& folder :
-         {programFolder(), vst3FolderIn(FOLDERID_UserProgramFilesCommon), vst3FolderIn(FOLDERID_ProgramFilesCommon)})
+    for (const fs::path& folder : {programFolder(), userVst3Folder(), commonVst3Folder()})
         if (!folder.empty())
             places.push_back(folder / L"Sorvik.vst3");
 

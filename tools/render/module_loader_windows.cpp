@@ -31,7 +31,11 @@ public:
     bool load(const std::string& bundle, std::string& error) override
     {
         const std::filesystem::path folder = utf8Path(bundle);
-        const std::filesystem::path binary = folder / L"Contents" / L"x86_64-win" / folder.filename();
+        // Absolute: LoadLibraryW looks for a relative path along the DLL
+        // search order (the program's folder first), not in the current one.
+        std::error_code ec;
+        const std::filesystem::path binary =
+            std::filesystem::absolute(folder / L"Contents" / L"x86_64-win" / folder.filename(), ec);
         library = LoadLibraryW(binary.c_str());
         if (!library) {
             error = "cannot load " + utf8Text(binary) + ": " + systemErrorText(GetLastError());

@@ -331,6 +331,9 @@ Settings apply in order: the preset file, then --preset, then each --set in
 the order given, then the ramps' start values. The output (and the saved
 preset) is written to a temporary file and renamed when complete: a failed
 run leaves an existing file as it was, and a read-only file is not replaced.
+Through a symbolic link, the file it leads to is replaced and the link stays.
+A FIFO or a device (/dev/null, NUL) gets the whole WAV file once it is
+complete, and stays what it is.
 )" + std::string(platformUsage());
 }
 

@@ -113,8 +113,16 @@ private:
     std::unique_ptr<Impl> impl;
 };
 
-// The bundle to load: `given` if not empty, else the first of the usual
-// places that exists; throws RenderError when there is none.
+// The bundle to load: `given` if not empty (as givenBundle makes it), else
+// the first of the usual places that exists; throws RenderError when there
+// is none.
 std::string locateBundle(const std::string& given);
+
+// A bundle folder the user named, as the loaders need it: absolute (Windows
+// looks for a library named by a relative path along its DLL search order,
+// not from the current folder), without "." and ".." steps, and without the
+// trailing separator a shell puts after a folder (the bundle's name, and the
+// library's in it, would be empty). Throws RenderError if it is no folder.
+std::string givenBundle(const std::string& given);
 
 }  // namespace Sorvik::Render
