@@ -119,6 +119,12 @@ static_assert(specs[Sync].stepCount + 1 == static_cast<int>(syncNames.size()));
 // True for the tags that have a row in the table.
 constexpr bool isTableTag(std::uint32_t tag) { return tag < static_cast<std::uint32_t>(kNumParams); }
 
+// A list: a stepped parameter added after the first release, which ended
+// with Range. Hosts offer its value names in a menu, and a text names one of
+// them or nothing. The first release's stepped parameters keep the looser
+// rules their hosts and sessions rely on; every later one is a list.
+constexpr bool isList(std::uint32_t tag) { return tag > Range && isTableTag(tag) && Mini::specs[tag].stepCount != 0; }
+
 const ParamSpec& specOf(std::uint32_t tag);
 
 // Not finite gives 0 (+inf too), then limited to 0...1.
