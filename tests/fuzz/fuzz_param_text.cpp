@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         // A list's text names one of its values, never a point between.
         const double steps = Mini::specs[tag].stepCount;
-        if (isList(tag) && result == kResultOk && out * steps != std::round(out * steps))
+        if (isList(tag) && result == kResultOk && out != std::round(out * steps) / steps)
             std::abort();
     }
 
