@@ -138,8 +138,8 @@ std::optional<int> matchValueName(std::uint32_t tag, const char* text)
     const std::string_view typed = loose ? trimmed(text) : std::string_view(text);
     const int steps = Mini::specs[tag].stepCount;
     for (int i = 0; i <= steps; ++i) {
-        const std::string_view name = formatValue(tag, static_cast<double>(i) / steps).data();
-        if (loose ? sameIgnoringCase(name, typed) : name == typed)
+        const ValueText name = formatValue(tag, static_cast<double>(i) / steps);
+        if (loose ? sameIgnoringCase(name.data(), typed) : name.data() == typed)
             return i;
     }
     return std::nullopt;
