@@ -18,14 +18,14 @@ namespace {
 // The table's UTF-8 as the host's UTF-16.
 void toHost(const char* text, String128 out) { utf8ToUtf16(text, out, 128); }
 
-// From the table: the bypass, the lists offered as lists (the parameters
-// after the first release); the stepped parameters of before stay as they
-// were registered.
+// From the table: the bypass, and the lists offered as lists (the
+// parameters after the first release); the stepped parameters of before
+// stay as they were registered.
 int32 flagsOf(std::uint32_t tag)
 {
     if (tag == Bypass)
         return ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass;
-    if (Mini::specs[tag].hostList)
+    if (isList(tag))
         return ParameterInfo::kCanAutomate | ParameterInfo::kIsList;
     return ParameterInfo::kCanAutomate;
 }
@@ -125,6 +125,9 @@ tresult PLUGIN_API Controller::getParamValueByString(ParamID tag, TChar* string,
             valueNormalized = static_cast<double>(*index) / Mini::specs[tag].stepCount;
             return kResultOk;
         }
+        // Read as a number, "1/4t" would be index 1, the 2/1 note.
+        if (isList(tag))
+            return kResultFalse;
     }
     const auto number = readNumber(text);
     if (!number)

@@ -3,9 +3,11 @@
 
 #include "params/params.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace Sorvik {
 
@@ -20,6 +22,25 @@ ValueText copyText(const char* s)
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trimmed(const char* text)
+{
+    std::string_view s(text);
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// The names are ASCII, so folding ASCII letters is all it takes.
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
 
 // Splits off white space and a sign; returns the rest.
 const char* skipSign(const char* p, bool& negative)
@@ -113,10 +134,14 @@ double parseBypass(const char* text)
 
 std::optional<int> matchValueName(std::uint32_t tag, const char* text)
 {
+    const bool loose = isList(tag);
+    const std::string_view typed = loose ? trimmed(text) : std::string_view(text);
     const int steps = Mini::specs[tag].stepCount;
-    for (int i = 0; i <= steps; ++i)
-        if (std::strcmp(formatValue(tag, static_cast<double>(i) / steps).data(), text) == 0)
+    for (int i = 0; i <= steps; ++i) {
+        const ValueText name = formatValue(tag, static_cast<double>(i) / steps);
+        if (loose ? sameIgnoringCase(name.data(), typed) : name.data() == typed)
             return i;
+    }
     return std::nullopt;
 }
 

@@ -25,8 +25,10 @@ std::optional<double> readNumber(const char* text);
 // everything else is off.
 double parseBypass(const char* text);
 
-// The index of the stepped parameter's value name that equals `text`
-// exactly (case matters), if any.
+// The index of the stepped parameter's value name that `text` names, if
+// any. A list (isList) takes its names trimmed of white space and in any
+// case, " 1/4t " for "1/4T"; the first release's stepped parameters take
+// them only exactly as shown.
 std::optional<int> matchValueName(std::uint32_t tag, const char* text);
 
 }  // namespace Sorvik

@@ -169,6 +169,17 @@ constexpr bool rowsAreWhole()
 }
 static_assert(rowsAreWhole());
 
+// Every stepped parameter after the first release (which ended with Range)
+// is offered to hosts as a list; none before it.
+constexpr bool listsAfterTheFirstRelease()
+{
+    for (std::uint32_t tag = 0; tag < specs.size(); ++tag)
+        if (specs[tag].hostList != (tag > Range && specs[tag].stepCount != 0))
+            return false;
+    return true;
+}
+static_assert(listsAfterTheFirstRelease());
+
 // The tags that glide, and the tags that act at once, in tag order.
 template <bool gliding>
 constexpr auto tagsThat()
@@ -193,6 +204,11 @@ inline constexpr auto atOnceTags = tagsThat<false>();
 
 // True for the tags that have a row in the table.
 constexpr bool isTableTag(std::uint32_t tag) { return tag < static_cast<std::uint32_t>(kNumParams); }
+
+// A list as hosts see it (its row's hostList): hosts offer its value names
+// in a menu, and a text names one of them or nothing. The first release's
+// stepped parameters keep the looser rules their hosts and sessions rely on.
+constexpr bool isList(std::uint32_t tag) { return isTableTag(tag) && Mini::specs[tag].hostList; }
 
 const ParamSpec& specOf(std::uint32_t tag);
 

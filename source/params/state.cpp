@@ -13,16 +13,20 @@ using Steinberg::int64;
 
 namespace {
 
+using Fault = StateFault::Kind;
+
 // Values are taken as stored, neither cleaned nor snapped; one that is not a
 // normalized value at all spoils the blob.
-bool readValues(IBStreamer& in, ParamValues& values, int first, int end)
+std::optional<StateFault> readValues(IBStreamer& in, ParamValues& values, int first, int end, Fault cutShort)
 {
     for (int tag = first; tag < end; ++tag) {
         double& v = values[static_cast<std::size_t>(tag)];
-        if (!in.readDouble(v) || !std::isfinite(v) || v < 0.0 || v > 1.0)
-            return false;
+        if (!in.readDouble(v))
+            return StateFault{cutShort};
+        if (!std::isfinite(v) || v < 0.0 || v > 1.0)
+            return StateFault{Fault::NotNormalized};
     }
-    return true;
+    return std::nullopt;
 }
 
 bool writeValues(IBStreamer& out, const ParamValues& values, int first, int end)
@@ -36,7 +40,7 @@ bool writeValues(IBStreamer& out, const ParamValues& values, int first, int end)
 // What follows the 96 bytes. Anything but our magic is not ours to read: the
 // stream goes back to where it was, and the later parameters take their
 // defaults, as in every blob saved before they existed.
-bool readExtension(Steinberg::IBStream* stream, IBStreamer& in, ParamValues& values)
+std::optional<StateFault> readExtension(Steinberg::IBStream* stream, IBStreamer& in, ParamValues& values)
 {
     for (int tag = baseParamCount; tag < kNumParams; ++tag)
         values[static_cast<std::size_t>(tag)] = Mini::specs[static_cast<std::size_t>(tag)].defaultNormalized;
@@ -46,27 +50,37 @@ bool readExtension(Steinberg::IBStream* stream, IBStreamer& in, ParamValues& val
     if (!in.readInt32(magic) || magic != extensionMagic) {
         if (known)
             stream->seek(start, Steinberg::IBStream::kIBSeekSet, nullptr);
-        return true;
+        return std::nullopt;
     }
     int32 version = 0;
-    return in.readInt32(version) && version == extensionVersion && readValues(in, values, baseParamCount, kNumParams);
+    if (!in.readInt32(version))
+        return StateFault{Fault::ExtensionCutShort};
+    if (version != extensionVersion)
+        return StateFault{Fault::ExtensionOtherVersion, version};
+    return readValues(in, values, baseParamCount, kNumParams, Fault::ExtensionCutShort);
 }
 
 }  // namespace
 
-bool readState(Steinberg::IBStream* stream, ParamValues& values)
+std::optional<StateFault> readStateFault(Steinberg::IBStream* stream, ParamValues& values)
 {
     if (!stream)
-        return false;
+        return StateFault{Fault::NotOurs};
     IBStreamer in(stream, kLittleEndian);
     int32 magic = 0;
+    if (!in.readInt32(magic) || magic != processorMagic)
+        return StateFault{Fault::NotOurs};
     int32 version = 0;
-    if (!in.readInt32(magic) || !in.readInt32(version))
-        return false;
-    if (magic != processorMagic || version != stateVersion)
-        return false;
-    return readValues(in, values, 0, baseParamCount) && readExtension(stream, in, values);
+    if (!in.readInt32(version))
+        return StateFault{Fault::CutShort};
+    if (version != stateVersion)
+        return StateFault{Fault::OtherVersion, version};
+    if (auto fault = readValues(in, values, 0, baseParamCount, Fault::CutShort))
+        return fault;
+    return readExtension(stream, in, values);
 }
+
+bool readState(Steinberg::IBStream* stream, ParamValues& values) { return !readStateFault(stream, values); }
 
 bool writeState(Steinberg::IBStream* stream, const ParamValues& values)
 {

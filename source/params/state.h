@@ -31,12 +31,28 @@ inline constexpr std::int32_t baseStateSize = 8 + 8 * baseParamCount;
 inline constexpr std::int32_t processorStateSize = baseStateSize + 8 + 8 * (kNumParams - baseParamCount);
 inline constexpr std::int32_t controllerStateSize = 12;
 
-// Reads a processor blob into `values` as it goes. False for a short blob, a
-// wrong magic or version, any value that is not finite or outside 0...1, or
-// an extension (what follows the 96 bytes when it begins with its magic)
-// that is cut short, of another version or holds such a value; the caller
-// then throws `values` away. Without an extension the later parameters get
-// their defaults, and the stream is left after the 96th byte.
+// Why a processor blob is refused.
+struct StateFault {
+    enum Kind {
+        NotOurs,                // it does not begin with "SOR1" (or is empty)
+        OtherVersion,           // `version` is the one it has
+        CutShort,               // it ends inside the 96 bytes
+        NotNormalized,          // a value is not finite or outside 0...1
+        ExtensionCutShort,      // it ends inside the extension
+        ExtensionOtherVersion,  // `version` is the extension's
+    } kind;
+    std::int32_t version = 0;
+};
+
+// Reads a processor blob into `values` as it goes; nothing when it loads,
+// else why not, and the caller throws `values` away. After the 96 bytes
+// comes the extension when they are followed by its magic; it must then be
+// whole, of this version and hold normalized values. Without an extension
+// the later parameters get their defaults, and the stream is left after the
+// 96th byte. Whatever follows is not read.
+std::optional<StateFault> readStateFault(Steinberg::IBStream* stream, ParamValues& values);
+
+// The same, for the processor and the controller: true when it loads.
 bool readState(Steinberg::IBStream* stream, ParamValues& values);
 
 // Writes a processor blob with its extension; false at the first write that

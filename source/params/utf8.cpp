@@ -1,66 +1,119 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "params/utf8.h"
 
+#include <cstring>
+
 namespace Sorvik {
 
 namespace {
 
-constexpr char32_t replacement = 0xFFFD;
+bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool isCharacter(char32_t c) { return c <= 0x10FFFF && !isSurrogate(c); }
 
-bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+// What a lead byte starts: how many bytes follow, and the range its first
+// follower must lie in, which rules out overlong forms, surrogates and
+// values beyond U+10FFFF before they are decoded. Every later follower is
+// 80 to BF.
+struct Lead {
+    int more;
+    unsigned char low, high;
+};
 
-// The code point at `p`, and how many bytes it takes. Overlong forms,
-// surrogates and values beyond U+10FFFF are not UTF-8.
-char32_t decodeUtf8(const unsigned char* p, std::size_t& length)
+Lead leadOf(unsigned char b)
 {
-    length = 1;
-    const unsigned char lead = p[0];
-    if (lead < 0x80)
-        return lead;
-    int more = 0;
-    char32_t c = 0;
-    char32_t lowest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        more = 1, c = lead & 0x1Fu, lowest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        more = 2, c = lead & 0x0Fu, lowest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        more = 3, c = lead & 0x07u, lowest = 0x10000;
-    } else {
-        return replacement;
-    }
-    for (int i = 1; i <= more; ++i) {
-        if (!continuation(p[i]))
-            return replacement;  // the end or a new character: only the lead is used up
-        c = c << 6 | (p[i] & 0x3Fu);
-    }
-    length = static_cast<std::size_t>(more) + 1;
-    if (c < lowest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return replacement;
-    return c;
+    if (b >= 0xC2 && b <= 0xDF)
+        return {1, 0x80, 0xBF};
+    if (b == 0xE0)
+        return {2, 0xA0, 0xBF};
+    if (b == 0xED)
+        return {2, 0x80, 0x9F};
+    if (b >= 0xE1 && b <= 0xEF)
+        return {2, 0x80, 0xBF};
+    if (b == 0xF0)
+        return {3, 0x90, 0xBF};
+    if (b == 0xF4)
+        return {3, 0x80, 0x8F};
+    if (b >= 0xF1 && b <= 0xF3)
+        return {3, 0x80, 0xBF};
+    return {0, 0, 0};  // a follower, C0, C1 or F5 to FF: never a lead
 }
 
 }  // namespace
+
+char32_t decodeUtf8(const char* text, std::size_t size, std::size_t& length)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    length = 1;
+    if (p[0] < 0x80)
+        return p[0];
+    const Lead lead = leadOf(p[0]);
+    if (lead.more == 0)
+        return replacementCharacter;
+    char32_t c = p[0] & (0x3Fu >> lead.more);
+    for (int i = 1; i <= lead.more; ++i) {
+        const unsigned char low = i == 1 ? lead.low : 0x80;
+        const unsigned char high = i == 1 ? lead.high : 0xBF;
+        if (static_cast<std::size_t>(i) >= size || p[i] < low || p[i] > high)
+            return replacementCharacter;  // what came before this byte is used up
+        c = c << 6 | (p[i] & 0x3Fu);
+        length = static_cast<std::size_t>(i) + 1;
+    }
+    return c;
+}
+
+char32_t decodeUtf16(const char16_t* text, std::size_t size, std::size_t& length)
+{
+    length = 1;
+    const char32_t unit = text[0];
+    if (!isSurrogate(unit))
+        return unit;
+    if (unit > 0xDBFF || size < 2 || text[1] < 0xDC00 || text[1] > 0xDFFF)
+        return replacementCharacter;
+    length = 2;
+    return 0x10000 + ((unit - 0xD800) << 10) + (text[1] - 0xDC00u);
+}
+
+std::size_t encodeUtf8(char32_t c, char* out)
+{
+    if (!isCharacter(c))
+        c = replacementCharacter;
+    const std::size_t bytes = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    static constexpr unsigned char leads[] = {0, 0, 0xC0, 0xE0, 0xF0};
+    out[0] = static_cast<char>(bytes == 1 ? c : leads[bytes] | (c >> (6 * (bytes - 1))));
+    for (std::size_t k = 1; k < bytes; ++k)
+        out[k] = static_cast<char>(0x80 | ((c >> (6 * (bytes - 1 - k))) & 0x3F));
+    return bytes;
+}
+
+std::size_t encodeUtf16(char32_t c, char16_t* out)
+{
+    if (!isCharacter(c))
+        c = replacementCharacter;
+    if (c < 0x10000) {
+        out[0] = static_cast<char16_t>(c);
+        return 1;
+    }
+    out[0] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+    out[1] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    return 2;
+}
 
 std::size_t utf8ToUtf16(const char* utf8, char16_t* out, std::size_t capacity)
 {
     if (capacity == 0)
         return 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    std::size_t left = std::strlen(utf8);
     std::size_t n = 0;
-    while (*p) {
+    while (left > 0) {
         std::size_t length = 0;
-        const char32_t c = decodeUtf8(p, length);
-        const std::size_t units = c > 0xFFFF ? 2 : 1;
-        if (n + units >= capacity)
+        char16_t units[2];
+        const std::size_t count = encodeUtf16(decodeUtf8(utf8, left, length), units);
+        if (n + count >= capacity)
             break;
-        if (units == 2) {
-            out[n++] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out[n++] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out[n++] = static_cast<char16_t>(c);
-        }
-        p += length;
+        for (std::size_t k = 0; k < count; ++k)
+            out[n++] = units[k];
+        utf8 += length;
+        left -= length;
     }
     out[n] = u'\0';
     return n;
@@ -70,25 +123,19 @@ std::size_t utf16ToUtf8(const char16_t* text, std::size_t maxUnits, char* out, s
 {
     if (capacity == 0)
         return 0;
+    std::size_t units = 0;
+    while (units < maxUnits && text[units])
+        ++units;
     std::size_t n = 0;
-    for (std::size_t i = 0; i < maxUnits && text[i]; ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < maxUnits && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        else if (c >= 0xD800 && c <= 0xDFFF)
-            c = replacement;
-        const std::size_t bytes = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-        if (n + bytes >= capacity)
+    for (std::size_t i = 0; i < units;) {
+        std::size_t length = 0;
+        char bytes[4];
+        const std::size_t count = encodeUtf8(decodeUtf16(text + i, units - i, length), bytes);
+        if (n + count >= capacity)
             break;
-        if (bytes == 1) {
-            out[n++] = static_cast<char>(c);
-            continue;
-        }
-        static constexpr unsigned char leads[] = {0, 0, 0xC0, 0xE0, 0xF0};
-        out[n] = static_cast<char>(leads[bytes] | (c >> (6 * (bytes - 1))));
-        for (std::size_t k = 1; k < bytes; ++k)
-            out[n + k] = static_cast<char>(0x80 | ((c >> (6 * (bytes - 1 - k))) & 0x3F));
-        n += bytes;
+        std::memcpy(out + n, bytes, count);
+        n += count;
+        i += length;
     }
     out[n] = '\0';
     return n;

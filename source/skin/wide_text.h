@@ -17,14 +17,15 @@ void widen(const char* utf8, wchar_t (&out)[N])
     char16_t units[N];
     const std::size_t count = utf8ToUtf16(utf8, units, N);
     std::size_t n = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        char32_t c = units[i];
-        // The converter writes only whole pairs.
-        if constexpr (sizeof(wchar_t) == 4) {
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count)
-                c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00u);
+    if constexpr (sizeof(wchar_t) == 2) {
+        for (; n < count; ++n)
+            out[n] = static_cast<wchar_t>(units[n]);
+    } else {
+        for (std::size_t i = 0; i < count;) {
+            std::size_t length = 0;
+            out[n++] = static_cast<wchar_t>(decodeUtf16(units + i, count - i, length));
+            i += length;
         }
-        out[n++] = static_cast<wchar_t>(c);
     }
     out[n] = L'\0';
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any text for any tag, both ways: parsing gives a normalized value in 0...1
-// or leaves the output alone, and every value has a short text.
+// (one of a list's values for a list) or leaves the output alone, and every
+// value has a short text.
 #include "lasting_objects.h"
 #include "params/params.h"
 
@@ -37,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (result == kResultOk && !(out >= 0.0 && out <= 1.0))
             std::abort();
         if (result != kResultOk && out != sentinel)
+            std::abort();
+        // A list's text names one of its values, never a point between.
+        const double steps = Mini::specs[tag].stepCount;
+        if (isList(tag) && result == kResultOk && out != std::round(out * steps) / steps)
             std::abort();
     }
 

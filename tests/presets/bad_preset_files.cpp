@@ -42,6 +42,41 @@ Bytes controllerBlob(std::int32_t look)
     return blob;
 }
 
+std::vector<ComponentState> refusedComponentStates()
+{
+    const Bytes chop = processorBlob(Mini::presets[2].values);
+    const auto first = [&](std::size_t size) { return Bytes(chop.begin(), chop.begin() + static_cast<long>(size)); };
+    const auto replaced = [&](std::size_t at, std::uint64_t value, std::size_t width) {
+        Bytes bytes = chop;
+        putLittleEndian(bytes, at, value, width);
+        return bytes;
+    };
+    const std::uint64_t aboveOne = 0x3FF0000000000001;
+    return {
+        {"short component state", first(95), "95 bytes, cut short: Sorvik's has at least 96"},
+        {"magic alone", first(4), "4 bytes, cut short: Sorvik's has at least 96"},
+        {"cut in the extension", first(127), "127 bytes: the extension after byte 96 is cut short"},
+        {"extension magic alone", first(100), "100 bytes: the extension after byte 96 is cut short"},
+        {"extension version", replaced(100, 2, 4), "extension is version 2; this Sorvik reads version 1"},
+        {"component magic", replaced(0, 0x534F5232, 4), "component state is not Sorvik's"},
+        {"component version", first(4) + Bytes{2, 0, 0, 0}, "version 2; this Sorvik reads version 1"},
+        {"value above 1", replaced(8, aboveOne, 8), "not a number from 0 to 1"},
+        {"extension value above 1", replaced(104, aboveOne, 8), "not a number from 0 to 1"},
+    };
+}
+
+std::vector<ComponentState> loadableComponentStates()
+{
+    const Bytes chop = processorBlob(Mini::presets[2].values);
+    const Bytes base(chop.begin(), chop.begin() + baseStateSize);
+    return {
+        {"as saved before the extension", base, ""},
+        {"another extension after the 96 bytes", base + Bytes{'N', 'E', 'X', 'T'}, ""},
+        {"three bytes after the 96", base + Bytes{'T', 'R', 'O'}, ""},
+        {"a byte after the extension", chop + Bytes{0}, ""},
+    };
+}
+
 std::vector<BadPresetFile> badPresetFiles()
 {
     const Preset& chopPreset = Mini::presets[2];
@@ -55,13 +90,11 @@ std::vector<BadPresetFile> badPresetFiles()
     };
     const auto cut = [&](std::size_t size) { return Bytes(good.begin(), good.begin() + static_cast<long>(size)); };
     const Bytes chop = processorBlob(chopPreset.values);
-    Bytes outOfRange = chop;
-    putLittleEndian(outOfRange, 8, 0x3FF0000000000001, 8);  // just above 1
     Bytes otherClass = good;
     std::memcpy(otherClass.data() + 8, "0123456789ABCDEF0123456789ABCDEF", 32);
     const auto farthest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
 
-    return {
+    std::vector<BadPresetFile> files = {
         {"empty", Bytes{}, "is truncated: 0 bytes"},
         {"another plug-in's", otherClass, "another plug-in (class 0123456789ABCDEF0123456789ABCDEF)"},
         {"wrong magic", changed(0, 0x32545356, 4), "not a VST 3 preset"},
@@ -77,22 +110,11 @@ std::vector<BadPresetFile> badPresetFiles()
         {"chunk at the last byte a file could have", changed(firstEntry + 4, farthest, 8),
          "'Comp' chunk of 128 bytes at byte 9223372036854775807, outside the data area"},
         {"no component chunk", changed(firstEntry, 0x676F7250, 4), "no component state"},
-        {"short component state", withComponent(Bytes(chop.begin(), chop.begin() + 95)),
-         "95 bytes; Sorvik's is 96 or 128"},
-        {"cut in the extension", withComponent(Bytes(chop.begin(), chop.end() - 1)),
-         "127 bytes; Sorvik's is 96 or 128"},
-        {"long component state", withComponent(chop + Bytes{0}), "129 bytes; Sorvik's is 96 or 128"},
-        {"extension version",
-         withComponent(Bytes(chop.begin(), chop.begin() + 100) + Bytes{2, 0, 0, 0} +
-                       Bytes(chop.begin() + 104, chop.end())),
-         "extension is version 2; this Sorvik reads version 1"},
-        {"component magic", withComponent(Bytes{'2', 'R', 'O', 'S'} + Bytes(chop.begin() + 4, chop.end())),
-         "component state is not Sorvik's"},
-        {"component version", withComponent(Bytes(chop.begin(), chop.begin() + 4) + Bytes{2, 0, 0, 0}),
-         "version 2; this Sorvik reads version 1"},
-        {"value above 1", withComponent(outOfRange), "not a number from 0 to 1"},
         {"controller state", presetFile(chop, controllerBlob(3), "odd"), "controller state is not Sorvik's"},
     };
+    for (const ComponentState& state : refusedComponentStates())
+        files.push_back({state.what, withComponent(state.blob), state.says});
+    return files;
 }
 
 }  // namespace Sorvik::Presets::Testing

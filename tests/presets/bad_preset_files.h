@@ -22,6 +22,17 @@ struct BadPresetFile {
 
 std::vector<BadPresetFile> badPresetFiles();
 
+// Component states: those the processor refuses, each a factory preset's
+// with one fault (their files are among the bad ones), and odd ones it
+// loads, which the checker must pass as well.
+struct ComponentState {
+    std::string what;
+    Bytes blob;
+    std::string says;  // for a refused one: part of the checker's one line
+};
+std::vector<ComponentState> refusedComponentStates();
+std::vector<ComponentState> loadableComponentStates();
+
 // The blobs the files are made of: the processor's, written by the state
 // writer, and the controller's with any look, valid or not.
 Bytes processorBlob(const ParamValues& values);

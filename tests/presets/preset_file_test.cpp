@@ -76,6 +76,31 @@ TEST(PresetFile, AFileOfAnEarlierReleaseLoadsRunningFree)
     processor->terminate();
 }
 
+// The checker reads a component state through the processor's reader: what
+// it passes the plug-in loads, and what it refuses the plug-in refuses.
+TEST(PresetFile, TheCheckAndThePlugInAgreeOnEveryComponentState)
+{
+    std::vector<Testing::ComponentState> states = Testing::loadableComponentStates();
+    const std::size_t loadable = states.size();
+    for (Testing::ComponentState& refused : Testing::refusedComponentStates())
+        states.push_back(std::move(refused));
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const Testing::ComponentState& c = states[i];
+        const bool loads = i < loadable;
+        IPtr<Processor> processor = owned(new Processor());
+        ASSERT_EQ(processor->initialize(nullptr), kResultOk);
+        BlobStream blob(c.blob);
+        EXPECT_EQ(processor->setState(&blob), loads ? kResultOk : kResultFalse) << c.what;
+        processor->terminate();
+
+        const auto said = checkPresetFile(presetFile(c.blob, controllerBlob(Original), "odd"));
+        EXPECT_EQ(said.has_value(), !loads) << c.what << ": " << said.value_or("passes");
+        if (said) {
+            EXPECT_NE(said->find(c.says), std::string::npos) << c.what << ": " << *said;
+        }
+    }
+}
+
 TEST(PresetFile, MetaInfoNamesThePresetInPlainXml)
 {
     const std::string xml = metaInfo("Tom & \"Jerry\" <1>'s");

@@ -30,6 +30,7 @@ TEST(XmlText, EveryPresetNameBecomesWellFormedUtf8)
         {"surrogate", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
         {"above U+10FFFF", "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"no XML character", "\xEF\xBF\xBE\xEF\xBF\xBF", "\uFFFD\uFFFD"},
+        {"a replacement character of its own", "\xEF\xBF\xBDx", "\uFFFDx"},
     };
     for (const Case& c : cases) {
         const std::string xml = metaInfo(c.name);

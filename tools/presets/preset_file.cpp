@@ -138,26 +138,39 @@ Bytes bytesOf(const Bytes& file, const Chunk& chunk)
     return Bytes(begin, begin + chunk.size);
 }
 
+std::string versionsRead(std::int32_t newest)
+{
+    return newest == 1 ? "version 1" : "versions 1 to " + std::to_string(newest);
+}
+
+// Through the processor's own reader, so that the check and the plug-in
+// cannot disagree; only the words are the checker's.
 std::optional<std::string> checkComponentState(const Bytes& blob)
 {
-    if (blob.size() < 4 || littleEndian(blob, 0, 4) != processorMagic)
-        return std::string("its component state is not Sorvik's (it does not begin with 'SOR1')");
-    if (blob.size() >= 8 && littleEndian(blob, 4, 4) != stateVersion)
-        return "its component state is version " + std::to_string(littleEndian(blob, 4, 4)) +
-               "; this Sorvik reads version " + std::to_string(stateVersion);
-    // With the extension, or as saved before it existed.
-    if (blob.size() != processorStateSize && blob.size() != baseStateSize)
-        return "its component state is " + std::to_string(blob.size()) + " bytes; Sorvik's is " +
-               std::to_string(baseStateSize) + " or " + std::to_string(processorStateSize);
-    if (blob.size() == processorStateSize && littleEndian(blob, baseStateSize, 4) == extensionMagic &&
-        littleEndian(blob, baseStateSize + 4, 4) != extensionVersion)
-        return "its component state's extension is version " +
-               std::to_string(littleEndian(blob, baseStateSize + 4, 4)) + "; this Sorvik reads version " +
-               std::to_string(extensionVersion);
     ParamValues values{};
-    if (!readState(streamOf(blob), values))
-        return std::string("its component state holds a value that is not a number from 0 to 1");
-    return std::nullopt;
+    const auto fault = readStateFault(streamOf(blob), values);
+    if (!fault)
+        return std::nullopt;
+    const std::string size = std::to_string(blob.size());
+    switch (fault->kind) {
+    case StateFault::NotOurs:
+        return std::string("its component state is not Sorvik's (it does not begin with 'SOR1')");
+    case StateFault::OtherVersion:
+        return "its component state is version " + std::to_string(fault->version) + "; this Sorvik reads " +
+               versionsRead(stateVersion);
+    case StateFault::CutShort:
+        return "its component state is " + size + " bytes, cut short: Sorvik's has at least " +
+               std::to_string(baseStateSize);
+    case StateFault::NotNormalized:
+        break;
+    case StateFault::ExtensionCutShort:
+        return "its component state is " + size + " bytes: the extension after byte " + std::to_string(baseStateSize) +
+               " is cut short";
+    case StateFault::ExtensionOtherVersion:
+        return "its component state's extension is version " + std::to_string(fault->version) + "; this Sorvik reads " +
+               versionsRead(extensionVersion);
+    }
+    return std::string("its component state holds a value that is not a number from 0 to 1");
 }
 
 std::optional<std::string> checkControllerState(const Bytes& blob)

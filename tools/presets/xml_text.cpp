@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "xml_text.h"
 
+#include "params/utf8.h"
+
 #include <cstddef>
+#include <optional>
 
 namespace Sorvik::Presets {
 
@@ -9,46 +12,18 @@ namespace {
 
 constexpr std::string_view replacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// The lead bytes of well-formed UTF-8 sequences, each with the number of
-// bytes after it and the range its second byte must lie in (which rules
-// out overlong forms, surrogates and code points above U+10FFFF); every
-// further byte lies in 0x80 to 0xBF.
-struct Lead {
-    unsigned char first, last;
-    std::size_t following;
-    unsigned char low, high;
-};
-constexpr Lead leads[] = {
-    {0xC2, 0xDF, 1, 0x80, 0xBF}, {0xE0, 0xE0, 2, 0xA0, 0xBF}, {0xE1, 0xEC, 2, 0x80, 0xBF}, {0xED, 0xED, 2, 0x80, 0x9F},
-    {0xEE, 0xEF, 2, 0x80, 0xBF}, {0xF0, 0xF0, 3, 0x90, 0xBF}, {0xF1, 0xF3, 3, 0x80, 0xBF}, {0xF4, 0xF4, 3, 0x80, 0x8F},
-};
-
-struct Sequence {
-    std::size_t length;  // at least 1
-    bool wellFormed;     // if not, `length` bytes are one maximal ill-formed part
-};
-
-// The sequence at the start of a non-empty, non-ASCII `text`.
-Sequence sequenceAt(std::string_view text)
+// The character at the start of a non-empty `text` as it stands, or nothing
+// when its first `length` bytes are no UTF-8 (the codec then gives U+FFFD
+// for them, which otherwise only its own three bytes give) or a character
+// XML does not allow (U+FFFE, U+FFFF).
+std::optional<std::string_view> xmlCharacterAt(std::string_view text, std::size_t& length)
 {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    for (const Lead& lead : leads) {
-        if (byte(0) < lead.first || byte(0) > lead.last)
-            continue;
-        unsigned char low = lead.low, high = lead.high;
-        for (std::size_t i = 1; i <= lead.following; ++i) {
-            if (i == text.size() || byte(i) < low || byte(i) > high)
-                return {i, false};
-            low = 0x80;
-            high = 0xBF;
-        }
-        return {lead.following + 1, true};
-    }
-    return {1, false};
+    const char32_t c = decodeUtf8(text.data(), text.size(), length);
+    const std::string_view bytes = text.substr(0, length);
+    if ((c == replacementCharacter && bytes != replacement) || c == 0xFFFE || c == 0xFFFF)
+        return std::nullopt;
+    return bytes;
 }
-
-// U+FFFE and U+FFFF are no XML characters.
-bool xmlAllows(std::string_view sequence) { return sequence != "\xEF\xBF\xBE" && sequence != "\xEF\xBF\xBF"; }
 
 std::string_view asciiInAttribute(char c)
 {
@@ -80,10 +55,9 @@ std::string xmlAttributeText(std::string_view text)
             text.remove_prefix(1);
             continue;
         }
-        const Sequence s = sequenceAt(text);
-        const std::string_view bytes = text.substr(0, s.length);
-        out += s.wellFormed && xmlAllows(bytes) ? bytes : replacement;
-        text.remove_prefix(s.length);
+        std::size_t length = 0;
+        out += xmlCharacterAt(text, length).value_or(replacement);
+        text.remove_prefix(length);
     }
     return out;
 }

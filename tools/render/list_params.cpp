@@ -23,19 +23,29 @@ std::string padded(const std::string& text, std::size_t width)
 
 }  // namespace
 
+std::string rangeText(const PluginHost& host, const ParameterDesc& p)
+{
+    return host.valueText(p.id, 0.0) + " to " + host.valueText(p.id, 1.0);
+}
+
+std::string valueNames(const PluginHost& host, const ParameterDesc& p)
+{
+    std::string names;
+    for (int i = 0; i <= p.stepCount && p.stepCount > 0; ++i)
+        names += (i ? ", " : "") + host.valueText(p.id, static_cast<double>(i) / p.stepCount);
+    return names;
+}
+
 std::vector<ParameterListing> parameterListings(const PluginHost& host)
 {
     std::vector<ParameterListing> listings;
     for (const ParameterDesc& p : host.parameters()) {
         std::string values;
-        if (p.stepCount > 0 && (p.list || p.stepCount <= maxListedSteps)) {
-            for (int i = 0; i <= p.stepCount; ++i)
-                values += (i ? ", " : "") + host.valueText(p.id, static_cast<double>(i) / p.stepCount);
-        }
+        if (p.stepCount > 0 && (p.list || p.stepCount <= maxListedSteps))
+            values = valueNames(host, p);
         if (p.readOnly)
             values += std::string(values.empty() ? "" : "  ") + "(output only)";
-        listings.push_back({p.title, p.units, host.valueText(p.id, 0.0) + " to " + host.valueText(p.id, 1.0),
-                            host.valueText(p.id, p.defaultValue), values});
+        listings.push_back({p.title, p.units, rangeText(host, p), host.valueText(p.id, p.defaultValue), values});
     }
     return listings;
 }

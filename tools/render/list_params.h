@@ -9,6 +9,13 @@
 namespace Sorvik::Render {
 
 class PluginHost;
+struct ParameterDesc;
+
+// What a parameter takes, in the plug-in's texts: its range, "0.05 Hz to
+// 2.00 Hz" (the texts at 0 and at 1), and a stepped one's value names in
+// order, "Free, Tempo".
+std::string rangeText(const PluginHost& host, const ParameterDesc& p);
+std::string valueNames(const PluginHost& host, const ParameterDesc& p);
 
 // One parameter in the texts the plug-in shows for it.
 struct ParameterListing {

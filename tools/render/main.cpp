@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* tool = "sorvik-render";
+constexpr const char* tool = Sorvik::Render::toolName;
 
 int fail(const std::string& message)
 {

@@ -269,6 +269,11 @@ std::string PluginHost::valueText(std::uint32_t id, double normalized) const
     return VST3::StringConvert::convert(text);
 }
 
+double PluginHost::plainValue(std::uint32_t id, double normalized) const
+{
+    return impl->controller->normalizedParamToPlain(id, normalized);
+}
+
 void PluginHost::setControllerValue(std::uint32_t id, double normalized)
 {
     impl->controller->setParamNormalized(id, normalized);

@@ -73,6 +73,7 @@ public:
     // The controller's own text conversions; nullopt when it rejects a text.
     std::optional<double> parseText(std::uint32_t id, const std::string& text) const;
     std::string valueText(std::uint32_t id, double normalized) const;
+    double plainValue(std::uint32_t id, double normalized) const;
     void setControllerValue(std::uint32_t id, double normalized);
     double controllerValue(std::uint32_t id) const;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "preset_files.h"
 
+#include "console.h"
 #include "preset_file.h"
 #include "render_error.h"
 #include "utf8_path.h"
@@ -30,6 +31,8 @@ ResolvedSettings applySettings(const Options& options, PluginHost& host, const s
         }
     }
     ResolvedSettings settings = resolveSettings(options, host);
+    for (const std::string& warning : settings.warnings)
+        writeErr(std::string(toolName) + ": warning: " + warning + "\n");
     for (const ParamPoint& p : settings.initial)
         host.setControllerValue(p.id, p.value);
     return settings;

@@ -10,4 +10,7 @@ struct RenderError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What each line on stderr begins with.
+inline constexpr const char* toolName = "sorvik-render";
+
 }  // namespace Sorvik::Render

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings.h"
 
+#include "list_params.h"
 #include "presets.h"
 #include "render_error.h"
 
+#include "controller/param_text.h"
+
 #include <algorithm>
+#include <optional>
 
 namespace Sorvik::Render {
 namespace {
@@ -30,6 +34,27 @@ const ParameterDesc& writableParameter(const PluginHost& host, const std::string
     if (desc->readOnly)
         throw RenderError("\"" + desc->title + "\" is read-only");
     return *desc;
+}
+
+std::string whatItTakes(const PluginHost& host, const ParameterDesc& desc)
+{
+    if (desc.stepCount > 0)
+        return "the values are " + valueNames(host, desc);
+    return "it takes a number from " + rangeText(host, desc);
+}
+
+// The controller clamps a number beyond a continuous parameter's range, as
+// hosts do, and reads it the way readNumber does.
+std::optional<std::string> clampWarning(const PluginHost& host, const ParameterDesc& desc, const Setting& setting,
+                                        double value)
+{
+    if (desc.stepCount != 0)
+        return std::nullopt;
+    const auto number = readNumber(setting.text.c_str());
+    if (!number || (*number >= host.plainValue(desc.id, 0.0) && *number <= host.plainValue(desc.id, 1.0)))
+        return std::nullopt;
+    return desc.title + "=" + setting.text + " is outside " + rangeText(host, desc) + "; using " +
+           host.valueText(desc.id, value);
 }
 
 // A later value for the same parameter replaces the earlier one in place.
@@ -59,7 +84,10 @@ ResolvedSettings resolveSettings(const Options& options, const PluginHost& host)
         const ParameterDesc& desc = writableParameter(host, setting.name);
         const auto value = host.parseText(desc.id, setting.text);
         if (!value)
-            throw RenderError(desc.title + ": the plug-in does not take the value \"" + setting.text + "\"");
+            throw RenderError(desc.title + ": the plug-in does not take the value \"" + setting.text + "\" (" +
+                              whatItTakes(host, desc) + ")");
+        if (auto warning = clampWarning(host, desc, setting, *value))
+            result.warnings.push_back(std::move(*warning));
         assign(result.chosen, desc.id, *value);
     }
     result.initial = result.chosen;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-8 to wide strings and back: UTF-16 where wchar_t has 16 bits (the
 // Windows calls that take file names and text), UTF-32 elsewhere (the
-// drawing surfaces' text). What is not valid UTF-8 or UTF-16 becomes U+FFFD.
+// drawing surfaces' text), through the plug-in's own codec (params/utf8.h):
+// what is not valid UTF-8, UTF-16 or UTF-32 becomes U+FFFD.
 #pragma once
 
 #include <string>
