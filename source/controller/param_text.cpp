@@ -77,21 +77,12 @@ std::optional<double> fromChars(const char* p, std::chars_format format, bool ne
 
 ValueText formatValue(std::uint32_t tag, double normalized)
 {
-    switch (tag) {
-    case Bypass:
-        return copyText(isOn(normalized) ? "On" : "Off");
-    case Range:
-        return copyText(isOn(normalized) ? "x10" : "x1");
-    case Waveform:
-        return copyText(Mini::waveNames[static_cast<std::size_t>(stepIndex(tag, normalized))]);
-    case Mode:
-        return copyText(Mini::modeNames[static_cast<std::size_t>(stepIndex(tag, normalized))]);
-    case Sync:
-        return copyText(Mini::syncNames[static_cast<std::size_t>(stepIndex(tag, normalized))]);
-    case Note:
-        return copyText(Mini::notes[static_cast<std::size_t>(stepIndex(tag, normalized))].name);
-    default:
-        break;
+    // A switch or a list shows its value name: a switch's second from 0.5
+    // (NaN is off), a list's by its step index.
+    if (isTableTag(tag) && !Mini::specs[tag].names.empty()) {
+        const ParamSpec& row = Mini::specs[tag];
+        const int index = row.kind == ParamKind::Switch ? (isOn(normalized) ? 1 : 0) : stepIndex(tag, normalized);
+        return copyText(row.names[static_cast<std::size_t>(index)]);
     }
     ValueText text{};
     const double plain = normalizedToPlain(tag, normalized);

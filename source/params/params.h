@@ -129,7 +129,7 @@ inline constexpr std::array<ParamSpec, kNumParams> specs{{
     Rows::named(ParamKind::List, "Waveform", 0.0, waveNames, false),
     Rows::named(ParamKind::List, "Mode", 0.5, modeNames, false),
     Rows::named(ParamKind::Switch, "Range", 0.0, rangeNames, false),
-    Rows::named(ParamKind::Switch, "Sync", 0.0, syncNames, true),
+    Rows::named(ParamKind::List, "Sync", 0.0, syncNames, true),
     Rows::named(ParamKind::List, "Note", 3.0 / 17.0, noteNames, true),
     Rows::continuous("Phase", "\xC2\xB0", 0.0, 360.0, 0.0, false),  // the degree sign, U+00B0; acts at once
 }};
