@@ -22,7 +22,7 @@ set(SORVIK_SNAPSHOT_SCALES 1 2)
 # The processor's class ID as hosts print it: its four 32-bit words as
 # upper-case hex, read from the one place it is written.
 function(_sorvik_processor_class_text out)
-  set(ids ${CMAKE_SOURCE_DIR}/source/module/ids.cpp)
+  set(ids ${CMAKE_SOURCE_DIR}/source/params/ids.cpp)
   file(STRINGS ${ids} line REGEX "FUID processorID\\(")
   set(word "0x([0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f])")
   if(NOT line MATCHES "processorID\\(${word}, *${word}, *${word}, *${word}\\)")

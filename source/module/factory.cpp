@@ -3,7 +3,7 @@
 // is the SDK's CPluginFactory; what Sorvik adds is the data.
 #include "controller/controller.h"
 #include "module/factory_info.h"
-#include "module/ids.h"
+#include "params/ids.h"
 #include "processor/processor.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"

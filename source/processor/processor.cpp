@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "processor/processor.h"
 
-#include "module/ids.h"
+#include "params/ids.h"
 #include "processor/denormals.h"
 #include "processor/parameter_queues.h"
 #include "params/state.h"

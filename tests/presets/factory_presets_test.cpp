@@ -4,7 +4,7 @@
 #include "factory_presets.h"
 
 #include "controller/controller.h"
-#include "module/ids.h"
+#include "params/ids.h"
 #include "params/appearance.h"
 #include "params/state.h"
 #include "processor/processor.h"

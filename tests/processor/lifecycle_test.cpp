@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "module/ids.h"
+#include "params/ids.h"
 #include "processor/processor.h"
 
 #include "pluginterfaces/base/ustring.h"

@@ -4,7 +4,7 @@
 #include "xml_text.h"
 
 #include "module/factory_info.h"
-#include "module/ids.h"
+#include "params/ids.h"
 #include "params/state.h"
 #include "utf8_path.h"
 
