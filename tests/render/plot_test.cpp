@@ -167,7 +167,9 @@ TEST(Plot, ATitleInAnotherScriptDrawsItsCharactersNotBoxes)
     }
 }
 
-// Runs in two fonts stand on one baseline, each after the one before.
+// Runs in two fonts stand on one baseline, each after the one before, and
+// the face's characters where they stand in a title without the other
+// script.
 TEST(Plot, ATitleMixingScriptsKeepsItsOrderAndBaseline)
 {
     if (!someFontHas(U'\u97F3'))
@@ -175,6 +177,11 @@ TEST(Plot, ATitleMixingScriptsKeepsItsOrderAndBaseline)
     const Picture p = plotWithTitle("H \u97F3 H");
     const std::vector<Cell> glyphs = titleGlyphs(p);
     ASSERT_EQ(glyphs.size(), 3u);
+    const std::vector<Cell> plain = titleGlyphs(plotWithTitle("H H"));
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(glyphs[0].left, plain[0].left);
+    EXPECT_EQ(glyphs[0].top, plain[0].top);
+    EXPECT_EQ(glyphs[0].bottom, plain[0].bottom);
     EXPECT_EQ(glyphs[0].top, glyphs[2].top);
     EXPECT_EQ(glyphs[0].bottom, glyphs[2].bottom);
     EXPECT_FALSE(boxed(p, glyphs[1]));
