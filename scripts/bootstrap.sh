@@ -11,8 +11,8 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev valgrind
   g++-mingw-w64-x86-64-posix
-  wine wine64 xvfb xauth fonts-liberation
-  libcairo2-dev libsndfile1-dev libexpat1-dev imagemagick
+  wine wine64 xvfb xauth fonts-liberation fonts-droid-fallback
+  libcairo2-dev libpango1.0-dev libsndfile1-dev libexpat1-dev imagemagick
   libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev
   libgtkmm-3.0-dev
   zip

@@ -40,6 +40,10 @@ public:
     std::uint32_t pixel(int x, int y);
     bool writePng(const char* path);
 
+protected:
+    // The context the shapes are drawn with, scaled to the surface's scale.
+    cairo_t* context() const { return cr; }
+
 private:
     void begin();
     void setSource(const Fill& fill);

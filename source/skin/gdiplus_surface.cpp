@@ -174,9 +174,14 @@ void GdiplusSurface::drawText(const wchar_t* text, const TextRect& rect, int siz
         const TextState state(textDc, height, color, bold, face);
         RECT box{device.left, device.top, device.right, device.bottom};
         const UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (centred ? DT_CENTER : DT_LEFT);
-        DrawTextW(textDc, text, -1, &box, format);
+        textLine(textDc, text, box, format);
     }
     record(Gdi::GdipReleaseDC(graphics, textDc));
+}
+
+void GdiplusSurface::textLine(HDC dc, const wchar_t* text, RECT& box, UINT format)
+{
+    DrawTextW(dc, text, -1, &box, format);
 }
 
 }  // namespace Sorvik::Hardware

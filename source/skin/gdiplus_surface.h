@@ -34,6 +34,12 @@ public:
 
     double scale() const override { return scale_; }
 
+protected:
+    // Draws the line of text in `box` on `dc`, which holds the face at its
+    // device size, the colour and a transparent background; `format` is
+    // DrawTextW's. Here DrawTextW itself.
+    virtual void textLine(HDC dc, const wchar_t* text, RECT& box, UINT format);
+
 private:
     void record(Gdiplus::GpStatus s);
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "atomic_output.h"
+#include "fonts.h"
 #include "picture.h"
 #include "plot.h"
 #include "sound_files.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace Sorvik::Render {
 namespace {
@@ -67,6 +69,125 @@ TEST(Plot, DrawsTheMeterAndBothEnvelopesWhereTheyBelong)
     const double rightMiddle = (l.rightLaneTop + l.rightLaneBottom) / 2;
     EXPECT_TRUE(isWhite(png.at(x, rightMiddle - 6)));
     EXPECT_TRUE(isWhite(png.at(x, rightMiddle + 6)));
+}
+
+Picture plotWithTitle(const std::string& title)
+{
+    PlotRecorder rec(1000, 1000);
+    ScratchDir dir;
+    {
+        AtomicOutput out(dir.path("p.png"));
+        writePlot(rec, title, out);
+        out.commit();
+    }
+    auto picture = readPicture(dir.path("p.png"));
+    EXPECT_TRUE(picture);
+    return picture.value_or(Picture{});
+}
+
+// The pixels of a glyph, inclusive.
+struct Cell {
+    int left, top, right, bottom;
+};
+
+// Clearly darker than the background (blue 242; the ink's is 38): a
+// missing-glyph box's hairlines are drawn grey.
+bool inked(const Picture& p, int x, int y) { return (p.at(x, y) & 0xFF) < 200; }
+
+// The glyphs of the title in the band above the meter lane, told apart by
+// columns without ink.
+std::vector<Cell> titleGlyphs(const Picture& p)
+{
+    const PlotLayout l;
+    std::vector<Cell> cells;
+    std::optional<Cell> open;
+    for (int x = static_cast<int>(l.plotLeft) - 2; x < static_cast<int>(l.plotLeft) + 120; ++x) {
+        std::optional<std::pair<int, int>> rows;
+        for (int y = 0; y < static_cast<int>(l.meterTop); ++y)
+            if (inked(p, x, y))
+                rows = {rows ? rows->first : y, y};
+        if (rows && open) {
+            open->right = x;
+            open->top = std::min(open->top, rows->first);
+            open->bottom = std::max(open->bottom, rows->second);
+        } else if (rows) {
+            open = Cell{x, rows->first, x, rows->second};
+        } else if (open) {
+            cells.push_back(*open);
+            open.reset();
+        }
+    }
+    return cells;
+}
+
+// How many rows of the cell have ink in its two columns at one side: a box's
+// side runs all the way down, a character's outermost strokes do not.
+int sideRows(const Picture& p, const Cell& c, bool right)
+{
+    const int x = right ? c.right - 1 : c.left;
+    int rows = 0;
+    for (int y = c.top; y <= c.bottom; ++y)
+        rows += inked(p, x, y) || inked(p, x + 1, y) ? 1 : 0;
+    return rows;
+}
+
+bool boxed(const Picture& p, const Cell& c)
+{
+    const int height = c.bottom - c.top + 1;
+    return sideRows(p, c, false) * 10 >= height * 8 && sideRows(p, c, true) * 10 >= height * 8;
+}
+
+// A file name in another script: its characters come from a font that has
+// them, not as the title face's missing-glyph box.
+TEST(Plot, ATitleInAnotherScriptDrawsItsCharactersNotBoxes)
+{
+    struct Case {
+        const char* name;
+        char32_t character;
+        const char* utf8;
+        bool box;
+    };
+    const Case cases[] = {
+        {"a Han character (a CJK font has it)", U'\u97F3', "\u97F3", false},
+        {"an unassigned code point (no font has it)", U'\u0378', "\u0378", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.box && !someFontHas(c.character)) {
+            ADD_FAILURE() << "no installed font has the character; scripts/bootstrap.sh installs one";
+            continue;
+        }
+        const Picture p = plotWithTitle(c.utf8);
+        const std::vector<Cell> glyphs = titleGlyphs(p);
+        ASSERT_EQ(glyphs.size(), 1u);
+        EXPECT_GE(glyphs[0].bottom - glyphs[0].top, 7);
+        EXPECT_EQ(boxed(p, glyphs[0]), c.box)
+            << "side rows " << sideRows(p, glyphs[0], false) << " and " << sideRows(p, glyphs[0], true) << " of "
+            << glyphs[0].bottom - glyphs[0].top + 1;
+    }
+}
+
+// Runs in two fonts stand on one baseline, each after the one before, and
+// the face's characters where they stand in a title without the other
+// script.
+TEST(Plot, ATitleMixingScriptsKeepsItsOrderAndBaseline)
+{
+    if (!someFontHas(U'\u97F3'))
+        GTEST_FAIL() << "no installed font has U+97F3; scripts/bootstrap.sh installs one";
+    const Picture p = plotWithTitle("H \u97F3 H");
+    const std::vector<Cell> glyphs = titleGlyphs(p);
+    ASSERT_EQ(glyphs.size(), 3u);
+    const std::vector<Cell> plain = titleGlyphs(plotWithTitle("H H"));
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(glyphs[0].left, plain[0].left);
+    EXPECT_EQ(glyphs[0].top, plain[0].top);
+    EXPECT_EQ(glyphs[0].bottom, plain[0].bottom);
+    EXPECT_EQ(glyphs[0].top, glyphs[2].top);
+    EXPECT_EQ(glyphs[0].bottom, glyphs[2].bottom);
+    EXPECT_FALSE(boxed(p, glyphs[1]));
+    // The Han character sits on the H's baseline, within its descent.
+    EXPECT_GE(glyphs[1].bottom, glyphs[0].bottom - 1);
+    EXPECT_LE(glyphs[1].bottom, glyphs[0].bottom + 3);
 }
 
 TEST(Plot, ALongTitleRunsOnToTheEdge)

@@ -68,8 +68,8 @@ private:
 class AtomicOutput;
 
 // Draws the picture through the drawing surface of the faceplate (Cairo
-// natively, GDI+ on Windows) and writes it as PNG into `output`; throws
-// RenderError.
+// natively, GDI+ on Windows), its text with fallback fonts (plot_canvas.h),
+// and writes it as PNG into `output`; throws RenderError.
 void writePlot(const PlotRecorder& recorder, const std::string& title, AtomicOutput& output);
 
 }  // namespace Sorvik::Render
