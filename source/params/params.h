@@ -27,10 +27,13 @@ enum ParamId : std::uint32_t {
     Sync = 11,
     Note = 12,
     Phase = 13,
+    Smooth = 14,
+    Retrigger = 15,
+    Mix = 16,
     ControlMeter = 100,
 };
 
-inline constexpr int kNumParams = 14;
+inline constexpr int kNumParams = 17;
 
 // How a parameter's value is read.
 enum class ParamKind : std::uint8_t {
@@ -68,6 +71,7 @@ inline constexpr std::array<const char*, 4> waveNames{"Triangle", "Saw up", "Saw
 inline constexpr std::array<const char*, 3> modeNames{"Manual", "LFO", "External"};
 inline constexpr std::array<const char*, 2> rangeNames{"x1", "x10"};
 inline constexpr std::array<const char*, 2> syncNames{"Free", "Tempo"};
+inline constexpr std::array<const char*, 3> retriggerNames{"Off", "Play", "Note"};
 
 // The length of one oscillator cycle in Tempo, from long to short, in beats
 // (a quarter note is one beat; a dot makes a value 3/2 as long, T 2/3).
@@ -132,11 +136,14 @@ inline constexpr std::array<ParamSpec, kNumParams> specs{{
     Rows::named(ParamKind::List, "Sync", 0.0, syncNames, true),
     Rows::named(ParamKind::List, "Note", 3.0 / 17.0, noteNames, true),
     Rows::continuous("Phase", "\xC2\xB0", 0.0, 360.0, 0.0, false),  // the degree sign, U+00B0; acts at once
+    Rows::continuous("Smooth", "%", 0.0, 100.0, 0.0), Rows::named(ParamKind::List, "Retrigger", 0.0, retriggerNames, true),
+    Rows::continuous("Mix", "%", 0.0, 100.0, 1.0),
 }};
 
 // Indices of the stepped parameters' values.
 enum ModeIndex : int { ModeManual = 0, ModeLfo = 1, ModeExternal = 2 };
 enum WaveIndex : int { WaveTriangle = 0, WaveSawUp = 1, WaveSawDown = 2, WaveSquare = 3 };
+enum RetriggerIndex : int { RetriggerOff = 0, RetriggerPlay = 1, RetriggerNote = 2 };
 
 // Title, default and range of the output-only meter (tag 100).
 inline constexpr const char* meterName = "Control meter";

@@ -55,9 +55,9 @@ std::optional<StateFault> readExtension(Steinberg::IBStream* stream, IBStreamer&
     int32 version = 0;
     if (!in.readInt32(version))
         return StateFault{Fault::ExtensionCutShort};
-    if (version != extensionVersion)
+    if (version < 1 || version > extensionVersion)
         return StateFault{Fault::ExtensionOtherVersion, version};
-    return readValues(in, values, baseParamCount, kNumParams, Fault::ExtensionCutShort);
+    return readValues(in, values, baseParamCount, extensionEnd[version], Fault::ExtensionCutShort);
 }
 
 }  // namespace

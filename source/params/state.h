@@ -2,11 +2,13 @@
 // The two persistent blobs, little-endian whatever the machine:
 //   processor  "SOR1", version 1, the normalized doubles of tags 0 to 10 in
 //              tag order (96 bytes, all the first release wrote), then the
-//              extension: "SORT", version 1, the doubles of Sync, Note and
-//              Phase (32 bytes)
+//              extension: "SORT", version 2, the doubles of Sync, Note,
+//              Phase, Smooth, Retrigger and Mix (56 bytes); version 1, as
+//              the tempo release wrote it, ends after Phase (32 bytes)
 //   controller "SORI", version 1, the faceplate appearance (12 bytes)
 // Releases that know no extension ignore it, and a blob without one (saved
-// by them) loads with the later parameters at their defaults.
+// by them) loads with the later parameters at their defaults, as do the
+// ones a version 1 extension does not hold.
 #pragma once
 
 #include "params/appearance.h"
@@ -23,9 +25,13 @@ inline constexpr std::int32_t processorMagic = 0x534F5231;   // "SOR1"
 inline constexpr std::int32_t extensionMagic = 0x534F5254;   // "SORT"
 inline constexpr std::int32_t controllerMagic = 0x534F5249;  // "SORI"
 inline constexpr std::int32_t stateVersion = 1;
-inline constexpr std::int32_t extensionVersion = 1;
+inline constexpr std::int32_t extensionVersion = 2;
 // The tags of the first 96 bytes; the rest are the extension's.
 inline constexpr int baseParamCount = Range + 1;
+// The tags each extension version holds, from baseParamCount on: up to
+// Phase in version 1, all of them in version 2.
+inline constexpr int extensionEnd[3] = {0, Phase + 1, kNumParams};
+static_assert(extensionEnd[extensionVersion] == kNumParams, "a new parameter needs a new extension version");
 inline constexpr std::int32_t baseStateSize = 8 + 8 * baseParamCount;
 // What this release writes: the 96 bytes and the extension.
 inline constexpr std::int32_t processorStateSize = baseStateSize + 8 + 8 * (kNumParams - baseParamCount);
@@ -47,7 +53,7 @@ struct StateFault {
 // Reads a processor blob into `values` as it goes; nothing when it loads,
 // else why not, and the caller throws `values` away. After the 96 bytes
 // comes the extension when they are followed by its magic; it must then be
-// whole, of this version and hold normalized values. Without an extension
+// whole, of a known version and hold normalized values. Without an extension
 // the later parameters get their defaults, and the stream is left after the
 // 96th byte. Whatever follows is not read.
 std::optional<StateFault> readStateFault(Steinberg::IBStream* stream, ParamValues& values);

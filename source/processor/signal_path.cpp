@@ -113,9 +113,10 @@ bool SignalPath::lawInDomain() const
 unsigned SignalPath::movingGlides() const
 {
     // Two by two: [Rate Pan] [Depth Contour] [Input Output] [Output Slew],
-    // the glides of the table, which the gliding pass keeps in as many
-    // registers.
-    static_assert(Mini::glidingTags == std::array<std::uint32_t, 7>{Rate, Pan, Depth, Contour, Input, Output, Slew},
+    // which the gliding pass keeps in as many registers, and Smooth alone.
+    // Mix glides in the pass that mixes, after the chunk's own.
+    static_assert(Mini::glidingTags ==
+                      std::array<std::uint32_t, 9>{Rate, Pan, Depth, Contour, Input, Output, Slew, Smooth, Mix},
                   "a parameter that glides needs its place here and in the gliding pass's registers");
     const __m128d c = _mm_set1_pd(smoothCoeff);
     const auto moved = [&](std::size_t i) {
@@ -123,7 +124,7 @@ unsigned SignalPath::movingGlides() const
         const __m128d next = _mm_add_pd(s, _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(&params[i]), s), c));
         return static_cast<unsigned>(_mm_movemask_pd(_mm_cmpneq_pd(next, s))) << i;
     };
-    return moved(Rate) | moved(Depth) | moved(Input) | moved(Output);
+    return moved(Rate) | moved(Depth) | moved(Input) | moved(Output) | (moved(Smooth) & 1u << Smooth);
 }
 
 // The side-chain as a control: zero where not finite, limited to [-1, 1].
