@@ -126,17 +126,22 @@ constexpr ParamSpec named(ParamKind kind, const char* name, double defaultNormal
 // it glides. The processor's switch cache and glides, the controller's host
 // flags and value texts, all follow from here.
 inline constexpr std::array<ParamSpec, kNumParams> specs{{
-    Rows::continuous("Rate", "Hz", 0.05, 2.0, 0.62), Rows::continuous("Pan", "%", -100.0, 100.0, 0.5),
-    Rows::continuous("Depth", "%", 0.0, 100.0, 0.9), Rows::continuous("Contour", "%", 0.0, 100.0, 1.0 / 6.0),
-    Rows::continuous("Input", "dB", -24.0, 12.0, 2.0 / 3.0), Rows::continuous("Output", "dB", -24.0, 6.0, 0.8),
-    Rows::continuous("Slew", "ms", 0.5, 50.0, 0.1), Rows::named(ParamKind::Switch, "Bypass", 0.0, bypassNames, false),
+    Rows::continuous("Rate", "Hz", 0.05, 2.0, 0.62),
+    Rows::continuous("Pan", "%", -100.0, 100.0, 0.5),
+    Rows::continuous("Depth", "%", 0.0, 100.0, 0.9),
+    Rows::continuous("Contour", "%", 0.0, 100.0, 1.0 / 6.0),
+    Rows::continuous("Input", "dB", -24.0, 12.0, 2.0 / 3.0),
+    Rows::continuous("Output", "dB", -24.0, 6.0, 0.8),
+    Rows::continuous("Slew", "ms", 0.5, 50.0, 0.1),
+    Rows::named(ParamKind::Switch, "Bypass", 0.0, bypassNames, false),
     Rows::named(ParamKind::List, "Waveform", 0.0, waveNames, false),
     Rows::named(ParamKind::List, "Mode", 0.5, modeNames, false),
     Rows::named(ParamKind::Switch, "Range", 0.0, rangeNames, false),
     Rows::named(ParamKind::List, "Sync", 0.0, syncNames, true),
     Rows::named(ParamKind::List, "Note", 3.0 / 17.0, noteNames, true),
     Rows::continuous("Phase", "\xC2\xB0", 0.0, 360.0, 0.0, false),  // the degree sign, U+00B0; acts at once
-    Rows::continuous("Smooth", "%", 0.0, 100.0, 0.0), Rows::named(ParamKind::List, "Retrigger", 0.0, retriggerNames, true),
+    Rows::continuous("Smooth", "%", 0.0, 100.0, 0.0),
+    Rows::named(ParamKind::List, "Retrigger", 0.0, retriggerNames, true),
     Rows::continuous("Mix", "%", 0.0, 100.0, 1.0),
 }};
 

@@ -90,13 +90,14 @@ struct PositionSink {
 // One sample after the other while glides move, with every recursion's state
 // in registers. `OnlyPosition`: only Pan or Depth move (automating the
 // position is the common case), so nothing but the position is derived.
-template <int Mode, int Waveform, bool OnlyPosition>
+template <int Mode, int Waveform, bool Smoothed, bool OnlyPosition>
 class GlidingStepper {
 public:
     GlidingStepper(const GlidingSetup& s, const ParamValues& params, const ParamValues& smoothed, DerivedControls& d,
                    const Motion& m, const double* c, double* e, double* t)
         : setup(s), derived(d), g(params, smoothed, s.smoothCoeff), phase(m.phase), pos(m.panPos), step(s.phaseStep),
-          oneMinusA(d.oneMinusA(smoothed[Slew], s.sampleRate)), control(c), exponents(e), trimDecades(t)
+          oneMinusA(d.oneMinusA(smoothed[Slew], s.sampleRate)), smooth(smoothed[Smooth]), smoothTarget(params[Smooth]),
+          control(c), exponents(e), trimDecades(t)
     {
     }
 
@@ -112,13 +113,16 @@ public:
                 step = derived.phaseStep(Glides::low(g.ratePan), setup.rangeFactor, setup.sampleRate);
             if (setup.slewMoves)
                 oneMinusA = derived.oneMinusA(Glides::low(g.slew), setup.sampleRate);
+            if constexpr (Smoothed)
+                if (setup.smoothMoves)
+                    smooth += (smoothTarget - smooth) * setup.smoothCoeff;
         }
         const double pan = Glides::high(g.ratePan), depth = Glides::low(g.depthContour);
 
         const double base = 2.0 * pan - 1.0;
         double target = base;
         if constexpr (Mode == Mini::ModeLfo)
-            target = base + depth * oscillator<Simd::Scalar, Waveform>(seenPhase());
+            target = base + depth * shape<Simd::Scalar, Waveform, Smoothed>(seenPhase(), smooth);
         else if constexpr (Mode == Mini::ModeExternal)
             target = base + depth * control[k];
         target = std::clamp(target, -1.0, 1.0);
@@ -148,6 +152,8 @@ public:
     void finish(ParamValues& smoothed, Motion& motion) const
     {
         g.store(smoothed);
+        if constexpr (Smoothed)
+            smoothed[Smooth] = smooth;
         motion = {phase, pos};
     }
 
@@ -156,17 +162,18 @@ private:
     DerivedControls& derived;
     Glides g;
     double phase, pos, step, oneMinusA;
+    double smooth, smoothTarget;  // Smooth glides alone, where it glides at all
     const double* control;
     double* exponents;
     double* trimDecades;
 };
 
-template <int Mode, int Waveform, bool OnlyPosition, class Sink>
+template <int Mode, int Waveform, bool Smoothed, bool OnlyPosition, class Sink>
 void glide(const GlidingSetup& setup, const ParamValues& params, ParamValues& smoothed, DerivedControls& derived,
            Motion& motion, const double* control, double* exponents, double* trimDecades, const Sink& sink, int n)
 {
-    GlidingStepper<Mode, Waveform, OnlyPosition> stepper(setup, params, smoothed, derived, motion, control, exponents,
-                                                         trimDecades);
+    GlidingStepper<Mode, Waveform, Smoothed, OnlyPosition> stepper(setup, params, smoothed, derived, motion, control,
+                                                                   exponents, trimDecades);
     int k = 0;
     for (; k + 2 <= n; k += 2) {
         const double x0 = stepper.next(k);
@@ -186,14 +193,17 @@ using Pass = void (*)(const GlidingSetup&, const ParamValues&, ParamValues&, Der
 template <bool OnlyPosition, class Sink>
 Pass<Sink> passOf(const GlidingSetup& setup)
 {
-    return byMotion(setup.mode, setup.waveform,
-                    [&]<int Mode, int Waveform>() -> Pass<Sink> { return glide<Mode, Waveform, OnlyPosition, Sink>; });
+    const bool smoothed = setup.smoothMoves || setup.smooth != 0.0;
+    return byMotion(setup.mode, setup.waveform, smoothed, [&]<int Mode, int Waveform, bool Smoothed>() -> Pass<Sink> {
+        return glide<Mode, Waveform, Smoothed, OnlyPosition, Sink>;
+    });
 }
 
 template <class Sink>
 Pass<Sink> passFor(const GlidingSetup& setup)
 {
-    const bool onlyPosition = !setup.rateMoves && !setup.slewMoves && !setup.contourMoves && !setup.trimsMove;
+    const bool onlyPosition =
+        !setup.rateMoves && !setup.slewMoves && !setup.contourMoves && !setup.trimsMove && !setup.smoothMoves;
     return onlyPosition ? passOf<true, Sink>(setup) : passOf<false, Sink>(setup);
 }
 

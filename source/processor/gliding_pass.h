@@ -23,7 +23,9 @@ struct GlidingSetup {
     bool slewMoves;
     bool contourMoves;  // write exponents[]
     bool trimsMove;     // write trimDecades[]
-    double phaseStep;   // at the chunk's start
+    bool smoothMoves;
+    double smooth;     // Smooth at the chunk's start; 0 and at rest: the plain waveform
+    double phaseStep;  // at the chunk's start
     // Where the step moves, the phase carried is phi, and the waveform is
     // taken at frac(phi + phaseOffset) sample by sample; else 0.
     double phaseOffset;

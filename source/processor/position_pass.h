@@ -38,6 +38,7 @@ struct SteadyMotion {
     double oneMinusA;  // slew coefficient
     double base;       // 2 * Pan - 1
     double depth;
+    double smooth = 0.0;  // Smooth, 0 to 1: the oscillator's fade into its fundamental
 };
 
 // What the serial pass carries from one sample to the next.
@@ -46,31 +47,34 @@ struct Motion {
     double panPos;  // slewed position
 };
 
-// f<ModeLfo, W>() for waveform index `waveform`, W running over every
-// waveform of the table (the last one takes anything past it).
+// f<ModeLfo, W, smoothed>() for waveform index `waveform`, W running over
+// every waveform of the table (the last one takes anything past it).
 template <int W = 0, class F>
-decltype(auto) withWaveform(int waveform, F&& f)
+decltype(auto) withWaveform(int waveform, bool smoothed, F&& f)
 {
     if constexpr (W + 1 < static_cast<int>(Mini::waveNames.size())) {
         if (waveform != W)
-            return withWaveform<W + 1>(waveform, f);
+            return withWaveform<W + 1>(waveform, smoothed, f);
     }
-    return f.template operator()<Mini::ModeLfo, W>();
+    if (smoothed)
+        return f.template operator()<Mini::ModeLfo, W, true>();
+    return f.template operator()<Mini::ModeLfo, W, false>();
 }
 
-// f<Mode, Waveform>() for a mode and waveform: Manual and External with
-// waveform 0, the oscillator with each of its waveforms.
+// f<Mode, Waveform, Smoothed>() for a mode and waveform: Manual and External
+// with waveform 0, the oscillator with each of its waveforms, plain or, where
+// `smoothed`, faded into its fundamental by Smooth.
 template <class F>
-decltype(auto) byMotion(int mode, int waveform, F&& f)
+decltype(auto) byMotion(int mode, int waveform, bool smoothed, F&& f)
 {
     static_assert(Mini::modeNames.size() == 3, "a mode of the table without its motion");
     switch (mode) {
     case Mini::ModeManual:
-        return f.template operator()<Mini::ModeManual, 0>();
+        return f.template operator()<Mini::ModeManual, 0, false>();
     case Mini::ModeExternal:
-        return f.template operator()<Mini::ModeExternal, 0>();
+        return f.template operator()<Mini::ModeExternal, 0, false>();
     default:
-        return withWaveform(waveform, f);
+        return withWaveform(waveform, smoothed, f);
     }
 }
 

@@ -4,11 +4,13 @@
 #include "params/ids.h"
 #include "processor/denormals.h"
 #include "processor/parameter_queues.h"
+#include "processor/trigger_notes.h"
 #include "params/state.h"
 
 #include "pluginterfaces/base/ustring.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -36,6 +38,8 @@ tresult PLUGIN_API Processor::initialize(FUnknown* context)
     addAudioInput(STR16("Input"), SpeakerArr::kStereo, kMain, BusInfo::kDefaultActive);
     addAudioOutput(STR16("Output"), SpeakerArr::kStereo, kMain, BusInfo::kDefaultActive);
     addAudioInput(STR16("External control"), SpeakerArr::kMono, kAux, 0);
+    // Note-ons that restart the oscillator (Retrigger at Note).
+    addEventInput(STR16("Trigger"), 1);
     return kResultOk;
 }
 
@@ -197,15 +201,16 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
 
     readTransport(data.processContext, signalPath.transport);
     signalPath.beginBlock(data.numSamples);
+    TriggerNotes notes(triggerBusActive() ? data.inputEvents : nullptr, data.numSamples);
     switch (data.symbolicSampleSize) {
     case kSample64:
-        processBlock(channelsOf<Sample64>(data), data.numSamples, queues);
+        processBlock(channelsOf<Sample64>(data), data.numSamples, queues, notes);
         break;
     case kSample32:
-        processBlock(channelsOf<Sample32>(data), data.numSamples, queues);
+        processBlock(channelsOf<Sample32>(data), data.numSamples, queues, notes);
         break;
     default:  // a sample format nobody agreed on: keep time, touch no buffer
-        processBlock(Channels<Sample32>{}, data.numSamples, queues);
+        processBlock(Channels<Sample32>{}, data.numSamples, queues, notes);
         break;
     }
 
@@ -218,19 +223,27 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
     return kResultOk;
 }
 
-template <typename Sample>
-void Processor::processBlock(const Channels<Sample>& io, int32 numSamples, ParameterQueues& queues)
+bool Processor::triggerBusActive() const
 {
-    if (queues.empty())
+    const auto* bus = eventInputs.empty() ? nullptr : eventInputs.at(0).get();
+    return bus && bus->isActive();
+}
+
+template <typename Sample>
+void Processor::processBlock(const Channels<Sample>& io, int32 numSamples, ParameterQueues& queues, TriggerNotes& notes)
+{
+    if (queues.empty() && notes.empty())
         return signalPath.run(io, 0, numSamples);
 
-    // Run from one due parameter point to the next; each point takes effect at
-    // exactly its sample.
+    // Run from one due parameter point or note to the next; each takes effect
+    // at exactly its sample, the points before the notes.
     const auto apply = [this](ParamID tag, double v) { signalPath.applyPoint(tag, v); };
+    const auto noteOn = [this](int32 k) { signalPath.noteOn(k); };
     int32 k = 0;
     while (k < numSamples) {
         queues.applyDue(k, apply);
-        const int32 next = queues.nextOffset();
+        notes.applyDue(k, noteOn);
+        const int32 next = std::min(queues.nextOffset(), notes.nextOffset());
         const int32 end = next < numSamples ? next : numSamples;
         signalPath.run(io, k, end);
         k = end;

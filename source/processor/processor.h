@@ -11,6 +11,7 @@
 namespace Sorvik {
 
 class ParameterQueues;
+class TriggerNotes;
 
 class Processor : public Steinberg::Vst::AudioEffect {
 public:
@@ -39,8 +40,10 @@ public:
 private:
     void resetDspState();
     bool takeLoadedState();  // whether a posted set was taken
+    bool triggerBusActive() const;
     template <typename Sample>
-    void processBlock(const Channels<Sample>& io, Steinberg::int32 numSamples, ParameterQueues& queues);
+    void processBlock(const Channels<Sample>& io, Steinberg::int32 numSamples, ParameterQueues& queues,
+                      TriggerNotes& notes);
     void reportMeter(Steinberg::Vst::ProcessData& data) const;
 
     SignalPath signalPath;

@@ -37,6 +37,8 @@ void SignalPath::reset()
     smoothed = params;
     lfoPhase = 0.0;
     clock.reset();
+    wasPlaying = false;
+    playStarts = false;
     panPos = 2.0 * params[Pan] - 1.0;
     meterValue = (panPos + 1.0) * 0.5;
 }
@@ -51,6 +53,49 @@ void SignalPath::load(const ParamValues& values)
 {
     params = values;
     smoothed = values;
+}
+
+void SignalPath::beginBlock(std::int32_t frames)
+{
+    clock.beginBlock(transport, dspSampleRate, frames);
+    playStarts = transport.playing && !wasPlaying;
+    wasPlaying = transport.playing;
+}
+
+void SignalPath::noteOn(std::int32_t k)
+{
+    if (stepIndex(Retrigger, params[Retrigger]) == Mini::RetriggerNote)
+        restart(Trigger::Note, k);
+}
+
+// phi = 0 at block frame k, so the waveform is read at Phase. Where the song
+// position places the phase, a note moves the lock's origin to itself and a
+// start of playback changes nothing. Manual and External read no phase and
+// leave it running.
+void SignalPath::restart(Trigger trigger, std::int32_t k)
+{
+    if (stepIndex(Mode, params[Mode]) != Mini::ModeLfo)
+        return;
+    const bool tempo = isOn(params[Sync]);
+    if (tempo && clock.locked()) {
+        if (trigger == Trigger::Note)
+            clock.restart(k);
+        return;
+    }
+    lfoPhase = 0.0;
+    if (tempo)
+        clock.restart(k);
+}
+
+// Smooth and Mix come to rest on their targets: a glide that one more step
+// would not move takes its target, so that a control turned back to its
+// default runs the default's code again.
+void SignalPath::settle(std::uint32_t tag)
+{
+    const double s = smoothed[tag];
+    const double t = params[tag];
+    if (s != t && s + (t - s) * smoothCoeff == s)
+        smoothed[tag] = t;
 }
 
 // Derived again only when a target of one that acts at once has changed
@@ -115,9 +160,9 @@ unsigned SignalPath::movingGlides() const
     // Two by two: [Rate Pan] [Depth Contour] [Input Output] [Output Slew],
     // which the gliding pass keeps in as many registers, and Smooth alone.
     // Mix glides in the pass that mixes, after the chunk's own.
-    static_assert(Mini::glidingTags ==
-                      std::array<std::uint32_t, 9>{Rate, Pan, Depth, Contour, Input, Output, Slew, Smooth, Mix},
-                  "a parameter that glides needs its place here and in the gliding pass's registers");
+    static_assert(
+        Mini::glidingTags == std::array<std::uint32_t, 9>{Rate, Pan, Depth, Contour, Input, Output, Slew, Smooth, Mix},
+        "a parameter that glides needs its place here and in the gliding pass's registers");
     const __m128d c = _mm_set1_pd(smoothCoeff);
     const auto moved = [&](std::size_t i) {
         const __m128d s = _mm_loadu_pd(&smoothed[i]);
@@ -155,7 +200,8 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
                               phaseStep(sw),
                               derived.oneMinusA(smoothed[Slew], dspSampleRate),
                               2.0 * smoothed[Pan] - 1.0,
-                              smoothed[Depth]};
+                              smoothed[Depth],
+                              sw.mode == Mini::ModeLfo ? smoothed[Smooth] : 0.0};
     const double exponent = exponentOf(smoothed[Contour]);
     const double gain = derived.gain(smoothed[Input], smoothed[Output]);
 
@@ -220,6 +266,8 @@ void SignalPath::glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int
                              moves(Slew),
                              moves(Contour),
                              moves(Input) || moves(Output),
+                             moves(Smooth),
+                             smoothed[Smooth],
                              phaseStep(sw),
                              stepVaries ? sw.phaseOffset : 0.0};
     PanGains gains;
@@ -257,6 +305,51 @@ void SignalPath::glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int
     panStereo(gains, io.in0, io.in1, io.left, io.right, n);
 }
 
+// The chunk's inputs as Mix adds them back: zero where not finite and
+// limited to the peak, as the mono sum is.
+template <typename Sample>
+void SignalPath::keepDry(const ChunkIo<Sample>& io, int n)
+{
+    const auto clean = [](double v) {
+        return std::isfinite(v) ? std::clamp(v, -Kernels::inputPeakLimit, Kernels::inputPeakLimit) : 0.0;
+    };
+    for (int k = 0; k < n; ++k) {
+        dryLeft[k] = clean(static_cast<double>(io.in0[k]));
+        dryRight[k] = clean(static_cast<double>(io.in1[k]));
+    }
+}
+
+// out = m (the panned output) + (1 - m) (the input, trimmed), frame by frame,
+// with Mix and the trims gliding as the chunk's glides did (the trims from
+// where they stood before it). Bypassed or with nowhere to write, Mix only
+// glides.
+template <typename Sample>
+void SignalPath::mixDry(const ChunkIo<Sample>& io, int n, double input, double output, bool trimsMove, bool write)
+{
+    const double c = smoothCoeff;
+    const double target = params[Mix];
+    double m = smoothed[Mix];
+    if (!write) {
+        for (int k = 0; k < n && m != target; ++k)
+            m += (target - m) * c;
+    } else {
+        double gain = derived.gain(input, output);
+        for (int k = 0; k < n; ++k) {
+            m += (target - m) * c;
+            if (trimsMove) {
+                input += (params[Input] - input) * c;
+                output += (params[Output] - output) * c;
+                gain = derived.gain(input, output);
+            }
+            const double dry = (1.0 - m) * gain;
+            io.left[k] = static_cast<Sample>(m * static_cast<double>(io.left[k]) + dry * dryLeft[k]);
+            io.right[k] = static_cast<Sample>(m * static_cast<double>(io.right[k]) + dry * dryRight[k]);
+        }
+    }
+    smoothed[Mix] = m;
+    settle(Mix);
+}
+
 template <typename Sample>
 void SignalPath::run(const Channels<Sample>& io, std::int32_t begin, std::int32_t end)
 {
@@ -271,8 +364,15 @@ void SignalPath::run(const Channels<Sample>& io, std::int32_t begin, std::int32_
         written = written || outs[c];
 
     const Switches sw = switches();
+    if (begin == 0 && playStarts) {
+        playStarts = false;
+        if (stepIndex(Retrigger, params[Retrigger]) == Mini::RetriggerPlay)
+            restart(Trigger::Play, 0);
+    }
     if (!sw.tempo)
         clock.leaveTempo();
+    if (sw.mode != Mini::ModeLfo)  // the only mode that reads it
+        smoothed[Smooth] = params[Smooth];
     for (std::int32_t k = begin, n = 0; k < end; k += n) {
         n = std::min<std::int32_t>(end - k, chunkFrames);
         // At Tempo the clock places the phase and says how far it may step.
@@ -284,11 +384,23 @@ void SignalPath::run(const Channels<Sample>& io, std::int32_t begin, std::int32_
         const ChunkIo<Sample> chunk{io.in0 ? io.in0 + k : silence, io.in1 ? io.in1 + k : silence,
                                     numOuts > 0 && outs[0] ? outs[0] + k : spareLeft,
                                     numOuts > 1 && outs[1] ? outs[1] + k : spareRight, written};
+        if (smoothed[Smooth] != params[Smooth])
+            settle(Smooth);
+        const bool mixing = mixes();
+        const double inputBefore = smoothed[Input];
+        const double outputBefore = smoothed[Output];
+        if (mixing && written && !sw.bypass)
+            keepDry(chunk, n);
+
         const unsigned moving = movingGlides();
         if (moving == 0)
             steadyChunk(sw, chunk, n);
         else
             glidingChunk(sw, chunk, n, moving);
+
+        if (mixing)
+            mixDry(chunk, n, inputBefore, outputBefore, (moving & (1u << Input | 1u << Output)) != 0,
+                   written && !sw.bypass);
 
         // Every further channel carries the right one.
         for (int c = 2; c < numOuts; ++c)

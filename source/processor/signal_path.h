@@ -57,9 +57,15 @@ public:
     void load(const ParamValues& values);
 
     // Around each block: the block's transport (`transport`, set before) and
-    // its length, then its stretches, each run().
-    void beginBlock(std::int32_t frames) { clock.beginBlock(transport, dspSampleRate, frames); }
+    // its length, then its stretches, each run(). With Retrigger at Play, the
+    // first block that plays after one that did not restarts the oscillator.
+    void beginBlock(std::int32_t frames);
     void endBlock() { clock.endBlock(); }
+
+    // A note-on at block frame `k`, between the stretch that ends there and
+    // the one that starts there: with Retrigger at Note it restarts the
+    // oscillator.
+    void noteOn(std::int32_t k);
 
     // Runs samples [begin, end) of the block.
     template <typename Sample>
@@ -90,6 +96,8 @@ private:
         double phaseOffset;  // Phase / 360 in LFO mode, where the waveform is heard; else 0
     };
 
+    enum class Trigger { Play, Note };
+
     // One chunk's inputs and the two outputs it writes (spares on the stack
     // for missing channels).
     template <typename Sample>
@@ -112,6 +120,13 @@ private:
         return t;
     }
     Switches switches();
+    void restart(Trigger trigger, std::int32_t k);
+    void settle(std::uint32_t tag);
+    bool mixes() const { return params[Mix] != 1.0 || smoothed[Mix] != 1.0; }
+    template <typename Sample>
+    void keepDry(const ChunkIo<Sample>& io, int n);
+    template <typename Sample>
+    void mixDry(const ChunkIo<Sample>& io, int n, double input, double output, bool trimsMove, bool write);
     double phaseStep(const Switches& sw);
     double seenPhase(const Switches& sw) const;
     unsigned movingGlides() const;  // bit i: glide i (Rate ... Slew) still moves
@@ -134,6 +149,11 @@ private:
     double positions[chunkFrames + 1] = {};
     double exponents[chunkFrames + 1] = {};
     double trimDecades[chunkFrames + 1] = {};
+    // The chunk's inputs, cleaned, while Mix keeps some of them.
+    double dryLeft[chunkFrames] = {};
+    double dryRight[chunkFrames] = {};
+    bool wasPlaying = false;  // the previous block's transport
+    bool playStarts = false;  // this block plays, the previous one did not
 };
 
 }  // namespace Sorvik

@@ -45,7 +45,7 @@ template <int n, class F>
 }
 
 // SteadyStepper of steady_stepper.h, a register of frames per step.
-template <class S, int Mode, int Waveform>
+template <class S, int Mode, int Waveform, bool Smoothed>
 class SteadyLanes {
 public:
     using V = typename S::V;
@@ -53,7 +53,7 @@ public:
 
     SteadyLanes(const SteadyMotion& s, const Motion& m)
         : phase(m.phase), pos(m.panPos), step(s.phaseStep), c(s.oneMinusA), base(S::splat(s.base)),
-          depth(S::splat(s.depth)), manual(std::clamp(s.base, -1.0, 1.0))
+          depth(S::splat(s.depth)), smooth(S::splat(s.smooth)), manual(std::clamp(s.base, -1.0, 1.0))
     {
     }
 
@@ -72,7 +72,7 @@ public:
         } else {
             V signal;
             if constexpr (Mode == Mini::ModeLfo)
-                signal = oscillator<S, Waveform>(S::fromLanes(phases));
+                signal = shape<S, Waveform, Smoothed>(S::fromLanes(phases), smooth);
             else
                 signal = S::load(control + k);
             S::toLanes(clampUnit<S>(S::add(base, S::mul(depth, signal))), targets);
@@ -90,18 +90,18 @@ public:
 private:
     double phase, pos;
     double step, c;
-    V base, depth;
+    V base, depth, smooth;
     double manual;
 };
 
 // Whole registers of the steady loop through `Law` to the output; returns the
 // number of frames done and advances `motion` by as many.
-template <class S, typename Sample, int Mode, int Waveform, class Law>
+template <class S, typename Sample, int Mode, int Waveform, bool Smoothed, class Law>
 int steadyPanRegisters(const SteadyMotion& steady, const double* control, double gain, Motion& motion,
                        const Sample* in0, const Sample* in1, Sample* left, Sample* right, int n)
 {
     using V = typename S::V;
-    SteadyLanes<S, Mode, Waveform> stepper(steady, motion);
+    SteadyLanes<S, Mode, Waveform, Smoothed> stepper(steady, motion);
     const Law law{};
     const V trim = S::splat(gain);
     int k = 0;
@@ -119,10 +119,10 @@ int steadyPanRegisters(const SteadyMotion& steady, const double* control, double
 
 // Whole registers of positions only, for the laws that run in a pass of
 // their own.
-template <class S, int Mode, int Waveform>
+template <class S, int Mode, int Waveform, bool Smoothed>
 int steadyPositionRegisters(const SteadyMotion& steady, const double* control, Motion& motion, double* positions, int n)
 {
-    SteadyLanes<S, Mode, Waveform> stepper(steady, motion);
+    SteadyLanes<S, Mode, Waveform, Smoothed> stepper(steady, motion);
     int k = 0;
     for (; k + S::lanes <= n; k += S::lanes)
         S::store(positions + k, stepper.next(control, k));
@@ -135,20 +135,20 @@ template <class S, typename Sample>
 int steadyPan(const SteadyMotion& steady, const double* control, double exponent, double gain, Motion& motion,
               const Sample* in0, const Sample* in1, Sample* left, Sample* right, int n)
 {
-    return byMotion(steady.mode, steady.waveform, [&]<int Mode, int Waveform>() {
+    return byMotion(steady.mode, steady.waveform, steady.smooth != 0.0, [&]<int Mode, int Waveform, bool Smoothed>() {
         if (exponent == 0.5)
-            return steadyPanRegisters<S, Sample, Mode, Waveform, SqrtLaw<S>>(steady, control, gain, motion, in0, in1,
-                                                                             left, right, n);
-        return steadyPanRegisters<S, Sample, Mode, Waveform, LinearLaw<S>>(steady, control, gain, motion, in0, in1,
-                                                                           left, right, n);
+            return steadyPanRegisters<S, Sample, Mode, Waveform, Smoothed, SqrtLaw<S>>(steady, control, gain, motion,
+                                                                                       in0, in1, left, right, n);
+        return steadyPanRegisters<S, Sample, Mode, Waveform, Smoothed, LinearLaw<S>>(steady, control, gain, motion, in0,
+                                                                                     in1, left, right, n);
     });
 }
 
 template <class S>
 int steadyPositions(const SteadyMotion& steady, const double* control, Motion& motion, double* positions, int n)
 {
-    return byMotion(steady.mode, steady.waveform, [&]<int Mode, int Waveform>() {
-        return steadyPositionRegisters<S, Mode, Waveform>(steady, control, motion, positions, n);
+    return byMotion(steady.mode, steady.waveform, steady.smooth != 0.0, [&]<int Mode, int Waveform, bool Smoothed>() {
+        return steadyPositionRegisters<S, Mode, Waveform, Smoothed>(steady, control, motion, positions, n);
     });
 }
 

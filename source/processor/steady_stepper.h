@@ -16,12 +16,12 @@ namespace Sorvik {
 // One sample after the other of one mode and waveform, with the state in
 // registers. next() gives x = (panPos + 1) / 2 of the sample; `control` is
 // the side-chain, cleaned and limited to [-1, 1], read in External mode only.
-template <int Mode, int Waveform>
+template <int Mode, int Waveform, bool Smoothed>
 class SteadyStepper {
 public:
     SteadyStepper(const SteadyMotion& s, const Motion& m)
         : phase(m.phase), pos(m.panPos), step(s.phaseStep), c(s.oneMinusA), base(s.base), depth(s.depth),
-          manual(std::clamp(s.base, -1.0, 1.0))
+          manual(std::clamp(s.base, -1.0, 1.0)), smooth(s.smooth)
     {
     }
 
@@ -29,7 +29,7 @@ public:
     {
         double target = manual;
         if constexpr (Mode == Mini::ModeLfo)
-            target = std::clamp(base + depth * oscillator<Simd::Scalar, Waveform>(phase), -1.0, 1.0);
+            target = std::clamp(base + depth * shape<Simd::Scalar, Waveform, Smoothed>(phase, smooth), -1.0, 1.0);
         else if constexpr (Mode == Mini::ModeExternal)
             target = std::clamp(base + depth * control[k], -1.0, 1.0);
         phase = advancePhase(phase, step);
@@ -41,15 +41,16 @@ public:
 
 private:
     double phase, pos;
-    double step, c, base, depth, manual;
+    double step, c, base, depth, manual, smooth;
 };
 
 // f(stepper) with the stepper of the mode and waveform in `steady`.
 template <class F>
 void withStepper(const SteadyMotion& steady, const Motion& motion, F&& f)
 {
-    byMotion(steady.mode, steady.waveform,
-             [&]<int Mode, int Waveform>() { f(SteadyStepper<Mode, Waveform>(steady, motion)); });
+    byMotion(steady.mode, steady.waveform, steady.smooth != 0.0, [&]<int Mode, int Waveform, bool Smoothed>() {
+        f(SteadyStepper<Mode, Waveform, Smoothed>(steady, motion));
+    });
 }
 
 }  // namespace Sorvik

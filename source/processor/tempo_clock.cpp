@@ -46,10 +46,51 @@ void TempoClock::beginBlock(const Transport& transport, double rate, std::int32_
         segment = {0, runsOn ? previous.count : 0, never};
         if (!runsOn)
             free.valid = false;
+        note.on = false;
         return;
     }
     free.valid = false;
+    const Previous before = previous;
     beginLocked(transport);
+    if (note.on)
+        carryNote(transport, before.kind == kind && before.tempo == tempo && before.count == segment.count);
+}
+
+// A note's origin lasts while the song plays on from where the last block
+// left it; a locate ends it. Where the count runs on, the origin stays
+// where it was; else (a tempo change) it moves to this block's first frame
+// with the beats since the note.
+void TempoClock::carryNote(const Transport& t, bool countRunsOn)
+{
+    if (!(std::fabs(t.beat - expectedBeat) <= roundingBeats)) {
+        note.on = false;
+        return;
+    }
+    if (countRunsOn)
+        return;
+    note.count = segment.count;
+    note.beats = t.beat - note.beat;
+    ++anchorId;
+}
+
+double TempoClock::beatAt(std::int32_t k) const
+{
+    const double beatsPerFrame = tempo / (60.0 * sampleRate);
+    const double from = kind == Kind::Beats ? anchorBeat : 0.0;
+    return from + static_cast<double>(countAt(k)) * beatsPerFrame;
+}
+
+void TempoClock::restart(std::int32_t k)
+{
+    ++anchorId;
+    stepped.valid = false;
+    if (kind == Kind::Free) {
+        free.valid = false;
+        return;
+    }
+    while (k >= segment.nextJump)
+        jump();
+    note = {true, countAt(k), 0.0, beatAt(k)};
 }
 
 void TempoClock::beginLocked(const Transport& t)
@@ -112,6 +153,7 @@ void TempoClock::jump()
 {
     const std::int32_t at = segment.nextJump;
     ++anchorId;
+    note.on = false;
     if (kind == Kind::Samples) {
         segment = {at, loopStart, never};
         const std::int64_t pass = loopEnd - loopStart;
@@ -126,10 +168,17 @@ void TempoClock::jump()
     segment.nextJump = beatsJumpAfter(at, 0);
 }
 
-void TempoClock::endBlock() { previous = {kind, tempo, countAt(blockFrames)}; }
+void TempoClock::endBlock()
+{
+    previous = {kind, tempo, countAt(blockFrames)};
+    if (kind != Kind::Free)
+        expectedBeat = beatAt(blockFrames);
+}
 
 double TempoClock::anchorPhase(double twentyFourths) const
 {
+    if (note.on)
+        return note.beats == 0.0 ? 0.0 : Exact::phaseOfBeat(note.beats, twentyFourths);
     switch (kind) {
     case Kind::Samples:
         return 0.0;
@@ -157,8 +206,10 @@ std::int32_t TempoClock::chunk(std::int32_t k, std::int32_t n, double cycleBeats
         jump();
     n = std::min(n, segment.nextJump - k);
 
+    // Counted from the note where one moved the origin.
     const std::int64_t count = countAt(k);
-    const std::int64_t intoGrid = floorMod(count, gridFrames);
+    const std::int64_t fromOrigin = note.on ? count - note.count : count;
+    const std::int64_t intoGrid = floorMod(fromOrigin, gridFrames);
     n = static_cast<std::int32_t>(std::min<std::int64_t>(n, gridFrames - intoGrid));
     // On the grid the phase is placed exactly; between its points, where
     // the signal path left it, stepped, is where it stands.
@@ -166,7 +217,7 @@ std::int32_t TempoClock::chunk(std::int32_t k, std::int32_t n, double cycleBeats
                          stepped.count == count;
     if (!stepsOn) {
         const Exact::Double2 s = stepOf(m);
-        const double atGrid = Exact::phaseAfter(anchorPhase(m), count - intoGrid, s);
+        const double atGrid = Exact::phaseAfter(anchorPhase(m), fromOrigin - intoGrid, s);
         const double placed = advancePhase(atGrid, s.hi, static_cast<int>(intoGrid));
         // A position too far out to divide leaves the oscillator where it is.
         if (std::isfinite(placed))

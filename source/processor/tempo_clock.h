@@ -14,10 +14,11 @@
 //    beat stays within a host's rounding of where it predicted; a start, a
 //    locate, a loop jump or a tempo change anchors it anew.
 // Stopped, or without a position, it runs free at the tempo from where it
-// was (Free). In every case the phase at a frame is frac(A + n step) for an
-// anchor A and a count n of frames, computed exactly (exact_phase.h) on a
-// grid of every 256th count and stepped in between as the signal path steps:
-// the phases are the same whichever way the host cuts its blocks.
+// was (Free). A note that retriggers the oscillator while the song plays
+// moves the lock's origin to itself: the phase is frac((beat - beat at the
+// note) / L) from there until the next note, a locate or a stop. In every case the phase at a frame is frac(A + n step)
+// for an anchor A and a count n of frames, computed exactly (exact_phase.h) on a grid of every 256th count and stepped
+// in between as the signal path steps: the phases are the same whichever way the host cuts its blocks.
 #pragma once
 
 #include "processor/exact_phase.h"
@@ -61,6 +62,14 @@ public:
         stepped.valid = false;
     }
 
+    // Whether the song position places the phase in this block.
+    bool locked() const { return kind != Kind::Free; }
+
+    // A retriggering note at block frame `k`, before the chunk from `k`:
+    // locked, the count starts at the note; running free, the clock takes
+    // up whatever phase the signal path has at `k` (it restarts it).
+    void restart(std::int32_t k);
+
 private:
     enum class Kind { Free, Beats, Samples };
     static constexpr std::int32_t never = std::numeric_limits<std::int32_t>::max();
@@ -77,6 +86,8 @@ private:
     void jump();
     std::int32_t beatsJumpAfter(std::int32_t start, std::int64_t count) const;
     double anchorPhase(double twentyFourths) const;
+    double beatAt(std::int32_t k) const;
+    void carryNote(const Transport& transport, bool countRunsOn);
     void anchorFree(std::int32_t k, double twentyFourths, double phase);
     std::int64_t countAt(std::int32_t k) const { return segment.count + (k - segment.start); }
 
@@ -110,6 +121,18 @@ private:
         double twentyFourths = 0.0;
         double tempo = 0.0;
     } free;
+
+    // Locked, after a retriggering note: the count the phase runs from and
+    // the beats it had run since the note there (0 at the note, more once a
+    // tempo change moved the count's origin), and the note's song position.
+    struct NoteOrigin {
+        bool on = false;
+        std::int64_t count = 0;
+        double beats = 0.0;
+        double beat = 0.0;
+    } note;
+    // Where the previous block's song position ended up, had it gone on.
+    double expectedBeat = 0.0;
 
     // Bumped whenever the anchor changes: the phase stepped from one anchor
     // means nothing to the next.

@@ -19,8 +19,8 @@ void readTransport(const ProcessContext* context, Transport& into)
         into.tempoBpm = context->tempo;
         into.tempoValid = true;
     }
-    if (has(ProcessContext::kPlaying) && has(ProcessContext::kProjectTimeMusicValid) &&
-        std::isfinite(context->projectTimeMusic)) {
+    into.playing = has(ProcessContext::kPlaying);
+    if (into.playing && has(ProcessContext::kProjectTimeMusicValid) && std::isfinite(context->projectTimeMusic)) {
         into.locked = true;
         into.beat = context->projectTimeMusic;
         into.sample = context->projectTimeSamples;

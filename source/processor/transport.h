@@ -17,6 +17,7 @@ namespace Sorvik {
 struct Transport {
     double tempoBpm = 120.0;  // finite and above 0
     bool tempoValid = false;  // the host's own, not the fallback
+    bool playing = false;     // the host's transport plays
     bool locked = false;      // playing, with a finite song position
     double beat = 0.0;        // the song position at the block's first frame, in quarter notes
     std::int64_t sample = 0;  // the same place in samples, as the host counts them

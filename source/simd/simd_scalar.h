@@ -15,9 +15,13 @@ struct Scalar {
     static constexpr int lanes = 1;
 
     static V splat(double v) { return v; }
+    static V add(V a, V b) { return a + b; }
     static V sub(V a, V b) { return a - b; }
     static V mul(V a, V b) { return a * b; }
     static V abs(V a) { return std::fabs(a); }
+    // As the vector instructions do: b unless a is the smaller (the larger).
+    static V min(V a, V b) { return a < b ? a : b; }
+    static V max(V a, V b) { return a > b ? a : b; }
 
     static bool less(V a, V b) { return a < b; }
     static V select(bool mask, V a, V b) { return mask ? a : b; }
