@@ -15,8 +15,8 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 
 TEST(ParamTable, RowsAndDefaultsAsPublished)
 {
-    const ParamValues expected{0.62, 0.5, 0.9, 1.0 / 6.0, 2.0 / 3.0, 0.8,        0.1,
-                               0.0,  0.0, 0.5, 0.0,       0.0,       3.0 / 17.0, 0.0};
+    const ParamValues expected{0.62, 0.5, 0.9, 1.0 / 6.0,  2.0 / 3.0, 0.8, 0.1, 0.0, 0.0,
+                               0.5,  0.0, 0.0, 3.0 / 17.0, 0.0,       0.0, 0.0, 1.0};
     EXPECT_EQ(Mini::defaults(), expected);
 
     EXPECT_STREQ(Mini::specs[Rate].name, "Rate");
@@ -24,13 +24,16 @@ TEST(ParamTable, RowsAndDefaultsAsPublished)
     EXPECT_STREQ(Mini::specs[Mode].unit, "");
     EXPECT_STREQ(Mini::specs[Phase].unit, "\xC2\xB0");  // the degree sign in UTF-8
     EXPECT_EQ(Mini::specs[Phase].max, 360.0);
-    const int steps[kNumParams] = {0, 0, 0, 0, 0, 0, 0, 1, 3, 2, 1, 1, 17, 0};
+    const int steps[kNumParams] = {0, 0, 0, 0, 0, 0, 0, 1, 3, 2, 1, 1, 17, 0, 0, 2, 0};
     for (int i = 0; i < kNumParams; ++i)
         EXPECT_EQ(Mini::specs[i].stepCount, steps[i]) << Mini::specs[i].name;
 
     EXPECT_STREQ(Mini::modeNames[2], "External");
     EXPECT_STREQ(Mini::waveNames[1], "Saw up");
     EXPECT_STREQ(Mini::syncNames[1], "Tempo");
+    EXPECT_STREQ(Mini::retriggerNames[2], "Note");
+    EXPECT_STREQ(Mini::specs[Smooth].unit, "%");
+    EXPECT_EQ(Mini::specs[Mix].max, 100.0);
     EXPECT_STREQ(Mini::notes[static_cast<std::size_t>(stepIndex(Note, Mini::specs[Note].defaultNormalized))].name,
                  "1/1");
 }

@@ -4,6 +4,7 @@
 #include "factory_presets.h"
 #include "params/presets.h"
 #include "params/state.h"
+#include "support/blobs.h"
 #include "support/streams.h"
 
 #include <cstring>
@@ -55,9 +56,10 @@ std::vector<ComponentState> refusedComponentStates()
     return {
         {"short component state", first(95), "95 bytes, cut short: Sorvik's has at least 96"},
         {"magic alone", first(4), "4 bytes, cut short: Sorvik's has at least 96"},
-        {"cut in the extension", first(127), "127 bytes: the extension after byte 96 is cut short"},
+        {"cut in the extension", first(151), "151 bytes: the extension after byte 96 is cut short"},
+        {"version 2 cut after Phase", first(128), "128 bytes: the extension after byte 96 is cut short"},
         {"extension magic alone", first(100), "100 bytes: the extension after byte 96 is cut short"},
-        {"extension version", replaced(100, 2, 4), "extension is version 2; this Sorvik reads version 1"},
+        {"extension version", replaced(100, 3, 4), "extension is version 3; this Sorvik reads versions 1 to 2"},
         {"component magic", replaced(0, 0x534F5232, 4), "component state is not Sorvik's"},
         {"component version", first(4) + Bytes{2, 0, 0, 0}, "version 2; this Sorvik reads version 1"},
         {"value above 1", replaced(8, aboveOne, 8), "not a number from 0 to 1"},
@@ -74,6 +76,7 @@ std::vector<ComponentState> loadableComponentStates()
         {"another extension after the 96 bytes", base + Bytes{'N', 'E', 'X', 'T'}, ""},
         {"three bytes after the 96", base + Bytes{'T', 'R', 'O'}, ""},
         {"a byte after the extension", chop + Bytes{0}, ""},
+        {"as the tempo release saved it", Sorvik::Testing::tempoReleaseBlob(Mini::presets[2].values), ""},
     };
 }
 
@@ -105,10 +108,10 @@ std::vector<BadPresetFile> badPresetFiles()
         {"no list marker", changed(list, 0x7473694D, 4), "no chunk list at byte"},
         {"no chunks", changed(list + 4, 0, 4), "claims 0 chunks"},
         {"chunk beyond the data", changed(firstEntry + 4, list, 8),
-         "puts the 'Comp' chunk of 128 bytes at byte " + std::to_string(list)},
+         "puts the 'Comp' chunk of 152 bytes at byte " + std::to_string(list)},
         {"chunk of negative size", changed(firstEntry + 12, ~0ull, 8), "'Comp' chunk of -1 bytes"},
         {"chunk at the last byte a file could have", changed(firstEntry + 4, farthest, 8),
-         "'Comp' chunk of 128 bytes at byte 9223372036854775807, outside the data area"},
+         "'Comp' chunk of 152 bytes at byte 9223372036854775807, outside the data area"},
         {"no component chunk", changed(firstEntry, 0x676F7250, 4), "no component state"},
         {"controller state", presetFile(chop, controllerBlob(3), "odd"), "controller state is not Sorvik's"},
     };

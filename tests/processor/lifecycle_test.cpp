@@ -51,11 +51,12 @@ struct Fresh : ::testing::Test {
     IPtr<Processor> proc;
 };
 
-TEST_F(Fresh, CreatesItsThreeBusesInOrder)
+TEST_F(Fresh, CreatesItsBusesInOrder)
 {
     ASSERT_EQ(proc->getBusCount(kAudio, kInput), 2);
     ASSERT_EQ(proc->getBusCount(kAudio, kOutput), 1);
-    EXPECT_EQ(proc->getBusCount(kEvent, kInput), 0);
+    ASSERT_EQ(proc->getBusCount(kEvent, kInput), 1);
+    EXPECT_EQ(proc->getBusCount(kEvent, kOutput), 0);
 
     struct Expected {
         BusDirection dir;
@@ -81,6 +82,16 @@ TEST_F(Fresh, CreatesItsThreeBusesInOrder)
         EXPECT_EQ(info.channelCount, e.channels) << e.name;
     }
     EXPECT_EQ(arrangement(kInput, 1), SpeakerArr::kMono);
+
+    BusInfo trigger{};
+    ASSERT_EQ(proc->getBusInfo(kEvent, kInput, 0, trigger), kResultOk);
+    Steinberg::UString128 name(trigger.name);
+    char ascii[128];
+    name.toAscii(ascii, 128);
+    EXPECT_STREQ(ascii, "Trigger");
+    EXPECT_EQ(trigger.channelCount, 1);
+    EXPECT_EQ(trigger.busType, kMain);
+    EXPECT_EQ(trigger.flags, BusInfo::kDefaultActive);
 }
 
 TEST_F(Fresh, NamesTheControllerClass)

@@ -97,6 +97,7 @@ BlockPlan planBlock(Choices& choices, int32 sampleSize, int32 mainChannels, bool
     p.inPlace = choices.percent(25);
 
     p.automation = !quiet && choices.percent(60);
+    p.events = !quiet && choices.percent(40);
     p.emptyChanges = !p.automation && choices.percent(10);
     const int meter = static_cast<int>(choices.range(0, 99));
     p.meterSide = meter < 85 ? 1 : meter < 93 ? 0 : 2;
@@ -119,7 +120,7 @@ std::string describe(const BlockPlan& p)
            std::to_string(p.numInputs) + " inputs" + (p.inputArray ? "" : " (no array)") + " [" + bus(p.mainIn) + "; " +
            bus(p.sideChain) + "], " + std::to_string(p.numOutputs) + " outputs" + (p.outputArray ? "" : " (no array)") +
            " [" + bus(p.out) + "]" + (p.inPlace ? ", in place" : "") + (p.automation ? ", automated" : "") +
-           ", meter side " + std::to_string(p.meterSide) + ", " + describe(p.transport);
+           (p.events ? ", events" : "") + ", meter side " + std::to_string(p.meterSide) + ", " + describe(p.transport);
 }
 
 ProcessData& BlockRig::prepare(const BlockPlan& newPlan, Choices& choices)
@@ -134,6 +135,8 @@ ProcessData& BlockRig::prepare(const BlockPlan& newPlan, Choices& choices)
         makeAutomation(choices, plan.numSamples, changes);
     else
         changes.count = 0;
+    if (plan.events)
+        makeEvents(choices, plan.numSamples, events);
     meter.clear();
     meter.refusing = plan.meterSide == 2;
 
@@ -146,6 +149,7 @@ ProcessData& BlockRig::prepare(const BlockPlan& newPlan, Choices& choices)
     data.numOutputs = plan.numOutputs;
     data.outputs = plan.outputArray ? outputs.data() : nullptr;
     data.inputParameterChanges = plan.automation || plan.emptyChanges ? &changes : nullptr;
+    data.inputEvents = plan.events ? &events : nullptr;
     data.outputParameterChanges = plan.meterSide == 0 ? nullptr : &meter;
     context = contextOf(plan.transport, framesPlayed);
     std::memcpy(&contextAsHandedIn, &context, sizeof context);

@@ -7,6 +7,7 @@
 
 #include "torture/choices.h"
 #include "torture/host_changes.h"
+#include "torture/host_events.h"
 #include "torture/transport_plan.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -40,6 +41,7 @@ struct BlockPlan {
     bool inPlace = false;       // output channels are the input's buffers
     bool automation = false;    // hostile parameter changes (else none, or an empty list)
     bool emptyChanges = false;  // a changes object with no queues
+    bool events = false;        // hostile events (else no event list)
     int meterSide = 1;          // 0: no output changes, 1: records, 2: refuses every queue
     TransportPlan transport;
 };
@@ -106,6 +108,7 @@ private:
     std::array<Steinberg::Vst::AudioBusBuffers, 3> inputs{};
     std::array<Steinberg::Vst::AudioBusBuffers, 2> outputs{};
     HostChanges changes;
+    HostEvents events;
     MeterRecorder meter;
     Steinberg::Vst::ProcessContext context{}, contextAsHandedIn{};
     std::int64_t framesPlayed = 0;

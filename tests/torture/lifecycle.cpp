@@ -159,7 +159,8 @@ void activateBus(Choices& choices, Instance& in, LifecycleTotals& totals, Faults
         static_cast<MediaType>(choices.percent(85) ? std::int64_t{kAudio} : choices.range(kEvent, kEvent + 2));
     const BusDirection dir = choices.percent(80) ? kInput : kOutput;
     const auto index = static_cast<int32>(choices.range(-1, 2));
-    const bool exists = type == kAudio && index >= 0 && index < (dir == kInput ? 2 : 1);
+    const bool exists = index >= 0 && ((type == kAudio && index < (dir == kInput ? 2 : 1)) ||
+                                       (type == kEvent && dir == kInput && index < 1));
     const tresult r = in.component->activateBus(type, dir, index, choices.percent(50));
     ++totals.calls;
     expect(faults, r == (exists ? kResultTrue : kInvalidArgument),
@@ -171,6 +172,7 @@ void activateBus(Choices& choices, Instance& in, LifecycleTotals& totals, Faults
 void checkBuses(Instance& in, LifecycleTotals& totals, Faults& faults)
 {
     struct Expected {
+        MediaType media;
         BusDirection dir;
         int32 index;
         const char* name;
@@ -178,19 +180,20 @@ void checkBuses(Instance& in, LifecycleTotals& totals, Faults& faults)
         int32 channels;
         uint32 flags;
     } buses[] = {
-        {kInput, 0, "Input", kMain, 2, BusInfo::kDefaultActive},
-        {kInput, 1, "External control", kAux, 1, 0},
-        {kOutput, 0, "Output", kMain, 2, BusInfo::kDefaultActive},
+        {kAudio, kInput, 0, "Input", kMain, 2, BusInfo::kDefaultActive},
+        {kAudio, kInput, 1, "External control", kAux, 1, 0},
+        {kAudio, kOutput, 0, "Output", kMain, 2, BusInfo::kDefaultActive},
+        {kEvent, kInput, 0, "Trigger", kMain, 1, BusInfo::kDefaultActive},
     };
     for (const Expected& e : buses) {
         BusInfo info{};
         ++totals.calls;
-        const bool found = in.component->getBusInfo(kAudio, e.dir, e.index, info) == kResultOk;
+        const bool found = in.component->getBusInfo(e.media, e.dir, e.index, info) == kResultOk;
         char name[129] = {};
         UString(info.name, 128).toAscii(name, 128);
         expect(faults,
                found && std::string(name) == e.name && info.busType == e.type && info.channelCount == e.channels &&
-                   info.flags == e.flags && info.mediaType == kAudio && info.direction == e.dir,
+                   info.flags == e.flags && info.mediaType == e.media && info.direction == e.dir,
                std::string("bus \"") + e.name + "\" is not described as it should be");
     }
 }
@@ -230,8 +233,8 @@ void startUp(Choices& choices, Instance& in, HostModel& model, LifecycleTotals& 
     int32 buses[4] = {in.component->getBusCount(kAudio, kInput), in.component->getBusCount(kAudio, kOutput),
                       in.component->getBusCount(kEvent, kInput), in.component->getBusCount(kEvent, kOutput)};
     totals.calls += 4;
-    expect(faults, buses[0] == 2 && buses[1] == 1 && buses[2] == 0 && buses[3] == 0,
-           "bus counts are not 2 audio inputs, 1 audio output, no event buses");
+    expect(faults, buses[0] == 2 && buses[1] == 1 && buses[2] == 1 && buses[3] == 0,
+           "bus counts are not 2 audio inputs, 1 audio output, 1 event input");
     checkReports(in, model, totals, faults);
     checkBuses(in, totals, faults);
     if (choices.percent(70))

@@ -20,11 +20,12 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // Magic, version and tags 0 to 10, then the extension: its magic, its
-// version, tags 11 to 13.
+// version 2, tags 11 to 16 (version 1, of the tempo release, ends after 13).
 constexpr std::size_t baseBlobSize = 96;
-constexpr std::size_t processorBlobSize = 128;
+constexpr std::size_t processorBlobSize = 152;
 constexpr int baseParams = 11;
-constexpr int numParams = 14;
+constexpr int tempoReleaseParams = 14;
+constexpr int numParams = 17;
 
 // Where tag `index` is stored.
 std::size_t offsetOf(int index)
@@ -106,23 +107,36 @@ Bytes validBlob(Choices& choices)
     for (int i = 0; i < numParams; ++i) {
         if (i == baseParams) {
             put32(b, extensionMagic);
-            put32(b, 1);
+            put32(b, 2);
         }
         put64(b, anyStoredValue(choices));
     }
     return b;
 }
 
-// What an earlier release saved, and how this one saves it back: with the
-// extension at its defaults (Sync Free, Note 1/1, Phase 0).
+// What the earlier releases saved, and how this one saves it back: the
+// first without the extension, which comes back at its defaults (Sync Free,
+// Note 1/1, Phase 0, Smooth 0, Retrigger Off, Mix 100 %); the tempo release
+// with version 1 of it, which comes back with the last three at theirs.
 Bytes withoutExtension(const Bytes& blob) { return Bytes(blob.begin(), blob.begin() + baseBlobSize); }
-Bytes withDefaultExtension(const Bytes& blob)
+Bytes asTempoRelease(const Bytes& blob)
 {
     Bytes b = withoutExtension(blob);
     put32(b, extensionMagic);
     put32(b, 1);
-    for (double v : {0.0, 3.0 / 17.0, 0.0})
-        put64(b, v);
+    b.insert(b.end(), blob.begin() + static_cast<std::ptrdiff_t>(offsetOf(baseParams)),
+             blob.begin() + static_cast<std::ptrdiff_t>(offsetOf(tempoReleaseParams)));
+    return b;
+}
+Bytes withDefaults(const Bytes& blob, int from)
+{
+    static constexpr double defaults[] = {0.0, 3.0 / 17.0, 0.0, 0.0, 0.0, 1.0};
+    Bytes b = blob;
+    for (int i = from; i < numParams; ++i) {
+        Bytes v;
+        put64(v, defaults[i - baseParams]);
+        std::copy(v.begin(), v.end(), b.begin() + static_cast<std::ptrdiff_t>(offsetOf(i)));
+    }
     return b;
 }
 
@@ -143,7 +157,7 @@ Bytes brokenBlob(Choices& choices)
         std::swap(b[1], b[2]);
         break;
     case 2: {
-        static constexpr std::int32_t versions[] = {0, 2, -1, 0x01000000};
+        static constexpr std::int32_t versions[] = {0, 3, -1, 0x01000000};
         Bytes v;
         put32(v, choices.pick(versions));
         std::copy(v.begin(), v.end(), b.begin() + (choices.percent(50) ? 4 : baseBlobSize + 4));
@@ -168,7 +182,7 @@ std::string whyInvalid(const Bytes& b)
     if (b[0] != 0x31 || b[1] != 0x52 || b[2] != 0x4F || b[3] != 0x53 || b[4] != 1 || b[5] || b[6] || b[7])
         return "a saved blob without magic and version";
     const Bytes extension(b.begin() + baseBlobSize, b.begin() + baseBlobSize + 8);
-    if (extension != Bytes{0x54, 0x52, 0x4F, 0x53, 1, 0, 0, 0})
+    if (extension != Bytes{0x54, 0x52, 0x4F, 0x53, 2, 0, 0, 0})
         return "a saved blob without the extension's magic and version";
     for (int i = 0; i < numParams; ++i) {
         const double v = valueAt(b, i);
@@ -207,8 +221,9 @@ void processorState(Choices& choices, Instance& in, bool quiet, StateTotals& tot
     case 1: {  // load a good blob (or one of an earlier release), sometimes with bytes after it, and save it back
         const Bytes full = validBlob(choices);
         const bool earlier = choices.percent(25);
-        const Bytes blob = earlier ? withDefaultExtension(full) : full;
-        Bytes offered = earlier ? withoutExtension(full) : full;
+        const bool first = earlier && choices.percent(50);
+        const Bytes blob = earlier ? withDefaults(full, first ? baseParams : tempoReleaseParams) : full;
+        Bytes offered = !earlier ? full : first ? withoutExtension(full) : asTempoRelease(full);
         if (choices.percent(20))
             offered.resize(offered.size() + static_cast<std::size_t>(choices.range(1, 40)), 0xEE);
         ++totals.loads;
