@@ -63,6 +63,7 @@ endif()
 # The SDK's hosting helpers, for the test hosts.
 add_library(vst3sdk_hosting STATIC
   ${sdk}/public.sdk/source/common/memorystream.cpp
+  ${sdk}/public.sdk/source/vst/hosting/eventlist.cpp
   ${sdk}/public.sdk/source/vst/hosting/parameterchanges.cpp
   ${sdk}/public.sdk/source/vst/hosting/processdata.cpp
 )

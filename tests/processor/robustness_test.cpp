@@ -4,6 +4,7 @@
 #include "support/processor_host.h"
 
 #include "pluginterfaces/vst/ivstprocesscontext.h"
+#include "public.sdk/source/vst/hosting/eventlist.h"
 #include "public.sdk/source/vst/hosting/parameterchanges.h"
 
 #include <gtest/gtest.h>
@@ -194,7 +195,7 @@ TEST(Robustness, ProcessDoesNotAllocate)
         std::vector<Point> points;
         for (ParamID tag = 0; tag < kNumParams; ++tag) {
             points.push_back({tag, static_cast<int32>(tag * 20), 0.3});
-            points.push_back({tag, static_cast<int32>(300 + tag * 7), tag == Sync ? 1.0 : 0.7});
+            points.push_back({tag, static_cast<int32>(300 + tag * 7), tag == Sync || tag == Retrigger ? 1.0 : 0.7});
         }
         ProcessContext looping{};
         looping.state = ProcessContext::kPlaying | ProcessContext::kTempoValid |
@@ -206,6 +207,17 @@ TEST(Robustness, ProcessDoesNotAllocate)
         looping.cycleEndMusic = 1.0025;
         ProcessContext beatsOnly = looping;
         beatsOnly.projectTimeSamples = 0;
+        ProcessContext stopped = looping;
+        stopped.state = ProcessContext::kTempoValid;
+        // Note-ons that restart the oscillator, with the rest a host sends.
+        EventList events(16);
+        for (const int32 offset : {0, 100, 100, 333, 511}) {
+            Event e{};
+            e.type = offset == 333 ? Event::kNoteOffEvent : Event::kNoteOnEvent;
+            e.sampleOffset = offset;
+            e.noteOn.velocity = 0.8f;
+            events.addEvent(e);
+        }
         // Count around the real process() call only: build the data here.
         ParameterChanges changes(kNumParams);
         for (const Point& p : points) {
@@ -232,11 +244,12 @@ TEST(Robustness, ProcessDoesNotAllocate)
         data.outputs = &bus[1];
         data.inputParameterChanges = &changes;
         data.outputParameterChanges = &meter;
+        data.inputEvents = &events;
 
         AllocationCounter counter;
         for (int i = 0; i < 50; ++i) {
             meter.clearQueue();
-            data.processContext = i % 2 ? &looping : &beatsOnly;
+            data.processContext = i % 3 == 2 ? &stopped : i % 2 ? &looping : &beatsOnly;
             host.processor().process(data);
         }
         EXPECT_EQ(counter.count(), 0u) << "sample size " << sampleSize;

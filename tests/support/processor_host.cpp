@@ -15,6 +15,7 @@ ProcessorHost::ProcessorHost(const HostSetup& s) : setup(s)
     SpeakerArrangement ins[2] = {s.monoInput ? SpeakerArr::kMono : SpeakerArr::kStereo, SpeakerArr::kMono};
     SpeakerArrangement outs[1] = {SpeakerArr::kStereo};
     proc->setBusArrangements(ins, 2, outs, 1);
+    proc->activateBus(kEvent, kInput, 0, true);  // as hosts do with a bus active by default
     ProcessSetup ps{kRealtime, s.sampleSize, 4096, s.sampleRate};
     proc->setupProcessing(ps);
     proc->setActive(true);
@@ -87,6 +88,9 @@ Block<Sample> ProcessorHost::run(const std::vector<Sample>& left, const std::vec
     changesOverride = nullptr;
     data.outputParameterChanges = &outChanges;
     data.processContext = processContext;
+    data.inputEvents = !eventsOnce ? nullptr : eventsOverride ? eventsOverride : &events;
+    eventsOnce = false;
+    eventsOverride = nullptr;
     proc->process(data);
 
     for (int32 q = 0; q < outChanges.getParameterCount(); ++q) {
@@ -116,6 +120,20 @@ Block<double> ProcessorHost::runConstant(int frames, double left, double right, 
     const std::vector<double> sc(n, sideChain);
     return run<double>(std::vector<double>(n, left), std::vector<double>(n, right), points,
                        setup.sideChain ? &sc : nullptr);
+}
+
+void ProcessorHost::noteOnsOnce(const std::vector<std::int32_t>& offsets)
+{
+    events.clear();
+    for (const std::int32_t offset : offsets) {
+        Event e{};
+        e.type = Event::kNoteOnEvent;
+        e.sampleOffset = offset;
+        e.noteOn.pitch = 60;
+        e.noteOn.velocity = 1.0f;
+        events.addEvent(e);
+    }
+    eventsOnce = true;
 }
 
 void ProcessorHost::settle(const std::vector<Point>& points, int frames)

@@ -6,6 +6,7 @@
 #include "processor/processor.h"
 
 #include "pluginterfaces/base/smartpointer.h"
+#include "public.sdk/source/vst/hosting/eventlist.h"
 #include "public.sdk/source/vst/hosting/parameterchanges.h"
 
 #include <cstdint>
@@ -60,6 +61,16 @@ public:
     // The next run takes its parameter changes from here instead of points.
     void useChangesOnce(Steinberg::Vst::IParameterChanges* changes) { changesOverride = changes; }
 
+    // The next run hands over note-ons (velocity 1, on the Trigger bus) at
+    // these block frames, in this order.
+    void noteOnsOnce(const std::vector<std::int32_t>& offsets);
+    // The next run hands over this event list (null: none).
+    void useEventsOnce(Steinberg::Vst::IEventList* list)
+    {
+        eventsOverride = list;
+        eventsOnce = true;
+    }
+
     // Every run from now on hands over this process context (null: none).
     void useContext(Steinberg::Vst::ProcessContext* context) { processContext = context; }
 
@@ -71,6 +82,9 @@ private:
     Steinberg::IPtr<Processor> proc;
     Steinberg::Vst::ParameterChanges inChanges{130};
     Steinberg::Vst::ParameterChanges outChanges{1};
+    Steinberg::Vst::EventList events{64};
+    bool eventsOnce = false;
+    Steinberg::Vst::IEventList* eventsOverride = nullptr;
     Steinberg::Vst::IParameterChanges* changesOverride = nullptr;
     Steinberg::Vst::ProcessContext* processContext = nullptr;
 };

@@ -45,6 +45,15 @@ public:
     bool freeAnchored = false;
     double freePhase = 0.0, freeLength = 0.0, freeTempo = 0.0;
     std::int64_t sinceFree = 0;
+    // Retrigger: whether the transport played in the previous block, and
+    // whether this block is the first to play after one that did not; while
+    // the song plays, the beat of the last note that moved the lock (until
+    // the next note, a locate or a stop), and where the song was expected.
+    bool transportPlayed = false;
+    bool playStarts = false;
+    bool noteLocked = false;
+    double noteBeat = 0.0;
+    double expectedBeat = 0.0;
 
     void setupProcessing(double rate)
     {
@@ -61,6 +70,8 @@ public:
         meterValue = (panPos + 1.0) * 0.5;
         lock = Lock::None;
         freeAnchored = false;
+        transportPlayed = false;
+        noteLocked = false;
     }
 
     // What a block's process context says; null is no context. A block's
@@ -82,6 +93,11 @@ public:
         songSample = playing ? context->projectTimeSamples : 0;
         frame = 0;
         lock = Lock::None;
+        const bool transportPlays = has(ProcessContext::kPlaying);
+        playStarts = transportPlays && !transportPlayed;
+        transportPlayed = transportPlays;
+        if (!playing || std::fabs(songPosition - expectedBeat) > 1.0 / 480.0)
+            noteLocked = false;
         if (!playing)
             return;
         freeAnchored = false;
@@ -114,9 +130,45 @@ public:
         params[id] = v;
     }
 
+    // The song position of the frame about to be stepped, while it plays.
+    double beatNow() const
+    {
+        const double beatsPerFrame = tempoBpm / (60.0 * dspSampleRate);
+        return lock == Lock::Samples ? static_cast<double>(songSample + frame) * beatsPerFrame
+                                     : anchorBeat + static_cast<double>(sinceAnchor) * beatsPerFrame;
+    }
+
+    // Retrigger: phi = 0 at the frame about to be stepped, in LFO mode only;
+    // where the song position places phi, a note moves the lock's origin to
+    // itself instead and a start of playback does nothing.
+    void restart(bool note)
+    {
+        if (std::round(2.0 * params[Mode]) != 1.0)
+            return;
+        if (params[Sync] >= 0.5 && playing) {
+            if (note) {
+                noteLocked = true;
+                noteBeat = beatNow();
+            }
+            return;
+        }
+        lfoPhase = 0.0;
+        freeAnchored = false;
+    }
+    void noteOn()
+    {
+        if (std::round(2.0 * params[Retrigger]) == 2.0)
+            restart(true);
+    }
+
     // One sample; in bypass the dry input comes back.
     StereoFrame step(double in0, double in1, double sc)
     {
+        if (frame == 0 && playStarts) {
+            playStarts = false;
+            if (std::round(2.0 * params[Retrigger]) == 1.0)
+                restart(false);
+        }
         double mono = (in0 + in1) * 0.5;
         if (!std::isfinite(mono))
             mono = 0.0;
@@ -133,11 +185,9 @@ public:
         const double L =
             Mini::notes[static_cast<std::size_t>(std::round(clamp01(params[Note]) * Mini::specs[Note].stepCount))]
                 .beats;
-        const double beatsPerFrame = tempoBpm / (60.0 * dspSampleRate);
         if (tempo && playing) {
-            const double beat = lock == Lock::Samples ? static_cast<double>(songSample + frame) * beatsPerFrame
-                                                      : anchorBeat + static_cast<double>(sinceAnchor) * beatsPerFrame;
-            const double song = beat / L;
+            const double beat = beatNow();
+            const double song = (noteLocked ? beat - noteBeat : beat) / L;
             if (std::isfinite(song - std::floor(song)))
                 lfoPhase = song - std::floor(song);
         } else if (tempo) {
@@ -157,6 +207,8 @@ public:
         ++frame;
         if (lock == Lock::Beats)
             ++sinceAnchor;
+        if (playing)
+            expectedBeat = beatNow();
 
         const int wave = static_cast<int>(std::round(3.0 * params[Waveform]));
         const double phi = lfoPhase;
@@ -171,6 +223,12 @@ public:
             lfo = 1.0 - 2.0 * seen;
         else
             lfo = seen < 0.5 ? -1.0 : 1.0;
+        // Smooth fades the waveform into its fundamental.
+        const double pi = 3.14159265358979323846;
+        const double fundamental = wave == 0                ? -std::cos(2.0 * pi * seen)
+                                   : wave == 1 || wave == 3 ? -std::sin(2.0 * pi * seen)
+                                                            : std::sin(2.0 * pi * seen);
+        lfo = (1.0 - smoothed[Smooth]) * lfo + smoothed[Smooth] * fundamental;
 
         double f = 0.05 * std::pow(40.0, clamp01(smoothed[Rate]));
         if (params[Range] >= 0.5)
@@ -208,7 +266,10 @@ public:
 
         if (params[Bypass] >= 0.5)
             return {in0, in1};
-        return {outL, outR};
+        // Mix: each channel's own input, trimmed, under the panned signal.
+        const auto dry = [&](double in) { return std::isfinite(in) ? std::clamp(in, -32.0, 32.0) * g : 0.0; };
+        const double m = smoothed[Mix];
+        return {m * outL + (1.0 - m) * dry(in0), m * outR + (1.0 - m) * dry(in1)};
     }
 };
 
