@@ -20,6 +20,7 @@
 #include "simd/vector_level.h"
 #include "support/reference_path.h"
 
+#include "public.sdk/source/vst/hosting/eventlist.h"
 #include "public.sdk/source/vst/hosting/parameterchanges.h"
 
 #include <benchmark/benchmark.h>
@@ -55,6 +56,9 @@ struct Setting {
     Automation automation;
     bool tempo = false;  // Sync Tempo at 1/4, the host playing at 120 BPM
     double phase = 0.0;  // normalized: 0.25 is 90 degrees
+    double smooth = 0.0;
+    double mix = 1.0;
+    bool notes = false;  // Retrigger at Note, a note-on in the middle of every block
 };
 
 template <typename Sample>
@@ -97,6 +101,18 @@ struct Rig {
         setPoint(Sorvik::Mode, 0, setting.mode);
         setPoint(Sorvik::Contour, 0, setting.contour);
         setPoint(Sorvik::Phase, 0, setting.phase);
+        setPoint(Sorvik::Smooth, 0, setting.smooth);
+        setPoint(Sorvik::Mix, 0, setting.mix);
+        if (setting.notes) {
+            setPoint(Sorvik::Retrigger, 0, 1.0);
+            proc->activateBus(kEvent, kInput, 0, true);
+            Event e{};
+            e.type = Event::kNoteOnEvent;
+            e.sampleOffset = frames / 2;
+            e.noteOn.velocity = 1.0f;
+            events.addEvent(e);
+            data.inputEvents = &events;
+        }
         if (setting.tempo) {
             setPoint(Sorvik::Sync, 0, 1.0);
             setPoint(Sorvik::Note, 0, 9.0 / 17.0);  // 1/4
@@ -147,6 +163,7 @@ struct Rig {
     AudioBusBuffers buses[3];
     ProcessData data;
     ParameterChanges changes{8};
+    EventList events{1};
     ParameterChanges meter{1};
     ProcessContext context{};
     std::int64_t framesDone = 0;
@@ -237,6 +254,10 @@ const Setting settings[] = {
     {"lfo_tempo_phase90", lfo, 1.0 / 6.0, Automation::Steady, true, 0.25},
     {"lfo_tempo_pan_point", lfo, 1.0 / 6.0, Automation::PanPoint, true},
     {"lfo_tempo_all_points", lfo, 1.0 / 6.0, Automation::AllPoints, true, 0.25},
+    {"lfo_smooth", lfo, 1.0 / 6.0, Automation::Steady, false, 0.0, 0.5},
+    {"lfo_mix", lfo, 1.0 / 6.0, Automation::Steady, false, 0.0, 0.0, 0.5},
+    {"lfo_note", lfo, 1.0 / 6.0, Automation::Steady, false, 0.0, 0.0, 1.0, true},
+    {"lfo_tempo_note", lfo, 1.0 / 6.0, Automation::Steady, true, 0.0, 0.0, 1.0, true},
 };
 
 void registerAll()

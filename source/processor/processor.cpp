@@ -39,7 +39,7 @@ tresult PLUGIN_API Processor::initialize(FUnknown* context)
     addAudioOutput(STR16("Output"), SpeakerArr::kStereo, kMain, BusInfo::kDefaultActive);
     addAudioInput(STR16("External control"), SpeakerArr::kMono, kAux, 0);
     // Note-ons that restart the oscillator (Retrigger at Note).
-    addEventInput(STR16("Trigger"), 1);
+    triggerBus = addEventInput(STR16("Trigger"), 1);
     return kResultOk;
 }
 
@@ -201,16 +201,17 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
 
     readTransport(data.processContext, signalPath.transport);
     signalPath.beginBlock(data.numSamples);
-    TriggerNotes notes(triggerBusActive() ? data.inputEvents : nullptr, data.numSamples);
+    // The Trigger bus is read only where the host has activated it.
+    IEventList* events = data.inputEvents && triggerBus && triggerBus->isActive() ? data.inputEvents : nullptr;
     switch (data.symbolicSampleSize) {
     case kSample64:
-        processBlock(channelsOf<Sample64>(data), data.numSamples, queues, notes);
+        processBlock(channelsOf<Sample64>(data), data.numSamples, queues, events);
         break;
     case kSample32:
-        processBlock(channelsOf<Sample32>(data), data.numSamples, queues, notes);
+        processBlock(channelsOf<Sample32>(data), data.numSamples, queues, events);
         break;
     default:  // a sample format nobody agreed on: keep time, touch no buffer
-        processBlock(Channels<Sample32>{}, data.numSamples, queues, notes);
+        processBlock(Channels<Sample32>{}, data.numSamples, queues, events);
         break;
     }
 
@@ -223,17 +224,12 @@ tresult PLUGIN_API Processor::process(ProcessData& data)
     return kResultOk;
 }
 
-bool Processor::triggerBusActive() const
-{
-    const auto* bus = eventInputs.empty() ? nullptr : eventInputs.at(0).get();
-    return bus && bus->isActive();
-}
-
 template <typename Sample>
-void Processor::processBlock(const Channels<Sample>& io, int32 numSamples, ParameterQueues& queues, TriggerNotes& notes)
+void Processor::processBlock(const Channels<Sample>& io, int32 numSamples, ParameterQueues& queues, IEventList* events)
 {
-    if (queues.empty() && notes.empty())
+    if (queues.empty() && !events)
         return signalPath.run(io, 0, numSamples);
+    TriggerNotes notes(events, numSamples);
 
     // Run from one due parameter point or note to the next; each takes effect
     // at exactly its sample, the points before the notes.

@@ -11,7 +11,6 @@
 namespace Sorvik {
 
 class ParameterQueues;
-class TriggerNotes;
 
 class Processor : public Steinberg::Vst::AudioEffect {
 public:
@@ -40,14 +39,14 @@ public:
 private:
     void resetDspState();
     bool takeLoadedState();  // whether a posted set was taken
-    bool triggerBusActive() const;
     template <typename Sample>
     void processBlock(const Channels<Sample>& io, Steinberg::int32 numSamples, ParameterQueues& queues,
-                      TriggerNotes& notes);
+                      Steinberg::Vst::IEventList* events);
     void reportMeter(Steinberg::Vst::ProcessData& data) const;
 
     SignalPath signalPath;
     StateExchange exchange{Mini::defaults()};
+    Steinberg::Vst::EventBus* triggerBus = nullptr;  // held by the component's bus list
 };
 
 }  // namespace Sorvik

@@ -38,7 +38,6 @@ void SignalPath::reset()
     lfoPhase = 0.0;
     clock.reset();
     wasPlaying = false;
-    playStarts = false;
     panPos = 2.0 * params[Pan] - 1.0;
     meterValue = (panPos + 1.0) * 0.5;
 }
@@ -53,13 +52,6 @@ void SignalPath::load(const ParamValues& values)
 {
     params = values;
     smoothed = values;
-}
-
-void SignalPath::beginBlock(std::int32_t frames)
-{
-    clock.beginBlock(transport, dspSampleRate, frames);
-    playStarts = transport.playing && !wasPlaying;
-    wasPlaying = transport.playing;
 }
 
 void SignalPath::noteOn(std::int32_t k)
@@ -98,17 +90,20 @@ void SignalPath::settle(std::uint32_t tag)
         smoothed[tag] = t;
 }
 
-// Derived again only when a target of one that acts at once has changed
-// (all of them compared, whichever this reads).
+// Derived again only when a target of one that acts at once has changed,
+// compared two at a time.
 SignalPath::Switches SignalPath::switches()
 {
-    bool same = true;
-    for (std::size_t i = 0; i < Mini::atOnceTags.size(); ++i)
-        same &= params[Mini::atOnceTags[i]] == switchTargets[i];
-    if (same)
+    const double* now = &params[firstAtOnce];
+    int changed = 0;
+    std::size_t i = 0;
+    for (; i + 2 <= atOnceSpan; i += 2)
+        changed |= _mm_movemask_pd(_mm_cmpneq_pd(_mm_loadu_pd(now + i), _mm_loadu_pd(&switchTargets[i])));
+    if constexpr (atOnceSpan % 2 != 0)
+        changed |= now[i] != switchTargets[i] ? 1 : 0;
+    if (changed == 0)
         return switchValues;
-    for (std::size_t i = 0; i < Mini::atOnceTags.size(); ++i)
-        switchTargets[i] = params[Mini::atOnceTags[i]];
+    std::copy(now, now + atOnceSpan, switchTargets.begin());
     Switches& sw = switchValues;
     sw.bypass = isOn(params[Bypass]);
     sw.rangeFactor = isOn(params[Range]) ? 10.0 : 1.0;
@@ -158,8 +153,8 @@ bool SignalPath::lawInDomain() const
 unsigned SignalPath::movingGlides() const
 {
     // Two by two: [Rate Pan] [Depth Contour] [Input Output] [Output Slew],
-    // which the gliding pass keeps in as many registers, and Smooth alone.
-    // Mix glides in the pass that mixes, after the chunk's own.
+    // which the gliding pass keeps in as many registers. Smooth (which
+    // run() asks about) glides alone, Mix in the pass that mixes.
     static_assert(
         Mini::glidingTags == std::array<std::uint32_t, 9>{Rate, Pan, Depth, Contour, Input, Output, Slew, Smooth, Mix},
         "a parameter that glides needs its place here and in the gliding pass's registers");
@@ -169,7 +164,7 @@ unsigned SignalPath::movingGlides() const
         const __m128d next = _mm_add_pd(s, _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(&params[i]), s), c));
         return static_cast<unsigned>(_mm_movemask_pd(_mm_cmpneq_pd(next, s))) << i;
     };
-    return moved(Rate) | moved(Depth) | moved(Input) | moved(Output) | (moved(Smooth) & 1u << Smooth);
+    return moved(Rate) | moved(Depth) | moved(Input) | moved(Output);
 }
 
 // The side-chain as a control: zero where not finite, limited to [-1, 1].
@@ -201,7 +196,7 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
                               derived.oneMinusA(smoothed[Slew], dspSampleRate),
                               2.0 * smoothed[Pan] - 1.0,
                               smoothed[Depth],
-                              sw.mode == Mini::ModeLfo ? smoothed[Smooth] : 0.0};
+                              smoothed[Smooth]};
     const double exponent = exponentOf(smoothed[Contour]);
     const double gain = derived.gain(smoothed[Input], smoothed[Output]);
 
@@ -364,15 +359,15 @@ void SignalPath::run(const Channels<Sample>& io, std::int32_t begin, std::int32_
         written = written || outs[c];
 
     const Switches sw = switches();
-    if (begin == 0 && playStarts) {
-        playStarts = false;
-        if (stepIndex(Retrigger, params[Retrigger]) == Mini::RetriggerPlay)
+    // A block's first stretch: the first block that plays after one that
+    // did not restarts the oscillator with Retrigger at Play.
+    if (begin == 0 && transport.playing != wasPlaying) {
+        wasPlaying = transport.playing;
+        if (wasPlaying && stepIndex(Retrigger, params[Retrigger]) == Mini::RetriggerPlay)
             restart(Trigger::Play, 0);
     }
     if (!sw.tempo)
         clock.leaveTempo();
-    if (sw.mode != Mini::ModeLfo)  // the only mode that reads it
-        smoothed[Smooth] = params[Smooth];
     for (std::int32_t k = begin, n = 0; k < end; k += n) {
         n = std::min<std::int32_t>(end - k, chunkFrames);
         // At Tempo the clock places the phase and says how far it may step.
@@ -384,15 +379,26 @@ void SignalPath::run(const Channels<Sample>& io, std::int32_t begin, std::int32_
         const ChunkIo<Sample> chunk{io.in0 ? io.in0 + k : silence, io.in1 ? io.in1 + k : silence,
                                     numOuts > 0 && outs[0] ? outs[0] + k : spareLeft,
                                     numOuts > 1 && outs[1] ? outs[1] + k : spareRight, written};
-        if (smoothed[Smooth] != params[Smooth])
-            settle(Smooth);
+        // Smooth glides where the oscillator reads it, and comes to rest on
+        // its target; elsewhere it takes its target at once.
+        unsigned smoothMoves = 0;
+        if (smoothed[Smooth] != params[Smooth]) {
+            if (sw.mode == Mini::ModeLfo)
+                settle(Smooth);
+            else
+                smoothed[Smooth] = params[Smooth];
+            smoothMoves = smoothed[Smooth] != params[Smooth] ? 1u << Smooth : 0u;
+        }
         const bool mixing = mixes();
-        const double inputBefore = smoothed[Input];
-        const double outputBefore = smoothed[Output];
-        if (mixing && written && !sw.bypass)
-            keepDry(chunk, n);
+        double inputBefore = 0.0, outputBefore = 0.0;
+        if (mixing) {
+            inputBefore = smoothed[Input];
+            outputBefore = smoothed[Output];
+            if (written && !sw.bypass)
+                keepDry(chunk, n);
+        }
 
-        const unsigned moving = movingGlides();
+        const unsigned moving = movingGlides() | smoothMoves;
         if (moving == 0)
             steadyChunk(sw, chunk, n);
         else

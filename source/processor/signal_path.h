@@ -59,7 +59,7 @@ public:
     // Around each block: the block's transport (`transport`, set before) and
     // its length, then its stretches, each run(). With Retrigger at Play, the
     // first block that plays after one that did not restarts the oscillator.
-    void beginBlock(std::int32_t frames);
+    void beginBlock(std::int32_t frames) { clock.beginBlock(transport, dspSampleRate, frames); }
     void endBlock() { clock.endBlock(); }
 
     // A note-on at block frame `k`, between the stretch that ends there and
@@ -109,9 +109,12 @@ private:
         bool written;  // false: no output channel at all
     };
 
-    // The targets of the parameters that act at once (Mini::atOnceTags) the
-    // switches were last derived from.
-    using SwitchTargets = std::array<double, Mini::atOnceTags.size()>;
+    // The targets the switches were last derived from: every tag from the
+    // first that acts at once (Mini::atOnceTags) to the last, the gliding
+    // ones among them too (a change of theirs derives the same switches).
+    static constexpr std::uint32_t firstAtOnce = Mini::atOnceTags.front();
+    static constexpr std::size_t atOnceSpan = Mini::atOnceTags.back() - firstAtOnce + 1;
+    using SwitchTargets = std::array<double, atOnceSpan>;
 
     static SwitchTargets unsetTargets()
     {
@@ -153,7 +156,6 @@ private:
     double dryLeft[chunkFrames] = {};
     double dryRight[chunkFrames] = {};
     bool wasPlaying = false;  // the previous block's transport
-    bool playStarts = false;  // this block plays, the previous one did not
 };
 
 }  // namespace Sorvik

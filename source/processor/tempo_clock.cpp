@@ -50,10 +50,7 @@ void TempoClock::beginBlock(const Transport& transport, double rate, std::int32_
         return;
     }
     free.valid = false;
-    const Previous before = previous;
     beginLocked(transport);
-    if (note.on)
-        carryNote(transport, before.kind == kind && before.tempo == tempo && before.count == segment.count);
 }
 
 // A note's origin lasts while the song plays on from where the last block
@@ -103,6 +100,8 @@ void TempoClock::beginLocked(const Transport& t)
     if (samplesAgree) {
         kind = Kind::Samples;
         segment = {0, t.sample, never};
+        if (note.on)
+            carryNote(t, previous.kind == Kind::Samples && previous.tempo == tempo && previous.count == t.sample);
         if (t.cycle && countable(t.cycleStart / beatsPerFrame) && countable(t.cycleEnd / beatsPerFrame)) {
             loopStart = sampleOfBeat(t.cycleStart, tempo, sampleRate);
             loopEnd = sampleOfBeat(t.cycleEnd, tempo, sampleRate);
@@ -123,6 +122,8 @@ void TempoClock::beginLocked(const Transport& t)
     }
     kind = Kind::Beats;
     segment = {0, follows ? previous.count : 0, never};
+    if (note.on)
+        carryNote(t, follows);
     if (t.cycle && t.beat >= t.cycleStart && t.beat < t.cycleEnd) {
         cycleStart = t.cycleStart;
         cycleEnd = t.cycleEnd;
@@ -171,7 +172,7 @@ void TempoClock::jump()
 void TempoClock::endBlock()
 {
     previous = {kind, tempo, countAt(blockFrames)};
-    if (kind != Kind::Free)
+    if (note.on)
         expectedBeat = beatAt(blockFrames);
 }
 

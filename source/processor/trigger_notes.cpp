@@ -7,9 +7,9 @@ namespace Sorvik {
 
 using namespace Steinberg::Vst;
 
-TriggerNotes::TriggerNotes(IEventList* events, std::int32_t frames)
-    : list(frames > 0 ? events : nullptr), count(list ? list->getEventCount() : 0), lastFrame(frames - 1)
+void TriggerNotes::start()
 {
+    count = lastFrame >= 0 ? list->getEventCount() : 0;
     if (count > 0)
         seek();
 }

@@ -15,8 +15,12 @@ public:
     static constexpr std::int32_t never = std::numeric_limits<std::int32_t>::max();
 
     // The note-ons with a velocity above 0 on event bus 0 of a block of
-    // `frames` frames; a null list gives none.
-    TriggerNotes(Steinberg::Vst::IEventList* events, std::int32_t frames);
+    // `frames` frames; a null list gives none, and costs no more than that.
+    TriggerNotes(Steinberg::Vst::IEventList* events, std::int32_t frames) : list(events), lastFrame(frames - 1)
+    {
+        if (list)
+            start();
+    }
 
     bool empty() const { return next == never; }
 
@@ -41,9 +45,10 @@ private:
     // the frame the block has reached, and offsets outside the block are
     // held to its first and last frames.
     void seek();
+    void start();
 
     Steinberg::Vst::IEventList* list;
-    std::int32_t count;
+    std::int32_t count = 0;
     std::int32_t index = 0;
     std::int32_t lastFrame;
     std::int32_t next = never;

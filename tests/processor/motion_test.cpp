@@ -347,5 +347,19 @@ TEST(Retrigger, NoteLockIsExactFarIntoTheSong)
     }
 }
 
+// A control turned back to its default lands on it exactly, so the signal
+// path runs the default's code again: no fade, no mix.
+TEST(Motion, ControlsTurnedBackComeToRestOnTheirDefaults)
+{
+    ProcessorHost host;
+    host.settle({{Smooth, 0, 0.7}, {Mix, 0, 0.3}});
+    host.settle({{Smooth, 0, 0.0}, {Mix, 0, 1.0}}, 4 * 48000);
+    EXPECT_EQ(host.path().smoothed[Smooth], 0.0);
+    EXPECT_EQ(host.path().smoothed[Mix], 1.0);
+    // Where the oscillator does not read it, Smooth takes its target at once.
+    host.settle({{Mode, 0, 0.0}, {Smooth, 0, 0.4}}, 1);
+    EXPECT_EQ(host.path().smoothed[Smooth], 0.4);
+}
+
 }  // namespace
 }  // namespace Sorvik::Testing
