@@ -257,6 +257,8 @@ RenderSummary renderFile(const Options& options, const std::string& bundlePath)
     if (!options.plot.empty()) {
         plotOutput.emplace(options.plot);
         plot.emplace(info.frames, info.sampleRate);
+        for (const std::int64_t frame : framesOf(triggers, static_cast<double>(info.sampleRate)))
+            plot->addNoteOn(frame);
     }
 
     host.start({static_cast<double>(info.sampleRate), options.blockSize, info.channels == 1, sideChain != nullptr,
