@@ -171,8 +171,9 @@ TEST(RenderOptions, TransportFromTempo)
 // MIDI file is only named here, read when rendering.
 TEST(RenderOptions, TriggersAndTheirFile)
 {
-    const Options o = parseArgs({"--trigger", "1.25,0.5", "--trigger=0,3e-3", "--trigger-file", "hits.mid", "a", "b"});
-    EXPECT_EQ(o.triggers, (std::vector<double>{0.0, 0.003, 0.5, 1.25}));
+    const Options o = parseArgs(
+        {"--trigger", "1.25,0.5", "--trigger=0,3e-3", "--trigger", "2, 1.5 ", "--trigger-file", "hits.mid", "a", "b"});
+    EXPECT_EQ(o.triggers, (std::vector<double>{0.0, 0.003, 0.5, 1.25, 1.5, 2.0}));
     EXPECT_EQ(o.triggerFile, "hits.mid");
     EXPECT_FALSE(o.transport.has_value());
     const Options none = parseArgs({"a", "b"});
@@ -232,6 +233,8 @@ TEST(RenderOptions, RejectsBadCommandLines)
         {"a", "b", "--trigger", "0.5,"},
         {"a", "b", "--trigger", "0.5,,1"},
         {"a", "b", "--trigger", "0.5;1"},
+        {"a", "b", "--trigger", " "},
+        {"a", "b", "--trigger", "0.5, ,1"},
         {"a", "b", "--trigger", "-0.5"},
         {"a", "b", "--trigger", "nan"},
         {"a", "b", "--trigger", "inf"},

@@ -113,12 +113,16 @@ double parseSeconds(const std::string& option, const std::string& text, const st
     return *value;
 }
 
-// T1,T2,...: kept in time order, whatever order they come in.
+// T1,T2,...: kept in time order, whatever order they come in; a space
+// after a comma, as in a quoted "0.5, 1.25", is no mistake.
 void addTriggers(std::vector<double>& triggers, const std::string& arg)
 {
     for (std::size_t from = 0;;) {
         const std::size_t comma = arg.find(',', from);
-        const auto t = parseNumber<double>(arg.substr(from, comma - from));
+        std::string item = arg.substr(from, comma - from);
+        item.erase(0, item.find_first_not_of(' '));
+        item.erase(item.find_last_not_of(' ') + 1);
+        const auto t = parseNumber<double>(item);
         if (!t || !(*t >= 0.0 && *t <= maxSeconds))
             throw UsageError("--trigger wants times in seconds from 0 to " +
                              std::to_string(static_cast<int>(maxSeconds)) + ", separated by commas, got '" + arg + "'");
@@ -366,9 +370,10 @@ and OUTPUT it only saves the preset of --save-preset.
                       movement there)
   --trigger-file FILE.mid
                       send the note-ons of a Standard MIDI File as exported
-                      from a DAW (format 0 or 1, any channel, placed in
-                      seconds by the file's own tempo map, 120 BPM if it has
-                      none); with --trigger, both sets of note-ons are sent
+                      from a DAW (format 0 or 1, any channel), its start at
+                      INPUT's first frame, placed in seconds by its own tempo
+                      map (120 BPM if it has none); with --trigger, both sets
+                      of note-ons are sent
   --block N           frames per process call (default 512)
   --format float32    write 32-bit float samples instead of the input's format
   --format float64    write 64-bit float samples, as the plug-in computes them
