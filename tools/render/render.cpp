@@ -129,9 +129,9 @@ void warnAboutTriggers(const Options& options, const std::vector<double>& times,
 class BlockLoop {
 public:
     BlockLoop(const Options& opts, AudioReader& in, AudioReader* sc, PluginHost& plugin, AudioWriter& out,
-              PlotRecorder* plotRec, const std::vector<Ramp>& rampList, const std::vector<double>& triggers)
+              PlotRecorder* plotRec, const std::vector<Ramp>& rampList, const std::vector<std::int64_t>& noteOns)
         : options(opts), input(in), sideChain(sc), host(plugin), writer(out), plot(plotRec), ramps(rampList),
-          events(framesOf(triggers, static_cast<double>(in.info().sampleRate)))
+          events(noteOns)
     {
         if (options.transport)
             song.emplace(*options.transport, static_cast<double>(in.info().sampleRate));
@@ -240,6 +240,7 @@ RenderSummary renderFile(const Options& options, const std::string& bundlePath)
     AudioReader input(options.input);
     checkInput(input, options.input);
     const AudioInfo& info = input.info();
+    const std::vector<std::int64_t> noteOns = framesOf(triggers, static_cast<double>(info.sampleRate));
     const auto sideChain = openSideChain(options, info);
     const SampleFormat format = outputFormat(options, info, options.input);
 
@@ -257,7 +258,7 @@ RenderSummary renderFile(const Options& options, const std::string& bundlePath)
     if (!options.plot.empty()) {
         plotOutput.emplace(options.plot);
         plot.emplace(info.frames, info.sampleRate);
-        for (const std::int64_t frame : framesOf(triggers, static_cast<double>(info.sampleRate)))
+        for (const std::int64_t frame : noteOns)
             plot->addNoteOn(frame);
     }
 
@@ -265,7 +266,7 @@ RenderSummary renderFile(const Options& options, const std::string& bundlePath)
                 !triggers.empty()},
                settings.initial);
     const auto began = std::chrono::steady_clock::now();
-    BlockLoop(options, input, sideChain.get(), host, writer, plot ? &*plot : nullptr, settings.ramps, triggers).run();
+    BlockLoop(options, input, sideChain.get(), host, writer, plot ? &*plot : nullptr, settings.ramps, noteOns).run();
     const auto ended = std::chrono::steady_clock::now();
     host.stop();
 
