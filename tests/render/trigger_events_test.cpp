@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trigger_events.h"
 
+#include "support/alloc_counter.h"
+
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,27 @@ TEST(TriggerEvents, EachBlockHoldsItsOwnNoteOnsAtTheirOffsets)
     };
     for (const Case& c : cases)
         EXPECT_EQ(offsetsIn(list, c.start, c.frames), c.offsets) << c.start << " + " << c.frames;
+}
+
+// Handing a block its note-ons, and the plug-in reading them, allocate
+// nothing: what a host does between process calls stays off the heap.
+TEST(TriggerEvents, HandsOverEachBlockWithoutAllocating)
+{
+    std::vector<std::int64_t> frames;
+    for (std::int64_t f = 0; f < 100000; f += 37)
+        frames.push_back(f);
+    TriggerEvents list(frames);
+    std::size_t seen = 0;
+    const Testing::AllocationCounter counter;
+    for (std::int64_t start = 0; start < 100000; start += 333) {
+        list.setBlock(start, 333);
+        for (int32 i = 0; i < list.getEventCount(); ++i) {
+            Event e{};
+            seen += list.getEvent(i, e) == kResultOk ? 1u : 0u;
+        }
+    }
+    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_EQ(seen, frames.size());
 }
 
 TEST(TriggerEvents, IsAnEventListTheHostKeeps)
