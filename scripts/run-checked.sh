@@ -35,7 +35,7 @@ fi
 
 echo "== libFuzzer: ${fuzz_seconds}s per target"
 configure linux-fuzz
-targets=(fuzz_processor_state fuzz_controller_state fuzz_param_text fuzz_process fuzz_preset_file)
+targets=(fuzz_processor_state fuzz_controller_state fuzz_param_text fuzz_process fuzz_preset_file fuzz_midi_file)
 if cmake --build --preset linux-fuzz -j "$jobs" --target "${targets[@]}"; then
   for t in "${targets[@]}"; do
     work=$(mktemp -d)

@@ -116,6 +116,21 @@ TEST(RenderOptions, PresetFilesInAndOut)
     EXPECT_EQ(o.savePreset, "chop.vstpreset");
 }
 
+TransportRequest transport(double tempo, double start, bool stopped = false,
+                           std::optional<std::pair<double, double>> loop = std::nullopt,
+                           std::optional<double> playFrom = std::nullopt)
+{
+    TransportRequest t;
+    t.tempo = tempo;
+    t.startBeat = start;
+    t.stopped = stopped;
+    t.looped = loop.has_value();
+    t.loopStart = loop ? loop->first : 0.0;
+    t.loopEnd = loop ? loop->second : 0.0;
+    t.playFrom = playFrom;
+    return t;
+}
+
 TEST(RenderOptions, TransportFromTempo)
 {
     struct Case {
@@ -124,15 +139,18 @@ TEST(RenderOptions, TransportFromTempo)
         std::optional<TransportRequest> transport;
     } cases[] = {
         {"none without --tempo", {"a", "b"}, std::nullopt},
-        {"playing from beat 0", {"--tempo", "120", "a", "b"}, TransportRequest{120.0, 0.0, false, false, 0.0, 0.0}},
-        {"from beat 13.5",
-         {"--tempo=93.5", "--start-beat", "13.5", "a", "b"},
-         TransportRequest{93.5, 13.5, false, false, 0.0, 0.0}},
-        {"in a count-in",
-         {"--tempo", "60", "--start-beat=-4", "a", "b"},
-         TransportRequest{60.0, -4.0, false, false, 0.0, 0.0}},
-        {"stopped", {"--tempo", "90", "--stopped", "a", "b"}, TransportRequest{90.0, 0.0, true, false, 0.0, 0.0}},
-        {"looped", {"--tempo", "120", "--loop", "4:8", "a", "b"}, TransportRequest{120.0, 0.0, false, true, 4.0, 8.0}},
+        {"playing from beat 0", {"--tempo", "120", "a", "b"}, transport(120.0, 0.0)},
+        {"from beat 13.5", {"--tempo=93.5", "--start-beat", "13.5", "a", "b"}, transport(93.5, 13.5)},
+        {"in a count-in", {"--tempo", "60", "--start-beat=-4", "a", "b"}, transport(60.0, -4.0)},
+        {"stopped", {"--tempo", "90", "--stopped", "a", "b"}, transport(90.0, 0.0, true)},
+        {"looped", {"--tempo", "120", "--loop", "4:8", "a", "b"}, transport(120.0, 0.0, false, {{4.0, 8.0}})},
+        {"playing from 1.5 s", {"--tempo", "97", "--play-from", "1.5", "a", "b"}, transport(97.0, 0.0, false, {}, 1.5)},
+        {"playing from 0.25 s at 120 BPM without --tempo",
+         {"--play-from=0.25", "a", "b"},
+         transport(120.0, 0.0, false, {}, 0.25)},
+        {"playing from 2 s into a loop from beat 8",
+         {"--tempo", "120", "--start-beat", "8", "--loop", "8:12", "--play-from", "2", "a", "b"},
+         transport(120.0, 8.0, false, {{8.0, 12.0}}, 2.0)},
     };
     for (const Case& c : cases) {
         const Options o = parseArgs(c.args);
@@ -145,7 +163,22 @@ TEST(RenderOptions, TransportFromTempo)
         EXPECT_EQ(o.transport->looped, c.transport->looped) << c.what;
         EXPECT_EQ(o.transport->loopStart, c.transport->loopStart) << c.what;
         EXPECT_EQ(o.transport->loopEnd, c.transport->loopEnd) << c.what;
+        EXPECT_EQ(o.transport->playFrom, c.transport->playFrom) << c.what;
     }
+}
+
+// Times in any order, in one list or several, come out in time order; the
+// MIDI file is only named here, read when rendering.
+TEST(RenderOptions, TriggersAndTheirFile)
+{
+    const Options o = parseArgs(
+        {"--trigger", "1.25,0.5", "--trigger=0,3e-3", "--trigger", "2, 1.5 ", "--trigger-file", "hits.mid", "a", "b"});
+    EXPECT_EQ(o.triggers, (std::vector<double>{0.0, 0.003, 0.5, 1.25, 1.5, 2.0}));
+    EXPECT_EQ(o.triggerFile, "hits.mid");
+    EXPECT_FALSE(o.transport.has_value());
+    const Options none = parseArgs({"a", "b"});
+    EXPECT_TRUE(none.triggers.empty());
+    EXPECT_TRUE(none.triggerFile.empty());
 }
 
 TEST(RenderOptions, RejectsBadCommandLines)
@@ -196,12 +229,63 @@ TEST(RenderOptions, RejectsBadCommandLines)
         {"a", "b", "--tempo", "120", "--loop", "a:b"},
         {"a", "b", "--tempo", "120", "--loop", "0:4", "--stopped"},
         {"--save-preset", "p.vstpreset", "--tempo", "120"},
+        {"a", "b", "--trigger", ""},
+        {"a", "b", "--trigger", "0.5,"},
+        {"a", "b", "--trigger", "0.5,,1"},
+        {"a", "b", "--trigger", "0.5;1"},
+        {"a", "b", "--trigger", " "},
+        {"a", "b", "--trigger", "0.5, ,1"},
+        {"a", "b", "--trigger", "-0.5"},
+        {"a", "b", "--trigger", "nan"},
+        {"a", "b", "--trigger", "inf"},
+        {"a", "b", "--trigger", "2e6"},
+        {"a", "b", "--trigger", "1 s"},
+        {"a", "b", "--trigger-file", "a.mid", "--trigger-file", "b.mid"},
+        {"a", "b", "--trigger-file="},
+        {"a", "b", "--play-from", "-1"},
+        {"a", "b", "--play-from", "nan"},
+        {"a", "b", "--play-from", "soon"},
+        {"a", "b", "--play-from", "1", "--stopped"},
+        {"a", "b", "--tempo", "120", "--play-from", "1", "--stopped"},
+        {"a", "b", "--play-from", "1", "--start-beat", "4"},
+        {"--save-preset", "p.vstpreset", "--trigger", "1"},
+        {"--save-preset", "p.vstpreset", "--trigger-file", "hits.mid"},
+        {"--save-preset", "p.vstpreset", "--play-from", "1"},
     };
     for (const Args& args : cases) {
         std::string line;
         for (const auto& a : args)
             line += a + " ";
         EXPECT_THROW(parseArgs(args), UsageError) << line;
+    }
+}
+
+// What means nothing together is refused with the reason.
+TEST(RenderOptions, SaysWhyTriggersAndPlayFromAreRefused)
+{
+    struct Case {
+        Args args;
+        std::string message;
+    } cases[] = {
+        {{"a", "b", "--play-from", "1", "--stopped"}, "--stopped wants --tempo"},
+        {{"a", "b", "--tempo", "90", "--play-from", "1", "--stopped"},
+         "--play-from starts the transport, which --stopped keeps stopped"},
+        {{"a", "b", "--play-from", "1", "--loop", "0:4"}, "--loop wants --tempo"},
+        {{"--save-preset", "p.vstpreset", "--play-from", "1"},
+         "--play-from wants an input and an output file to render"},
+        {{"--save-preset", "p.vstpreset", "--trigger-file", "x.mid"},
+         "--trigger-file wants an input and an output file to render"},
+        {{"a", "b", "--trigger", "0.5,,1"},
+         "--trigger wants times in seconds from 0 to 1000000, separated by commas, got '0.5,,1'"},
+        {{"a", "b", "--play-from", "-2"}, "--play-from wants seconds from 0 to 1000000, got '-2'"},
+    };
+    for (const Case& c : cases) {
+        try {
+            parseArgs(c.args);
+            ADD_FAILURE() << c.message;
+        } catch (const UsageError& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
     }
 }
 

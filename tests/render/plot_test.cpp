@@ -71,6 +71,34 @@ TEST(Plot, DrawsTheMeterAndBothEnvelopesWhereTheyBelong)
     EXPECT_TRUE(isWhite(png.at(x, rightMiddle + 6)));
 }
 
+// A note-on hangs a dark tick from the top of the meter's lane at its
+// column, on a time grid line or off it; one at the end is never sent.
+TEST(Plot, MarksTheNoteOnsAlongTheMetersTop)
+{
+    const int rate = 10000;  // one second: 888 columns
+    PlotRecorder rec(rate, rate);
+    for (const std::int64_t frame : {std::int64_t{5000}, std::int64_t{1234}, std::int64_t{rate}})
+        rec.addNoteOn(frame);
+    ScratchDir dir;
+    {
+        AtomicOutput out(dir.path("p.png"));
+        writePlot(rec, "", out);
+        out.commit();
+    }
+    const auto picture = readPicture(dir.path("p.png"));
+    ASSERT_TRUE(picture);
+    const PlotLayout& l = rec.layout();
+    const auto dark = [&](int column, double below = 5.0) {
+        const std::uint32_t pixel = picture->at(l.columnX(column), l.meterTop + below);
+        return ((pixel >> 16) & 0xFF) < 100 && ((pixel >> 8) & 0xFF) < 100 && (pixel & 0xFF) < 100;
+    };
+    EXPECT_TRUE(dark(444));  // 0.5 s, on a grid line
+    EXPECT_TRUE(dark(109));  // 0.1234 s
+    for (const int column : {0, 100, 105, 113, 440, 448, 700, 887})
+        EXPECT_FALSE(dark(column)) << column;
+    EXPECT_FALSE(dark(444, 20.0));  // a tick, not a line down the lane
+}
+
 Picture plotWithTitle(const std::string& title)
 {
     PlotRecorder rec(1000, 1000);

@@ -25,6 +25,7 @@ cases=(
   "external|--set Mode=External --set Depth=100_% --set Slew=20_ms --sidechain $work/control.wav --plot PLOT"
   "blocks-64|--preset 3 --ramp Contour=0:1 --block 64"
   "blocks-1000|--preset 3 --ramp Contour=0:1 --block 1000"
+  "play-from|--tempo 97 --set Sync=Tempo --set Note=1/8T --set Phase=33 --play-from 0.7505 --block 100"
 )
 failed=0
 for entry in "${cases[@]}"; do

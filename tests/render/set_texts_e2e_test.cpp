@@ -48,6 +48,11 @@ TEST(RenderSetTexts, TypedAsAUserDoes)
          "Phase=400 is outside 0.00 " + degree + " to 360.00 " + degree + "; using 360.00 " + degree},
         {"Depth=150 %", "Depth=100", "Depth=150 % is outside 0.00 % to 100.00 %; using 100.00 %"},
         {"Pan=-100 %", "Pan=-100", ""},
+        {"Smooth=100", "Smooth=100 %", ""},
+        {"Retrigger= note ", "Retrigger=Note", ""},
+        {"Retrigger=PLAY", "Retrigger=Play", ""},
+        {"Mix=150", "Mix=100 %", "Mix=150 is outside 0.00 % to 100.00 %; using 100.00 %"},
+        {"Mix=50", "Mix=50.00 %", ""},
     };
     for (const Case& c : cases) {
         ScratchDir dir;

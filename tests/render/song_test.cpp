@@ -49,7 +49,7 @@ TEST(Song, CountsSamplesFromTheStartBeat)
         EXPECT_FALSE(t.cycle);
         EXPECT_EQ(t.tempo, 120.0);
     }
-    EXPECT_EQ(song.framesBeforeJump(0, 512), 512);
+    EXPECT_EQ(song.framesBeforeChange(0, 512), 512);
 
     // A beat between samples starts on the nearest one: 13.5 beats at 97 BPM
     // are 400824.74 samples.
@@ -113,9 +113,9 @@ TEST(Song, LoopJumpsBackOnReachingItsEnd)
         EXPECT_TRUE(t.cycle);
         EXPECT_EQ(t.cycleStart, 4.0);
         EXPECT_EQ(t.cycleEnd, 8.0);
-        EXPECT_EQ(song.framesBeforeJump(c.frame, 512), c.beforeJump) << c.frame;
+        EXPECT_EQ(song.framesBeforeChange(c.frame, 512), c.beforeJump) << c.frame;
         EXPECT_EQ(whole.at(c.frame).sample, c.sample) << c.frame;
-        EXPECT_EQ(whole.framesBeforeJump(c.frame, 512), 512) << c.frame;
+        EXPECT_EQ(whole.framesBeforeChange(c.frame, 512), 512) << c.frame;
     }
 }
 
@@ -124,11 +124,11 @@ TEST(Song, LoopEdgeCases)
     // Entered past its end, the song never reaches it.
     const Song past(looped(120.0, 9.0, 4.0, 8.0), rate);
     EXPECT_EQ(past.at(48000).beat, 11.0);
-    EXPECT_EQ(past.framesBeforeJump(48000, 512), 512);
+    EXPECT_EQ(past.framesBeforeChange(48000, 512), 512);
 
     // A loop shorter than half a sample holds no sample: the song plays on.
     const Song tiny(looped(120.0, 4.0, 4.0, 4.00001), rate);
-    EXPECT_EQ(tiny.framesBeforeJump(0, 512), 512);
+    EXPECT_EQ(tiny.framesBeforeChange(0, 512), 512);
     EXPECT_EQ(tiny.at(7).sample, 96007);
 
     // A loop whose ends fall between samples: every frame that plays lies on
@@ -139,6 +139,55 @@ TEST(Song, LoopEdgeCases)
         const std::int64_t sample = odd.at(f).sample;
         EXPECT_TRUE(sample >= first && sample < end) << f << ": " << sample;
     }
+}
+
+// --play-from: stopped at the start beat until its frame, where a block
+// begins, then counting samples from the start beat's as if the song had
+// started there; a loop counts from there too.
+TEST(Song, PlaysFromItsFrameOn)
+{
+    TransportRequest r = request(120.0, 2.0);
+    r.playFrom = 0.75;  // frame 36000
+    const Song song(r, rate);
+    struct Case {
+        std::int64_t frame;
+        bool playing;
+        std::int64_t sample;
+        std::int32_t inBlock;  // of a 512-frame block from there
+    } cases[] = {
+        {0, false, 48000, 512},
+        {35000, false, 48000, 512},
+        {35700, false, 48000, 300},
+        {35999, false, 48000, 1},
+        {36000, true, 48000, 512},
+        {36001, true, 48001, 512},
+        {36000 + 48000, true, 96000, 512},
+    };
+    for (const Case& c : cases) {
+        const HostTransport t = song.at(c.frame);
+        EXPECT_EQ(t.playing, c.playing) << c.frame;
+        EXPECT_EQ(t.sample, c.sample) << c.frame;
+        EXPECT_EQ(t.beat, c.playing ? beatOfSample(c.sample, 120.0) : 2.0) << c.frame;
+        EXPECT_EQ(t.tempo, 120.0);
+        EXPECT_EQ(song.framesBeforeChange(c.frame, 512), c.inBlock) << c.frame;
+    }
+
+    // A time between frames starts on the nearest.
+    for (const auto& [frames, first] : {std::pair{1.4, 1}, std::pair{1.6, 2}}) {
+        r.playFrom = frames / rate;
+        EXPECT_FALSE(Song(r, rate).at(first - 1).playing) << frames;
+        EXPECT_TRUE(Song(r, rate).at(first).playing) << frames;
+    }
+
+    // A loop from beat 4 to 6, played from beat 5 at frame 1000: the jump
+    // back comes a beat (24000 frames) later.
+    TransportRequest loop = looped(120.0, 5.0, 4.0, 6.0);
+    loop.playFrom = 1000.0 / rate;
+    const Song looping(loop, rate);
+    EXPECT_TRUE(looping.at(0).cycle);
+    EXPECT_EQ(looping.framesBeforeChange(24800, 512), 200);
+    EXPECT_EQ(looping.at(25000).sample, 96000);
+    EXPECT_EQ(looping.at(24999).sample, 143999);
 }
 
 }  // namespace

@@ -159,7 +159,8 @@ TEST(RenderTempo, ListsTheNewParameters)
     const ToolRun run = runTool(SORVIK_RENDER_TOOL, dir, {"--list-params"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const char* text :
-         {"Free, Tempo", "4/1, 2/1, 1/1., 1/1, 1/1T, 1/2., 1/2", "1/16T, 1/32", "0.00 \xC2\xB0 to 360.00 \xC2\xB0"})
+         {"Free, Tempo", "4/1, 2/1, 1/1., 1/1, 1/1T, 1/2., 1/2", "1/16T, 1/32", "0.00 \xC2\xB0 to 360.00 \xC2\xB0",
+          "\nSmooth ", "\nRetrigger ", "Off, Play, Note", "\nMix "})
         EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
     // The degree sign is one character wide: the defaults' column stays in
     // line.

@@ -6,7 +6,7 @@
 #include "module/factory_info.h"
 #include "params/ids.h"
 #include "params/state.h"
-#include "utf8_path.h"
+#include "whole_file.h"
 
 #include "pluginterfaces/vst/vstpresetkeys.h"
 #include "public.sdk/source/common/memorystream.h"
@@ -14,10 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 namespace Sorvik::Presets {
 
@@ -227,35 +224,7 @@ std::optional<std::string> checkPresetFile(const Bytes& file)
 
 std::optional<Bytes> readFile(const std::string& path, std::string& error)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path file = Render::utf8Path(path);
-    const auto status = fs::status(file, ec);
-    if (!fs::exists(status)) {
-        error = "no such file";
-        return std::nullopt;
-    }
-    if (fs::is_directory(status)) {
-        error = "is a folder, not a preset file";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = std::string("cannot read: ") + std::strerror(errno);
-        return std::nullopt;
-    }
-    Bytes bytes(maxFileSize + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) {
-        error = "cannot read it to the end";
-        return std::nullopt;
-    }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > maxFileSize) {
-        error = "is larger than " + std::to_string(maxFileSize) + " bytes, too large for a preset";
-        return std::nullopt;
-    }
-    return bytes;
+    return Render::readWholeFile(path, maxFileSize, "preset", error);
 }
 
 std::optional<std::string> loadPresetFile(const Bytes& file, Vst::IComponent* component,

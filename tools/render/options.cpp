@@ -5,6 +5,7 @@
 #include "module/version.h"
 #include "utf8_path.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -102,9 +103,40 @@ int parseTicks(const std::string& text)
     return *value;
 }
 
+// A time in the file, from its first frame.
+double parseSeconds(const std::string& option, const std::string& text, const std::string& arg)
+{
+    const auto value = parseNumber<double>(text);
+    if (!value || !(*value >= 0.0 && *value <= maxSeconds))
+        throw UsageError(option + " wants seconds from 0 to " + std::to_string(static_cast<int>(maxSeconds)) +
+                         ", got '" + arg + "'");
+    return *value;
+}
+
+// T1,T2,...: kept in time order, whatever order they come in; a space
+// after a comma, as in a quoted "0.5, 1.25", is no mistake.
+void addTriggers(std::vector<double>& triggers, const std::string& arg)
+{
+    for (std::size_t from = 0;;) {
+        const std::size_t comma = arg.find(',', from);
+        std::string item = arg.substr(from, comma - from);
+        item.erase(0, item.find_first_not_of(' '));
+        item.erase(item.find_last_not_of(' ') + 1);
+        const auto t = parseNumber<double>(item);
+        if (!t || !(*t >= 0.0 && *t <= maxSeconds))
+            throw UsageError("--trigger wants times in seconds from 0 to " +
+                             std::to_string(static_cast<int>(maxSeconds)) + ", separated by commas, got '" + arg + "'");
+        triggers.push_back(*t);
+        if (comma == std::string::npos)
+            break;
+        from = comma + 1;
+    }
+    std::sort(triggers.begin(), triggers.end());
+}
+
 // What the command line says of the host's transport.
 struct TransportArgs {
-    std::optional<double> tempo, startBeat;
+    std::optional<double> tempo, startBeat, playFrom;
     std::optional<std::pair<double, double>> loop;
     bool stopped = false;
     bool loopInBlock = false;
@@ -112,7 +144,8 @@ struct TransportArgs {
 };
 
 // The transport options mean something only with --tempo, and a transport
-// that does not play does not loop.
+// that does not play does not loop. --play-from alone gives a transport at
+// 120 BPM, as a host that knows no tempo is taken to run.
 void checkTransport(Options& options, const TransportArgs& a)
 {
     const std::pair<bool, const char*> needTempo[] = {{a.startBeat.has_value(), "--start-beat"},
@@ -124,12 +157,15 @@ void checkTransport(Options& options, const TransportArgs& a)
             throw UsageError(std::string(option) + " wants --tempo");
     if (a.loopInBlock && !a.loop)
         throw UsageError("--loop-in-block wants --loop");
-    if (!a.tempo)
+    if (a.playFrom && a.stopped)
+        throw UsageError("--play-from starts the transport, which --stopped keeps stopped");
+    if (!a.tempo && !a.playFrom)
         return;
     if (a.stopped && a.loop)
         throw UsageError("--loop wants a playing transport, not --stopped");
     TransportRequest t;
-    t.tempo = *a.tempo;
+    t.tempo = a.tempo.value_or(t.tempo);
+    t.playFrom = a.playFrom;
     t.startBeat = a.startBeat.value_or(0.0);
     t.stopped = a.stopped;
     t.positionTicks = a.positionTicks;
@@ -174,10 +210,14 @@ void checkSavePreset(const std::string& path)
 // Saving a preset alone renders nothing, so what shapes a render has no use.
 void checkNothingToRender(const Options& options)
 {
-    const std::pair<bool, const char*> renderOnly[] = {{!options.ramps.empty(), "--ramp"},
-                                                       {!options.sideChain.empty(), "--sidechain"},
-                                                       {!options.plot.empty(), "--plot"},
-                                                       {options.transport.has_value(), "--tempo"}};
+    const std::pair<bool, const char*> renderOnly[] = {
+        {!options.ramps.empty(), "--ramp"},
+        {!options.sideChain.empty(), "--sidechain"},
+        {!options.plot.empty(), "--plot"},
+        {!options.triggers.empty(), "--trigger"},
+        {!options.triggerFile.empty(), "--trigger-file"},
+        {options.transport && options.transport->playFrom, "--play-from"},
+        {options.transport.has_value(), "--tempo"}};
     for (const auto& [given, option] : renderOnly)
         if (given)
             throw UsageError(std::string(option) + " wants an input and an output file to render");
@@ -211,6 +251,9 @@ Options parseArgs(const std::vector<std::string>& args)
         {"--start-beat", [&](const std::string& v) { transport.startBeat = parseBeat("--start-beat", v, v); }},
         {"--loop", [&](const std::string& v) { transport.loop = parseLoop(v); }},
         {"--position-ticks", [&](const std::string& v) { transport.positionTicks = parseTicks(v); }},
+        {"--play-from", [&](const std::string& v) { transport.playFrom = parseSeconds("--play-from", v, v); }},
+        {"--trigger", [&](const std::string& v) { addTriggers(options.triggers, v); }},
+        {"--trigger-file", [&](const std::string& v) { setOnce(options.triggerFile, "--trigger-file", v); }},
     };
 
     bool onlyPositional = false;
@@ -315,6 +358,22 @@ and OUTPUT it only saves the preset of --save-preset.
   --position-ticks N  send the song position rounded down to 1/N of a beat,
                       with the exact sample position, as hosts do that count
                       in ticks (N = 960 or 1920)
+  --play-from S       keep the transport stopped at the start beat until S
+                      seconds into INPUT, then play from there, the block
+                      starting at that frame as a host starts playing; without
+                      --tempo the transport runs at 120 BPM (Retrigger=Play
+                      restarts the movement there)
+  --trigger T1,T2,...
+                      send a note-on at each of these times, in seconds into
+                      INPUT, on the plug-in's "Trigger" event input, at its
+                      frame inside the block (Retrigger=Note restarts the
+                      movement there)
+  --trigger-file FILE.mid
+                      send the note-ons of a Standard MIDI File as exported
+                      from a DAW (format 0 or 1, any channel), its start at
+                      INPUT's first frame, placed in seconds by its own tempo
+                      map (120 BPM if it has none); with --trigger, both sets
+                      of note-ons are sent
   --block N           frames per process call (default 512)
   --format float32    write 32-bit float samples instead of the input's format
   --format float64    write 64-bit float samples, as the plug-in computes them

@@ -41,6 +41,9 @@ struct TransportRequest {
     double loopEnd = 0.0;
     bool loopInBlock = false;  // blocks run on across the jump instead of ending at it
     int positionTicks = 0;     // the beat sent rounded down to 1/N of a beat; 0: the nearest double
+    // --play-from: stopped at startBeat until this time in the file, in
+    // seconds, playing from there on; none: as `stopped` says from the start.
+    std::optional<double> playFrom;
 };
 
 struct Options {
@@ -62,13 +65,16 @@ struct Options {
     std::vector<Setting> settings;
     std::vector<RampRequest> ramps;
     std::optional<TransportRequest> transport;  // none: no process context, as without --tempo
+    std::vector<double> triggers;               // --trigger: note-ons, seconds into the file, ascending
+    std::string triggerFile;                    // --trigger-file: a MIDI file of note-ons, empty: none
 };
 
 inline constexpr std::int32_t maxBlockSize = 65536;
 inline constexpr double minTempo = 1.0;  // BPM
 inline constexpr double maxTempo = 1000.0;
-inline constexpr double maxBeat = 1e6;    // song positions, either side of 0
-inline constexpr int maxTicks = 1000000;  // --position-ticks
+inline constexpr double maxBeat = 1e6;     // song positions, either side of 0
+inline constexpr int maxTicks = 1000000;   // --position-ticks
+inline constexpr double maxSeconds = 1e6;  // --trigger, --play-from
 
 // Throws UsageError with a one-line reason.
 Options parseArgs(const std::vector<std::string>& args);

@@ -69,6 +69,12 @@ void PlotRecorder::addOutput(std::int64_t firstFrame, const double* left, const 
     }
 }
 
+void PlotRecorder::addNoteOn(std::int64_t frame)
+{
+    if (frame >= 0 && frame < total)
+        cols[static_cast<std::size_t>(columnOf(frame))].noteOn = true;
+}
+
 namespace {
 
 using Hardware::Color;
@@ -186,6 +192,16 @@ void meterTrace(Surface& s, const PlotRecorder& rec)
     }
 }
 
+// A short dark tick hanging from the meter lane's top edge at each note-on,
+// where the position restarts with Retrigger at Note.
+void noteOnMarks(Surface& s, const PlotRecorder& rec)
+{
+    const PlotLayout& l = rec.layout();
+    for (int c = 0; c < static_cast<int>(rec.columns().size()); ++c)
+        if (rec.columns()[static_cast<std::size_t>(c)].noteOn)
+            s.fillRectangle(rect(l.plotLeft + c - 1, l.meterTop + 1, 3, 9), Fill::solid(ink));
+}
+
 void envelope(Surface& s, const PlotRecorder& rec, bool right, double top, double bottom, Color colour)
 {
     const PlotLayout& l = rec.layout();
@@ -214,6 +230,7 @@ void draw(Surface& s, const PlotRecorder& rec, const std::string& title)
     timeAxis(s, rec);
     envelope(s, rec, false, l.leftLaneTop, l.leftLaneBottom, leftInk);
     envelope(s, rec, true, l.rightLaneTop, l.rightLaneBottom, rightInk);
+    noteOnMarks(s, rec);
     meterTrace(s, rec);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The --plot picture: the Control meter (the pan position) over time, with
-// the left and right output envelopes beneath it, written as a PNG.
+// the note-ons sent marked along its top and the left and right output
+// envelopes beneath it, written as a PNG.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,8 @@ public:
     void addMeter(std::int64_t lastFrame, double value);
     // Output samples of frames [firstFrame, firstFrame + frames).
     void addOutput(std::int64_t firstFrame, const double* left, const double* right, std::int32_t frames);
+    // A note-on sent at `frame`; none is sent at or past the end.
+    void addNoteOn(std::int64_t frame);
 
     struct Range {
         bool set = false;
@@ -49,6 +52,7 @@ public:
     };
     struct Column {
         Range meter, left, right;
+        bool noteOn = false;
     };
 
     const std::vector<Column>& columns() const { return cols; }

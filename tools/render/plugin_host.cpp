@@ -9,6 +9,7 @@
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivstevents.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
@@ -174,6 +175,11 @@ void PluginHost::Impl::arrange()
         if (sideChainBus < 0 || component->activateBus(kAudio, kInput, sideChainBus, true) != kResultOk)
             throw RenderError("the plug-in has no side-chain bus to take --sidechain");
     }
+    // A host activates an effect's event input when notes are routed to it.
+    if (layout.events) {
+        if (component->getBusCount(kEvent, kInput) < 1 || component->activateBus(kEvent, kInput, 0, true) != kResultOk)
+            throw RenderError("the plug-in has no event input to take the note-ons of --trigger and --trigger-file");
+    }
 }
 
 void PluginHost::Impl::setBuffers()
@@ -327,12 +333,13 @@ double* PluginHost::sideChain() { return impl->sc.data(); }
 const double* PluginHost::output(int channel) const { return impl->out[static_cast<std::size_t>(channel)].data(); }
 
 std::optional<double> PluginHost::process(std::int32_t frames, const std::vector<ParamPoint>& points,
-                                          const std::optional<HostTransport>& transport)
+                                          const std::optional<HostTransport>& transport, IEventList* events)
 {
     Impl& s = *impl;
     s.queue(points);
     s.outChanges.clearQueue();
     s.data.numSamples = frames;
+    s.data.inputEvents = events;
     s.data.processContext = transport ? &s.context : nullptr;
     if (transport)
         s.setTransport(*transport);

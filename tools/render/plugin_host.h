@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace Steinberg::Vst {
+class IEventList;
+}
+
 namespace Sorvik::Render {
 
 struct ParameterDesc {
@@ -54,6 +58,7 @@ struct StreamLayout {
     std::int32_t maxBlock = 512;
     bool monoInput = false;
     bool sideChain = false;
+    bool events = false;  // note-ons to send: the event input is activated
 };
 
 class PluginHost {
@@ -100,11 +105,12 @@ public:
     const double* output(int channel) const;
 
     // Processes `frames` frames (at most maxBlock) with `points` (offsets in
-    // the block, ascending per parameter) and the transport, if any (else no
-    // process context); returns the Control meter value the processor
-    // reported for the block, if any.
+    // the block, ascending per parameter), the transport, if any (else no
+    // process context) and the block's input events, if any; returns the
+    // Control meter value the processor reported for the block, if any.
     std::optional<double> process(std::int32_t frames, const std::vector<ParamPoint>& points,
-                                  const std::optional<HostTransport>& transport = std::nullopt);
+                                  const std::optional<HostTransport>& transport = std::nullopt,
+                                  Steinberg::Vst::IEventList* events = nullptr);
 
     // Stops processing and deactivates; also done by the destructor.
     void stop();

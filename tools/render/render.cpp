@@ -10,8 +10,13 @@
 #include "progress.h"
 #include "render_error.h"
 #include "song.h"
+#include "trigger_events.h"
+#include "triggers.h"
 #include "utf8_path.h"
 
+#include "params/params.h"
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -56,7 +61,23 @@ SampleFormat outputFormat(const Options& options, const AudioInfo& input, const 
     return input.format;
 }
 
-std::string plotTitle(const Options& options)
+// The note-ons' times, all of them while they are few.
+std::string triggersTitle(const std::vector<double>& times)
+{
+    if (times.empty())
+        return {};
+    if (times.size() > 4)
+        return "   " + std::to_string(times.size()) + " note-ons";
+    std::string text = "   note-ons at";
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        char time[32];
+        std::snprintf(time, sizeof time, "%s %g", i == 0 ? "" : ",", times[i]);
+        text += time;
+    }
+    return text + " s";
+}
+
+std::string plotTitle(const Options& options, const std::vector<double>& triggers)
 {
     const auto name = [](const std::string& path) { return utf8Text(utf8Path(path).filename()); };
     std::string title = name(options.input) + "  ->  " + name(options.output);
@@ -79,16 +100,38 @@ std::string plotTitle(const Options& options)
         }
         if (t->positionTicks > 0)
             title += ", beats in 1/" + std::to_string(t->positionTicks);
+        if (t->playFrom) {
+            std::snprintf(text, sizeof text, ", playing from %g s", *t->playFrom);
+            title += text;
+        }
     }
-    return title;
+    return title + triggersTitle(triggers);
+}
+
+// Whether the plug-in acts on note-ons with the settings it starts with, or
+// may come to through a ramp.
+bool retriggersOnNotes(const PluginHost& host, const ResolvedSettings& settings)
+{
+    const auto ramped = [](const Ramp& r) { return r.tag == Retrigger; };
+    return stepIndex(Retrigger, host.controllerValue(Retrigger)) == Mini::RetriggerNote ||
+           std::any_of(settings.ramps.begin(), settings.ramps.end(), ramped);
+}
+
+void warnAboutTriggers(const Options& options, const std::vector<double>& times, const AudioInfo& info,
+                       bool retriggerOnNotes)
+{
+    for (const std::string& warning :
+         triggerWarnings(options, times, info.frames, static_cast<double>(info.sampleRate), retriggerOnNotes))
+        writeErr(std::string(toolName) + ": warning: " + warning + "\n");
 }
 
 // The block loop: reads, processes and writes until the input ends.
 class BlockLoop {
 public:
     BlockLoop(const Options& opts, AudioReader& in, AudioReader* sc, PluginHost& plugin, AudioWriter& out,
-              PlotRecorder* plotRec, const std::vector<Ramp>& rampList)
-        : options(opts), input(in), sideChain(sc), host(plugin), writer(out), plot(plotRec), ramps(rampList)
+              PlotRecorder* plotRec, const std::vector<Ramp>& rampList, const std::vector<std::int64_t>& noteOns)
+        : options(opts), input(in), sideChain(sc), host(plugin), writer(out), plot(plotRec), ramps(rampList),
+          events(noteOns)
     {
         if (options.transport)
             song.emplace(*options.transport, static_cast<double>(in.info().sampleRate));
@@ -103,13 +146,15 @@ public:
             const std::int64_t got = input.read(interleavedIn, options.blockSize);
             if (got == 0)
                 break;
-            // A host splits a block where its loop jumps back.
+            // A host splits a block where its loop jumps back and where it
+            // starts playing; note-ons fall inside the blocks.
             for (std::int32_t at = 0; at < got;) {
                 const auto rest = static_cast<std::int32_t>(got - at);
-                const std::int32_t frames = song ? song->framesBeforeJump(done, rest) : rest;
+                const std::int32_t frames = song ? song->framesBeforeChange(done, rest) : rest;
                 fillInputs(at, frames);
-                const auto meter =
-                    host.process(frames, rampPoints(done, frames), song ? std::optional(song->at(done)) : std::nullopt);
+                events.setBlock(done, frames);
+                const auto meter = host.process(frames, rampPoints(done, frames),
+                                                song ? std::optional(song->at(done)) : std::nullopt, &events);
                 collectOutput(done, frames, meter);
                 done += frames;
                 at += frames;
@@ -180,7 +225,8 @@ private:
     AudioWriter& writer;
     PlotRecorder* plot;
     const std::vector<Ramp>& ramps;
-    std::optional<Song> song;  // with --tempo
+    std::optional<Song> song;  // with --tempo or --play-from
+    TriggerEvents events;
     bool sideChainEnded = false;
     std::vector<double> interleavedIn, interleavedSc, interleavedOut;
 };
@@ -190,14 +236,17 @@ private:
 RenderSummary renderFile(const Options& options, const std::string& bundlePath)
 {
     const auto presetFile = readPresetFileOption(options);
+    const std::vector<double> triggers = triggerTimes(options);
     AudioReader input(options.input);
     checkInput(input, options.input);
     const AudioInfo& info = input.info();
+    const std::vector<std::int64_t> noteOns = framesOf(triggers, static_cast<double>(info.sampleRate));
     const auto sideChain = openSideChain(options, info);
     const SampleFormat format = outputFormat(options, info, options.input);
 
     PluginHost host(bundlePath);
     const ResolvedSettings settings = applySettings(options, host, presetFile);
+    warnAboutTriggers(options, triggers, info, retriggersOnNotes(host, settings));
 
     // Every check is behind us: from here on, files are made.
     std::optional<AtomicOutput> savedPreset;
@@ -209,18 +258,21 @@ RenderSummary renderFile(const Options& options, const std::string& bundlePath)
     if (!options.plot.empty()) {
         plotOutput.emplace(options.plot);
         plot.emplace(info.frames, info.sampleRate);
+        for (const std::int64_t frame : noteOns)
+            plot->addNoteOn(frame);
     }
 
-    host.start({static_cast<double>(info.sampleRate), options.blockSize, info.channels == 1, sideChain != nullptr},
+    host.start({static_cast<double>(info.sampleRate), options.blockSize, info.channels == 1, sideChain != nullptr,
+                !triggers.empty()},
                settings.initial);
     const auto began = std::chrono::steady_clock::now();
-    BlockLoop(options, input, sideChain.get(), host, writer, plot ? &*plot : nullptr, settings.ramps).run();
+    BlockLoop(options, input, sideChain.get(), host, writer, plot ? &*plot : nullptr, settings.ramps, noteOns).run();
     const auto ended = std::chrono::steady_clock::now();
     host.stop();
 
     writer.close();
     if (plot)
-        writePlot(*plot, plotTitle(options), *plotOutput);
+        writePlot(*plot, plotTitle(options, triggers), *plotOutput);
     output.commit();
     if (plotOutput)
         plotOutput->commit();

@@ -10,7 +10,8 @@
 namespace Sorvik::Render {
 
 Song::Song(const TransportRequest& r, double rate)
-    : request(r), sampleRate(rate), firstSample(sampleOfBeat(r.startBeat, r.tempo, rate))
+    : request(r), sampleRate(rate), firstSample(sampleOfBeat(r.startBeat, r.tempo, rate)),
+      playFrame(r.playFrom ? std::llround(*r.playFrom * rate) : 0)
 {
     if (!request.looped || request.stopped)
         return;
@@ -22,13 +23,16 @@ Song::Song(const TransportRequest& r, double rate)
         firstJump = loopEnd - firstSample;
 }
 
+bool Song::playing(std::int64_t frame) const { return !request.stopped && frame >= playFrame; }
+
 std::int64_t Song::sampleAt(std::int64_t frame) const
 {
-    if (request.stopped)
+    if (!playing(frame))
         return firstSample;
-    if (firstJump < 0 || frame < firstJump)
-        return firstSample + frame;
-    return loopStart + (frame - firstJump) % (loopEnd - loopStart);
+    const std::int64_t played = frame - playFrame;
+    if (firstJump < 0 || played < firstJump)
+        return firstSample + played;
+    return loopStart + (played - firstJump) % (loopEnd - loopStart);
 }
 
 double Song::beatOf(std::int64_t sample) const
@@ -47,9 +51,9 @@ HostTransport Song::at(std::int64_t frame) const
 {
     HostTransport t;
     t.tempo = request.tempo;
-    t.playing = !request.stopped;
+    t.playing = playing(frame);
     t.sample = sampleAt(frame);
-    t.beat = request.stopped ? request.startBeat : beatOf(t.sample);
+    t.beat = t.playing ? beatOf(t.sample) : request.startBeat;
     if (firstJump >= 0) {
         t.cycle = true;
         t.cycleStart = request.loopStart;
@@ -58,8 +62,10 @@ HostTransport Song::at(std::int64_t frame) const
     return t;
 }
 
-std::int32_t Song::framesBeforeJump(std::int64_t frame, std::int32_t frames) const
+std::int32_t Song::framesBeforeChange(std::int64_t frame, std::int32_t frames) const
 {
+    if (!request.stopped && frame < playFrame)
+        return static_cast<std::int32_t>(std::min<std::int64_t>(playFrame - frame, frames));
     if (firstJump < 0 || request.loopInBlock)
         return frames;
     const std::int64_t sample = sampleAt(frame);

@@ -11,8 +11,10 @@ Without --bundle, Sorvik.vst3 is looked for next to this program, then in
 where the setup program puts it.
 
 File names may be in any language. Quote a path or a value that holds spaces
-whole, as --set "Rate=1.5 Hz". PowerShell runs a quoted program path after &,
-and a line goes on after ` (in cmd after ^); a batch file writes % as %%:
+whole, as --set "Rate=1.5 Hz", and in PowerShell a list of times too, as
+--trigger "0.5,1.25" (unquoted, its commas may split it). PowerShell runs a
+quoted program path after &, and a line goes on after ` (in cmd after ^); a
+batch file writes % as %%:
   PowerShell: & "C:\Program Files\Sorvik DSP\Sorvik\sorvik-render.exe" `
                 "C:\Mixes\take 1.wav" "C:\Mixes\take 1 panned.wav" `
                 --preset CHOP --set "Rate=1.5 Hz" --plot "C:\Mixes\take 1.png"

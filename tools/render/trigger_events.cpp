@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "trigger_events.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Sorvik::Render {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+TriggerEvents::TriggerEvents(std::vector<std::int64_t> triggerFrames) : frames(std::move(triggerFrames))
+{
+    std::sort(frames.begin(), frames.end());
+}
+
+void TriggerEvents::setBlock(std::int64_t start, std::int32_t blockFrames)
+{
+    const auto begin = std::lower_bound(frames.begin(), frames.end(), start);
+    const auto end = std::lower_bound(begin, frames.end(), start + blockFrames);
+    first = static_cast<std::size_t>(begin - frames.begin());
+    count = static_cast<std::size_t>(end - begin);
+    blockStart = start;
+}
+
+int32 PLUGIN_API TriggerEvents::getEventCount() { return static_cast<int32>(count); }
+
+tresult PLUGIN_API TriggerEvents::getEvent(int32 index, Event& e)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= count)
+        return kInvalidArgument;
+    e = Event{};
+    e.busIndex = 0;
+    e.sampleOffset = static_cast<int32>(frames[first + static_cast<std::size_t>(index)] - blockStart);
+    e.type = Event::kNoteOnEvent;
+    e.noteOn.channel = 0;
+    e.noteOn.pitch = 60;
+    e.noteOn.velocity = 1.0f;
+    e.noteOn.noteId = -1;
+    return kResultOk;
+}
+
+tresult PLUGIN_API TriggerEvents::addEvent(Event&) { return kResultFalse; }
+
+tresult PLUGIN_API TriggerEvents::queryInterface(const TUID wanted, void** obj)
+{
+    if (FUnknownPrivate::iidEqual(wanted, IEventList::iid) || FUnknownPrivate::iidEqual(wanted, FUnknown::iid)) {
+        *obj = static_cast<IEventList*>(this);
+        return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+}
+
+std::vector<std::int64_t> framesOf(const std::vector<double>& seconds, double sampleRate)
+{
+    std::vector<std::int64_t> frames;
+    frames.reserve(seconds.size());
+    for (const double t : seconds)
+        frames.push_back(std::llround(t * sampleRate));
+    return frames;
+}
+
+}  // namespace Sorvik::Render
