@@ -8,6 +8,7 @@
 #include "skin/skin.h"
 #include "skin/wide_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cwctype>
@@ -144,19 +145,19 @@ void Skin::smallControl(Surface& g, const Panel::Element& element, double value,
     const RectF beside{face.x + slot + 2, face.y, face.width - slot - 4, face.height};
     const std::uint32_t tag = element.target.value;
     const StripColors& colors = stripColors(appearance);
-    // Phase's fader has the strips' full scale; a narrower slot takes a
-    // shorter one, the cap the same.
-    constexpr float fullSlot = 68;
+    // The fader's plate spans the slot: Phase's is the strips' full scale, a
+    // narrower slot has shorter ticks beside the same cap.
+    const float reach = std::min(1.0f, (slot / 2 - 19) / 15);
 
     g.part(Layer::Fixed);
     wchar_t title[32];
     widen(Mini::specs[tag].name, title);
-    for (wchar_t& c : title)
-        c = static_cast<wchar_t>(std::towupper(c));
+    for (wchar_t* c = title; *c != 0; ++c)
+        *c = static_cast<wchar_t>(std::towupper(*c));
     engraved(g, title, {beside.x, face.y + 10, beside.width, 21}, colors, palette.labelColor);
     if (appearance == Silver)
         fader(g, cx, face.y + 16, controlValue(value), palette.scaleColor, palette.pointerColor,
-              static_cast<float>(element.travel), slot < fullSlot ? 0.5f : 1.0f);
+              static_cast<float>(element.travel), reach);
     else
         knob(g, cx, face.y + 36, controlValue(value), appearance, palette.scaleColor, palette.pointerColor, 0.6f);
 

@@ -103,15 +103,15 @@ TEST(SmallControl, TitleAndReadoutOfItsParameter)
 
 // The knob of the strips at 0.6 of their size, centred in the element's
 // slot on Phase's line; SILVER's fader has the travel of the panel table, a
-// full scale in Phase's slot and a shorter one in the narrower slots, and
-// its cap stays the strips' in both.
+// full scale in Phase's slot and a shorter one in the narrower slots, its
+// plate as wide as the slot, and its cap stays the strips' in both.
 TEST(SmallControl, ASmallKnobOrAShortFaderInItsSlot)
 {
     struct Case {
         int index;
         float cx;
         float plateWidth;
-    } cases[] = {{0, 738, 68}, {1, 68, 53}, {2, 206, 53}};
+    } cases[] = {{0, 738, 68}, {1, 68, 56}, {2, 206, 56}};
     for (const Case& c : cases) {
         const auto knob = ofKind(smallControl(c.index, 0.5, 1), Kind::DrawArc);
         ASSERT_EQ(knob.size(), 1u);
