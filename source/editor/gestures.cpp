@@ -54,7 +54,7 @@ void Gestures::press(double x, double y)
         applyPreset(static_cast<int>(target));
         break;
     case Area::Column:
-    case Area::PhaseControl: {
+    case Area::SmallControl: {
         const ParamID tag = tagOf(*element);
         lastY = y;
         editTag = static_cast<std::int32_t>(tag);
@@ -71,6 +71,7 @@ void Gestures::press(double x, double y)
     case Area::WaveformKey:
     case Area::RangeKey:
     case Area::SyncKey:
+    case Area::RetriggerKey:
         stepSelector(target);
         break;
     case Area::Meter:

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's elements, written once: where the painter draws each key,
-// strip, the rocker, the meter and the Phase control, where a press answers,
+// strip, the rocker, the meter and the small controls, where a press answers,
 // and what each one edits. The faceplate renderer places its controls from
 // this table and the editor hit-tests the mouse against it, so the two cannot
 // drift apart.
@@ -27,11 +27,14 @@ enum class Area {
     RangeKey,
     Meter,  // shows the position; edits nothing and answers no press
     SyncKey,
-    PhaseControl,  // a small knob (a short fader in "SILVER") with its title and readout
+    // A small knob (a short fader in "SILVER") with its title and readout
+    // beside it. index: 0 Phase, 1 Smooth, 2 Mix.
+    SmallControl,
+    RetriggerKey,
 };
 
 // The controls a drag moves; they also answer a double-click and the wheel.
-constexpr bool drags(Area area) { return area == Area::Column || area == Area::PhaseControl; }
+constexpr bool drags(Area area) { return area == Area::Column || area == Area::SmallControl; }
 
 // What an element changes when it is used.
 struct Target {
@@ -60,6 +63,9 @@ struct Element {
     // panel pixels. The fader is drawn that long, and a drag there moves the
     // value over its range in as many pixels, so the cap follows the mouse.
     int travel = 0;
+    // For a small control: the width, from the face's left edge, that its
+    // knob or fader stands in; title and readout fill the rest of the face.
+    int slot = 0;
 };
 
 inline constexpr int appearanceCount = Sorvik::appearanceCount;
@@ -68,7 +74,9 @@ inline constexpr int presetCount = static_cast<int>(Mini::presets.size());
 inline constexpr int columnCount = Slew + 1;
 inline constexpr int keyHeight = 29;
 inline constexpr int stripTravel = 86;
-inline constexpr int phaseTravel = 40;
+// Phase, Smooth and Mix share the short fader.
+inline constexpr int smallTravel = 40;
+inline constexpr int smallControlCount = 3;
 
 namespace Detail {
 
@@ -78,10 +86,16 @@ constexpr Target parameter(std::uint32_t tag) { return {Target::Kind::Parameter,
 // (the meter): it edits the same thing at every Sync and drags nothing.
 constexpr Element pressed(Area area, int index, Rect face, Rect hit, Target target)
 {
-    return {area, index, face, hit, target, {}, 0};
+    return {area, index, face, hit, target, {}, 0, 0};
 }
 
-constexpr std::size_t elementCount = appearanceCount + presetCount + columnCount + 7;
+// A small control answers over all of its face.
+constexpr Element small(int index, Rect face, std::uint32_t tag, int slot)
+{
+    return {Area::SmallControl, index, face, face, parameter(tag), Target{}, smallTravel, slot};
+}
+
+constexpr std::size_t elementCount = appearanceCount + presetCount + columnCount + 7 + smallControlCount;
 
 constexpr std::array<Element, elementCount> makeElements()
 {
@@ -105,7 +119,8 @@ constexpr std::array<Element, elementCount> makeElements()
                       {40 + 116 * k, 203, 104, 167},
                       parameter(static_cast<std::uint32_t>(k)),
                       k == Rate ? parameter(Note) : Target{},
-                      stripTravel};
+                      stripTravel,
+                      0};
     table[n++] = pressed(Area::ModeKey, 0, {40, 399, 150, keyHeight}, {40, 399, 150, 30}, parameter(Mode));
     table[n++] = pressed(Area::WaveformKey, 0, {212, 399, 180, keyHeight}, {212, 399, 180, 30}, parameter(Waveform));
     table[n++] = pressed(Area::RangeKey, 0, {412, 399, 108, keyHeight}, {412, 399, 108, 30}, parameter(Range));
@@ -115,9 +130,14 @@ constexpr std::array<Element, elementCount> makeElements()
     // Below the Range key, with its caption above it.
     table[n++] = pressed(Area::SyncKey, 0, {412, 456, 108, keyHeight}, {412, 456, 108, 30}, parameter(Sync));
     // Below the rocker: the control on the left, title and readout right of
-    // it; the area is all of it.
-    constexpr Rect phase{704, 436, 150, 76};
-    table[n++] = {Area::PhaseControl, 0, phase, phase, parameter(Phase), Target{}, phaseTravel};
+    // it.
+    table[n++] = small(0, {704, 436, 150, 76}, Phase, 68);
+    // The motion row under the Mode and Waveform keys, on Phase's lines:
+    // Smooth and Mix, then the Retrigger key beside the Sync key, with its
+    // caption above it as Sync's.
+    table[n++] = small(1, {40, 436, 126, 76}, Smooth, 56);
+    table[n++] = small(2, {178, 436, 126, 76}, Mix, 56);
+    table[n++] = pressed(Area::RetriggerKey, 0, {316, 456, 76, keyHeight}, {316, 456, 76, 30}, parameter(Retrigger));
     return table;
 }
 

@@ -79,18 +79,21 @@ void Skin::knob(Surface& g, float cx, float cy, double value, int appearance, Co
     stroke(g, cx - s(0.3f), cy - s(0.4f), s(13), s(24), phi, {0x96FFF4C6, s(0.9f)});
 }
 
-void Skin::fader(Surface& g, float x, float t, double value, Color tickColor, Color indicatorColor, float travel)
+void Skin::fader(Surface& g, float x, float t, double value, Color tickColor, Color indicatorColor, float travel,
+                 float reach)
 {
     const float c = t + travel - travel * static_cast<float>(value);
 
-    // Plate, scale and slot run the travel and a margin beyond its ends.
-    g.fillRectangle({x - 34, t - 11, 68, travel + 24},
-                    Fill::linear({x - 34, t - 11}, {x - 34, t + (travel + 13)}, 0x50B4BFC5, 0x5AECF1F3));
+    // Plate, scale and slot run the travel and a margin beyond its ends; the
+    // plate reaches 15 beyond the cap's edges at full reach.
+    const float half = 19 + 15 * reach;
+    g.fillRectangle({x - half, t - 11, 2 * half, travel + 24},
+                    Fill::linear({x - half, t - 11}, {x - half, t + (travel + 13)}, 0x50B4BFC5, 0x5AECF1F3));
 
     for (int i = 0; i <= 10; ++i) {
         const float y = t + travel / 10 * static_cast<float>(i);
         const bool major = i % 5 == 0;
-        const float length = major ? 11.0f : 5.0f;
+        const float length = (major ? 11.0f : 5.0f) * reach;
         const Pen pen{tickColor, major ? 1.0f : 0.6f};
         g.drawLine({x - 19 - length, y}, {x - 19, y}, pen);
         g.drawLine({x + 19, y}, {x + 19 + length, y}, pen);

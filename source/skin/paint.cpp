@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The front panel as a whole: nameplate, appearance and preset banks, the
-// control section with the tempo controls, legends and footer, and the order
-// in which everything is drawn over the background.
+// control section with the tempo and motion controls, the footer with its
+// legend, and the order in which everything is drawn over the background.
 #include "panel/layout.h"
 #include "skin/draw_helpers.h"
 #include "skin/skin.h"
@@ -34,6 +34,7 @@ const Look& lookOf(int appearance)
 constexpr const wchar_t* modeLegends[3] = {L"MANUAL", L"LFO", L"EXTERNAL"};
 constexpr const wchar_t* waveLegends[4] = {L"TRIANGLE", L"SAW UP", L"SAW DOWN", L"SQUARE"};
 constexpr const wchar_t* syncLegends[2] = {L"FREE", L"TEMPO"};
+constexpr const wchar_t* retriggerLegends[3] = {L"OFF", L"PLAY", L"NOTE"};
 
 // A tribute to the designers of the hardware; the interpretation is ours.
 constexpr const wchar_t* creditLine = L"W ho\u0142dzie konstruktorom  \u00B7  Cyfrowa interpretacja: Sorvik DSP";
@@ -122,6 +123,14 @@ void controlSection(Surface& g, const ParamValues& values, int appearance, const
     arial(g, L"SYNC", {face.x, face.y - 20, face.width, 17}, 9, palette.scaleColor, true, true);
     keyAt(g, sync, syncLegends[Panel::atTempo(values[Sync]) ? 1 : 0], false, appearance);
 
+    // Beside it the Retrigger key, captioned the same way.
+    const Panel::Element& retrigger = Panel::element(Area::RetriggerKey);
+    const RectF retriggerFace = rectF(retrigger.face);
+    g.part(Layer::Fixed);
+    arial(g, L"RETRIGGER", {retriggerFace.x, retriggerFace.y - 20, retriggerFace.width, 17}, 9, palette.scaleColor,
+          true, true);
+    keyAt(g, retrigger, retriggerLegends[stepIndex(Retrigger, values[Retrigger])], false, appearance);
+
     // A Bypass value that is not a number is cleaned to 0, as the processor
     // does, so the rocker shows what is heard.
     const bool processing = !isOn(clamp01(values[Bypass]));
@@ -131,24 +140,15 @@ void controlSection(Surface& g, const ParamValues& values, int appearance, const
     g.element(nullptr);
 }
 
-// The first legend says how the oscillator runs. The second lies over the
-// Sync key's box (not its face), so it is drawn again when the key changes.
-void legendsAndFooter(Surface& g, const ParamValues& values, const Look& look, const Skin::Palette& palette)
+// The footer: the model's legend at its left end, the credit at its right.
+void footer(Surface& g, const Look& look)
 {
-    g.part(Layer::Moving);
-    arial(g,
-          Panel::atTempo(values[Sync]) ? L"TEMPO-SYNCED LFO  /  SAVE SETTINGS WITH YOUR PROJECT"
-                                       : L"FREE-RUNNING LFO  /  SAVE SETTINGS WITH YOUR PROJECT",
-          {42, 447, 490, 19}, 9, palette.scaleColor, false, false);
-    g.part(Layer::Over);
-    arial(g, L"FUNCTIONAL MODEL  /  NOT A COMPONENT-LEVEL EMULATION", {42, 472, 490, 17}, 8, palette.scaleColor, false,
-          false);
-
     g.part(Layer::Fixed);
     g.fillRectangle({40, 517, 820, 29}, Fill::linear({40, 517}, {40, 546}, look.footerTop, look.footerBottom));
     g.drawLine({40, 517}, {860, 517}, {0x50000000, 1});
     g.drawLine({40, 546}, {860, 546}, {0x2DFFFFFF, 1});
-    arial(g, creditLine, {49, 521, 802, 20}, 11, look.credit, false, true);
+    arial(g, L"FUNCTIONAL MODEL  /  NOT A COMPONENT-LEVEL EMULATION", {52, 522, 300, 19}, 8, look.credit, false, false);
+    arial(g, creditLine, {521, 521, 330, 20}, 11, look.credit, false, true);
 }
 
 }  // namespace
@@ -216,10 +216,13 @@ void Skin::paint(Surface& g, int appearance, const ParamValues& values, double m
     controlSection(g, values, appearance, colors);
     g.element(&Panel::element(Panel::Area::Meter));
     meter(g, meterValue);
-    g.element(&Panel::element(Panel::Area::PhaseControl));
-    phaseControl(g, values[Phase], appearance, colors);
+    for (int i = 0; i < Panel::smallControlCount; ++i) {
+        const Panel::Element& control = Panel::element(Panel::Area::SmallControl, i);
+        g.element(&control);
+        smallControl(g, control, values[control.target.value], appearance, colors);
+    }
     g.element(nullptr);
-    legendsAndFooter(g, values, look, colors);
+    footer(g, look);
 
     screw(g, 34, 12, vintage);
     screw(g, 34, 548, vintage);

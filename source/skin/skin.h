@@ -61,9 +61,10 @@ public:
     static void knob(Surface& g, float cx, float cy, double value, int appearance, Color scaleColor, Color pointerColor,
                      float size = 1);
     // The cap's centre line runs `travel` pixels down from `top` as the value
-    // falls from 1 to 0.
+    // falls from 1 to 0. A `reach` below 1 shortens the scale's ticks and the
+    // plate beside the cap in proportion, for a narrow place.
     static void fader(Surface& g, float x, float top, double value, Color tickColor, Color indicatorColor,
-                      float travel = 86);
+                      float travel = 86, float reach = 1);
     static void text(Surface& g, const wchar_t* string, float x, float y, float width, float height, int size,
                      Color color, bool bold, bool centred, const wchar_t* face);
     static void key(Surface& g, float x, float y, float width, const wchar_t* label, bool lit, int appearance);
@@ -73,8 +74,10 @@ public:
     // column at Tempo).
     static void strip(Surface& g, int k, std::uint32_t tag, double value, int appearance, const Palette& palette);
     static void meter(Surface& g, double meterValue);
-    // The Phase control: title, knob (fader in "SILVER") and readout.
-    static void phaseControl(Surface& g, double value, int appearance, const Palette& palette);
+    // A small control of the panel table (Phase, Smooth, Mix): title, knob
+    // (fader in "SILVER") and readout of the parameter it edits.
+    static void smallControl(Surface& g, const Panel::Element& element, double value, int appearance,
+                             const Palette& palette);
     static void screw(Surface& g, float cx, float cy, bool vintage);
 
     // The preset row the values equal within 1e-5 on every tag, if any.

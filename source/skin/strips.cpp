@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The seven channel strips (title, sub-label, control and readout of tags 0
-// to 6, Note in the Rate strip at Tempo), the Phase control and the position
-// meter with its needle.
+// to 6, Note in the Rate strip at Tempo), the small controls (Phase, Smooth,
+// Mix) and the position meter with its needle.
 #include "panel/layout.h"
 #include "skin/polar.h"
 #include "skin/draw_helpers.h"
 #include "skin/skin.h"
 #include "skin/wide_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cwctype>
 
 namespace Sorvik::Hardware {
 
@@ -133,25 +135,34 @@ void Skin::strip(Surface& g, int k, std::uint32_t tag, double value, int appeara
     readout(g, {x0 + 5, top + 147, 94, 25}, colors, tag, value);
 }
 
-void Skin::phaseControl(Surface& g, double value, int appearance, const Palette& palette)
+void Skin::smallControl(Surface& g, const Panel::Element& element, double value, int appearance, const Palette& palette)
 {
-    // The control sits 34 right of the face's left edge; title and readout
-    // fill the rest of the face beside it.
-    const Panel::Element& element = Panel::element(Panel::Area::PhaseControl);
+    // The knob or fader stands in the middle of the face's slot; title and
+    // readout fill the rest of the face beside it, 2 pixels in from its right.
     const RectF face = rectF(element.face);
-    const float cx = face.x + 34;
+    const float slot = static_cast<float>(element.slot);
+    const float cx = face.x + slot / 2;
+    const RectF beside{face.x + slot + 2, face.y, face.width - slot - 4, face.height};
+    const std::uint32_t tag = element.target.value;
     const StripColors& colors = stripColors(appearance);
+    // The fader's plate spans the slot: Phase's is the strips' full scale, a
+    // narrower slot has shorter ticks beside the same cap.
+    const float reach = std::min(1.0f, (slot / 2 - 19) / 15);
 
     g.part(Layer::Fixed);
-    engraved(g, L"PHASE", {face.x + 70, face.y + 10, 78, 21}, colors, palette.labelColor);
+    wchar_t title[32];
+    widen(Mini::specs[tag].name, title);
+    for (wchar_t* c = title; *c != 0; ++c)
+        *c = static_cast<wchar_t>(std::towupper(*c));
+    engraved(g, title, {beside.x, face.y + 10, beside.width, 21}, colors, palette.labelColor);
     if (appearance == Silver)
         fader(g, cx, face.y + 16, controlValue(value), palette.scaleColor, palette.pointerColor,
-              static_cast<float>(element.travel));
+              static_cast<float>(element.travel), reach);
     else
         knob(g, cx, face.y + 36, controlValue(value), appearance, palette.scaleColor, palette.pointerColor, 0.6f);
 
     g.part(Layer::Fixed);
-    readout(g, {face.x + 70, face.y + 34, 78, 25}, colors, Phase, value);
+    readout(g, {beside.x, face.y + 34, beside.width, 25}, colors, tag, value);
 }
 
 void Skin::meter(Surface& g, double meterValue)

@@ -301,7 +301,12 @@ INSTANTIATE_TEST_SUITE_P(Keys, Step,
                                            StepCase{"RockerOff", Bypass, 851, 433, 0.0, 1.0},
                                            StepCase{"RockerNotANumber", Bypass, rockerX, rockerY, nan, 1.0},
                                            StepCase{"FreeToTempo", Sync, syncX, syncY, 0.0, 1.0},
-                                           StepCase{"TempoToFree", Sync, 412, 485, 1.0, 0.0}),
+                                           StepCase{"TempoToFree", Sync, 412, 485, 1.0, 0.0},
+                                           StepCase{"OffToPlay", Retrigger, 354, 470, 0.0, 0.5},
+                                           StepCase{"PlayToNote", Retrigger, 316, 456, 0.5, 1.0},
+                                           StepCase{"NoteToOff", Retrigger, 391, 485, 1.0, 0.0},
+                                           StepCase{"RetriggerOffGrid", Retrigger, 354, 470, 0.3, 1.0},
+                                           StepCase{"RetriggerNotANumber", Retrigger, 354, 470, nan, 0.5}),
                          caseName<StepCase>);
 
 TEST_F(GesturesTest, ModeKeyWalksThroughAllValues)
@@ -405,33 +410,45 @@ TEST_F(GesturesTest, AtTempoTheRateColumnResetsAndWheelsTheNote)
     EXPECT_EQ(value(Note), note(3));
 }
 
-TEST_F(GesturesTest, ThePhaseControlDragsResetsAndWheels)
+// Phase, Smooth and Mix: a drag, a double-click back to the default and the
+// wheel, each at its knob; Sync changes nothing of them.
+TEST_F(GesturesTest, TheSmallControlsDragResetAndWheel)
 {
-    set(Phase, 0);
-    gestures.press(phaseX, phaseY);
-    gestures.move(phaseY - 50, false);
-    gestures.release();
-    EXPECT_NEAR(value(Phase), 0.3, 1e-12);
-    EXPECT_THAT(log(), ElementsAre("begin 13", "capture", "perform 13", "repaint", "end 13", "release"));
+    struct Case {
+        ParamID tag;
+        int x;
+        double start;
+        double notchDownAndUp;  // from the default, clamped at the ends
+    } cases[] = {{Phase, phaseX, 0.0, 0.025}, {Smooth, 68, 0.0, 0.025}, {Mix, 206, 0.2, 1.0}};
+    for (const Case& c : cases) {
+        const std::string t = std::to_string(c.tag);
+        controller->appearance = 0;
+        set(Sync, 0);
+        set(c.tag, c.start);
+        forget();
+        gestures.press(c.x, phaseY);
+        gestures.move(phaseY - 50, false);
+        gestures.release();
+        EXPECT_NEAR(value(c.tag), c.start + 0.3, 1e-12) << t;
+        EXPECT_THAT(log(), ElementsAre("begin " + t, "capture", "perform " + t, "repaint", "end " + t, "release"));
 
-    // In SILVER its short fader's cap follows the mouse too.
-    controller->appearance = Silver;
-    set(Phase, 0);
-    gestures.press(phaseX, phaseY);
-    gestures.move(phaseY - 20, false);
-    gestures.release();
-    EXPECT_NEAR(value(Phase), 0.5, 1e-12);
+        // In SILVER its short fader's cap follows the mouse too.
+        controller->appearance = Silver;
+        set(c.tag, c.start);
+        gestures.press(c.x, phaseY);
+        gestures.move(phaseY - 20, false);
+        gestures.release();
+        EXPECT_NEAR(value(c.tag), c.start + 0.5, 1e-12) << t;
 
-    gestures.wheel(phaseX, phaseY, 120);
-    EXPECT_NEAR(value(Phase), 0.525, 1e-12);
-    gestures.doubleClick(phaseX, phaseY);
-    EXPECT_EQ(value(Phase), 0.0);
-    // Sync changes nothing of it.
-    set(Sync, 1);
-    gestures.wheel(phaseX, phaseY, -120);
-    EXPECT_EQ(value(Phase), 0.0);
-    gestures.wheel(phaseX, phaseY, 120);
-    EXPECT_NEAR(value(Phase), 0.025, 1e-12);
+        gestures.wheel(c.x, phaseY, 120);
+        EXPECT_NEAR(value(c.tag), c.start + 0.525, 1e-12) << t;
+        gestures.doubleClick(c.x, phaseY);
+        EXPECT_EQ(value(c.tag), specOf(c.tag).defaultNormalized) << t;
+        set(Sync, 1);
+        gestures.wheel(c.x, phaseY, -120);
+        gestures.wheel(c.x, phaseY, 120);
+        EXPECT_NEAR(value(c.tag), c.notchDownAndUp, 1e-12) << t;
+    }
 }
 
 // -- Presets ----------------------------------------------------------------

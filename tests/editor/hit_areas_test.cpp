@@ -32,6 +32,7 @@ constexpr Hit none{};
 constexpr Hit appearance(int i) { return {Area::AppearanceKey, i}; }
 constexpr Hit preset(int i) { return {Area::PresetKey, i}; }
 constexpr Hit column(int k) { return {Area::Column, k}; }
+constexpr Hit small(int i) { return {Area::SmallControl, i}; }
 
 // Every edge of every area from both sides, and the gaps.
 INSTANTIATE_TEST_SUITE_P(
@@ -64,9 +65,17 @@ INSTANTIATE_TEST_SUITE_P(
         // The Sync key under the Range key, and the Phase control under the
         // rocker, running on to the panel's right margin.
         HitCase{412, 456, {Area::SyncKey, 0}}, HitCase{519, 485, {Area::SyncKey, 0}}, HitCase{411, 470, none},
-        HitCase{520, 470, none}, HitCase{450, 455, none}, HitCase{450, 486, none},
-        HitCase{704, 436, {Area::PhaseControl, 0}}, HitCase{853, 511, {Area::PhaseControl, 0}}, HitCase{703, 470, none},
-        HitCase{854, 470, none}, HitCase{780, 434, none}, HitCase{780, 435, none}, HitCase{780, 512, none},
+        HitCase{520, 470, none}, HitCase{450, 455, none}, HitCase{450, 486, none}, HitCase{704, 436, small(0)},
+        HitCase{853, 511, small(0)}, HitCase{703, 470, none}, HitCase{854, 470, none}, HitCase{780, 434, none},
+        HitCase{780, 435, none}, HitCase{780, 512, none},
+        // The motion row under the Mode and Waveform keys: Smooth and Mix
+        // with dead gaps after them, then the Retrigger key up to the gap
+        // before the Sync key.
+        HitCase{40, 436, small(1)}, HitCase{165, 511, small(1)}, HitCase{39, 470, none}, HitCase{166, 470, none},
+        HitCase{177, 470, none}, HitCase{178, 436, small(2)}, HitCase{303, 511, small(2)}, HitCase{304, 470, none},
+        HitCase{100, 435, none}, HitCase{100, 512, none}, HitCase{240, 435, none}, HitCase{240, 512, none},
+        HitCase{315, 470, none}, HitCase{316, 456, {Area::RetriggerKey, 0}}, HitCase{391, 485, {Area::RetriggerKey, 0}},
+        HitCase{392, 470, none}, HitCase{350, 455, none}, HitCase{350, 486, none},
         // Outside the window, as a captured mouse reports it.
         HitCase{-5, -5, none}, HitCase{-100, 250, none}, HitCase{1000, 60, none}));
 

@@ -16,6 +16,7 @@
 #include "editor/xembed.h"
 #include "panel/layout.h"
 #include "params/params.h"
+#include "params/presets.h"
 
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 
@@ -546,9 +547,12 @@ TEST_P(X11EditorTest, KeysRockerPresetsAndAppearance)
     host.events.clear();
     click(859, 140);  // "05  CLOSE"
     EXPECT_EQ(describe(host.edits()), presetEdits());
-    const double close[kNumParams] = {0.3, 0.5, 0.9, 0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0, 0, 3.0 / 17.0, 0};
+    // Every parameter at the row's value, the ones added after the row was
+    // first written too.
+    const Preset& close = Mini::presets[4];
+    ASSERT_EQ(close.name(), "CLOSE");
     for (ParamID tag = 0; tag < kNumParams; ++tag)
-        EXPECT_DOUBLE_EQ(value(tag), close[tag]) << "tag " << tag;
+        EXPECT_DOUBLE_EQ(value(tag), close.values[tag]) << "tag " << tag;
 
     host.events.clear();
     click(862, 60);
@@ -574,12 +578,43 @@ TEST_P(X11EditorOnce, SyncKeyNoteValueAndPhase)
     EXPECT_EQ(value(Rate), 0.62) << "Rate stays as it was";
 
     host.events.clear();
-    const Panel::Point phase = centreAt(Panel::Area::PhaseControl, 0, 1);
+    const Panel::Point phase = centreAt(Panel::Area::SmallControl, 0, 1);
     drag(phase.x, phase.y, {phase.y - 50});
     leftButton(false);
     expectOneEdit(host, Phase, 0.3);
     doubleClick(phase.x, phase.y);
     EXPECT_EQ(value(Phase), 0.0);
+}
+
+// The motion row under real input: the RETRIGGER key steps through its three
+// values, one edit a press; Smooth and Mix drag 0.3 of their range in 50
+// pixels and go back to their defaults on a double-click.
+TEST_P(X11EditorOnce, RetriggerKeySmoothAndMix)
+{
+    const Panel::Point retrigger = centreAt(Panel::Area::RetriggerKey, 0, 1);
+    for (double expected : {0.5, 1.0, 0.0}) {
+        host.events.clear();
+        click(retrigger.x, retrigger.y);
+        EXPECT_EQ(value(Retrigger), expected);
+        EXPECT_THAT(describe(host.edits()), ElementsAre("begin 15", "perform 15", "end 15"));
+    }
+
+    struct Case {
+        int index;
+        ParamID tag;
+        int dy;
+        double dragged;
+    } cases[] = {{1, Smooth, -50, 0.3}, {2, Mix, 50, 0.7}};
+    for (const Case& c : cases) {
+        host.events.clear();
+        const Panel::Point p = centreAt(Panel::Area::SmallControl, c.index, 1);
+        drag(p.x, p.y, {p.y + c.dy / 2, p.y + c.dy});
+        leftButton(false);
+        expectOneEdit(host, c.tag, c.dragged);
+        doubleClick(p.x, p.y);
+        EXPECT_EQ(value(c.tag), specOf(c.tag).defaultNormalized) << "tag " << c.tag;
+        EXPECT_EQ(host.count(EditEvent::Begin), host.count(EditEvent::End)) << "tag " << c.tag;
+    }
 }
 
 // A right-click over a control pops up the host's menu for its parameter at
@@ -595,6 +630,8 @@ TEST_P(X11EditorOnce, RightClicksOpenTheHostsMenuOverControls)
         {Panel::Area::Column, 1, Pan},
         {Panel::Area::ModeKey, 0, Mode},
         {Panel::Area::BypassRocker, 0, Bypass},
+        {Panel::Area::SmallControl, 2, Mix},
+        {Panel::Area::RetriggerKey, 0, Retrigger},
         {Panel::Area::PresetKey, 2, std::nullopt},
         {Panel::Area::AppearanceKey, 1, std::nullopt},
     };

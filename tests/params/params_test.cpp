@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -15,16 +16,20 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 
 TEST(ParamTable, RowsAndDefaultsAsPublished)
 {
-    const ParamValues expected{0.62, 0.5, 0.9, 1.0 / 6.0,  2.0 / 3.0, 0.8, 0.1, 0.0, 0.0,
-                               0.5,  0.0, 0.0, 3.0 / 17.0, 0.0,       0.0, 0.0, 1.0};
-    EXPECT_EQ(Mini::defaults(), expected);
+    // Written out in full: a row added without its place here does not compile.
+    constexpr double expected[] = {0.62, 0.5, 0.9, 1.0 / 6.0,  2.0 / 3.0, 0.8, 0.1, 0.0, 0.0,
+                                   0.5,  0.0, 0.0, 3.0 / 17.0, 0.0,       0.0, 0.0, 1.0};
+    static_assert(std::size(expected) == kNumParams);
+    for (int i = 0; i < kNumParams; ++i)
+        EXPECT_EQ(Mini::defaults()[static_cast<std::size_t>(i)], expected[i]) << Mini::specs[i].name;
 
     EXPECT_STREQ(Mini::specs[Rate].name, "Rate");
     EXPECT_STREQ(Mini::specs[Slew].unit, "ms");
     EXPECT_STREQ(Mini::specs[Mode].unit, "");
     EXPECT_STREQ(Mini::specs[Phase].unit, "\xC2\xB0");  // the degree sign in UTF-8
     EXPECT_EQ(Mini::specs[Phase].max, 360.0);
-    const int steps[kNumParams] = {0, 0, 0, 0, 0, 0, 0, 1, 3, 2, 1, 1, 17, 0, 0, 2, 0};
+    constexpr int steps[] = {0, 0, 0, 0, 0, 0, 0, 1, 3, 2, 1, 1, 17, 0, 0, 2, 0};
+    static_assert(std::size(steps) == kNumParams);
     for (int i = 0; i < kNumParams; ++i)
         EXPECT_EQ(Mini::specs[i].stepCount, steps[i]) << Mini::specs[i].name;
 

@@ -67,6 +67,9 @@ std::vector<PanelState> panelStates()
         states.push_back({"tempo, 1/8T", look, tempo, 0.5});
         states.push_back({"tempo, phase moved", look, with(tempo, Phase, 0.25), 0.3});
         states.push_back({"tempo, the longest note", look, with(with(tempo, Phase, 0.25), Note, 0), 0.3});
+        const ParamValues moving = with(with(with(defaults, Retrigger, 0.5), Smooth, 0.3), Mix, 0.6);
+        states.push_back({"retrigger play, smooth and mix moved", look, moving, 0.5});
+        states.push_back({"retrigger note, mix at 0", look, with(with(moving, Retrigger, 1), Mix, 0), 0.5});
         states.push_back({"defaults again", look, defaults, 0.5});
     }
     return states;

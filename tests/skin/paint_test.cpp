@@ -76,12 +76,11 @@ TEST(Paint, KeysAndRockerFollowTheValues)
     }
 }
 
-// Sync at Tempo: the Sync key, the legend that says how the oscillator runs
-// and the Rate column, which then shows the note value; Phase in its readout.
-TEST(Paint, SyncShowsOnItsKeyTheLegendAndTheRateColumn)
+// Sync at Tempo: the Sync key and the Rate column, which then shows the note
+// value; Phase in its readout.
+TEST(Paint, SyncShowsOnItsKeyAndTheRateColumn)
 {
     constexpr TextRect syncKey{412, 456, 520, 483};
-    constexpr TextRect legend{42, 447, 532, 466};
     constexpr TextRect rateReadout{45, 343, 139, 366};
     constexpr TextRect rateSubLabel{40, 216, 144, 231};
     constexpr TextRect phaseReadout{774, 471, 852, 494};
@@ -89,27 +88,53 @@ TEST(Paint, SyncShowsOnItsKeyTheLegendAndTheRateColumn)
     struct Case {
         const char* what;
         ParamValues values;
-        const wchar_t *key, *legend, *rate, *subLabel, *phase;
+        const wchar_t *key, *rate, *subLabel, *phase;
     } cases[] = {
-        {"defaults", Mini::defaults(), L"FREE", L"FREE-RUNNING LFO  /  SAVE SETTINGS WITH YOUR PROJECT", L"0.49 Hz",
+        {"defaults", Mini::defaults(), L"FREE", L"0.49 Hz", L"P1 / BASE Hz", L"0.00 \u00B0"},
+        {"tempo", tempo, L"TEMPO", L"1/8T", L"P1 / NOTE VALUE", L"0.00 \u00B0"},
+        {"sync at half", with(Sync, 0.5), L"TEMPO", L"1/1", L"P1 / NOTE VALUE", L"0.00 \u00B0"},
+        {"sync not a number", with(Sync, std::numeric_limits<double>::quiet_NaN()), L"FREE", L"0.49 Hz",
          L"P1 / BASE Hz", L"0.00 \u00B0"},
-        {"tempo", tempo, L"TEMPO", L"TEMPO-SYNCED LFO  /  SAVE SETTINGS WITH YOUR PROJECT", L"1/8T", L"P1 / NOTE VALUE",
-         L"0.00 \u00B0"},
-        {"sync at half", with(Sync, 0.5), L"TEMPO", L"TEMPO-SYNCED LFO  /  SAVE SETTINGS WITH YOUR PROJECT", L"1/1",
-         L"P1 / NOTE VALUE", L"0.00 \u00B0"},
-        {"sync not a number", with(Sync, std::numeric_limits<double>::quiet_NaN()), L"FREE",
-         L"FREE-RUNNING LFO  /  SAVE SETTINGS WITH YOUR PROJECT", L"0.49 Hz", L"P1 / BASE Hz", L"0.00 \u00B0"},
-        {"note and phase at Free", with(Phase, 0.25, with(Note, 1)), L"FREE",
-         L"FREE-RUNNING LFO  /  SAVE SETTINGS WITH YOUR PROJECT", L"0.49 Hz", L"P1 / BASE Hz", L"90.00 \u00B0"},
+        {"note and phase at Free", with(Phase, 0.25, with(Note, 1)), L"FREE", L"0.49 Hz", L"P1 / BASE Hz",
+         L"90.00 \u00B0"},
     };
     for (const Case& c : cases) {
         const auto ops = paint(c.values);
         EXPECT_EQ(textAt(ops, syncKey), c.key) << c.what;
-        EXPECT_EQ(textAt(ops, legend), c.legend) << c.what;
         EXPECT_EQ(textAt(ops, rateReadout), c.rate) << c.what;
         EXPECT_EQ(textAt(ops, rateSubLabel), c.subLabel) << c.what;
         EXPECT_EQ(textAt(ops, phaseReadout), c.phase) << c.what;
         EXPECT_EQ(textAt(ops, {412, 436, 520, 453}), L"SYNC") << c.what;
+    }
+}
+
+// The motion row: the Retrigger key's legend by the nearest of its three
+// steps (not a number is Off, as the processor cleans it), Smooth's and
+// Mix's titles and readouts beside their knobs.
+TEST(Paint, TheMotionRowShowsRetriggerSmoothAndMix)
+{
+    constexpr TextRect retriggerKey{316, 456, 392, 483};
+    constexpr TextRect smoothReadout{98, 471, 164, 494};
+    constexpr TextRect mixReadout{236, 471, 302, 494};
+    struct Case {
+        const char* what;
+        ParamValues values;
+        const wchar_t *key, *smooth, *mix;
+    } cases[] = {
+        {"defaults", Mini::defaults(), L"OFF", L"0.00 %", L"100.00 %"},
+        {"play", with(Retrigger, 0.5), L"PLAY", L"0.00 %", L"100.00 %"},
+        {"note", with(Retrigger, 1, with(Smooth, 1, with(Mix, 0))), L"NOTE", L"100.00 %", L"0.00 %"},
+        {"off-grid", with(Retrigger, 0.3, with(Smooth, 0.3, with(Mix, 0.5))), L"PLAY", L"30.00 %", L"50.00 %"},
+        {"not a number", with(Retrigger, std::numeric_limits<double>::quiet_NaN()), L"OFF", L"0.00 %", L"100.00 %"},
+    };
+    for (const Case& c : cases) {
+        const auto ops = paint(c.values);
+        EXPECT_EQ(textAt(ops, retriggerKey), c.key) << c.what;
+        EXPECT_EQ(textAt(ops, smoothReadout), c.smooth) << c.what;
+        EXPECT_EQ(textAt(ops, mixReadout), c.mix) << c.what;
+        EXPECT_EQ(textAt(ops, {316, 436, 392, 453}), L"RETRIGGER") << c.what;
+        EXPECT_EQ(textAt(ops, {98, 446, 164, 467}), L"SMOOTH") << c.what;
+        EXPECT_EQ(textAt(ops, {236, 446, 302, 467}), L"MIX") << c.what;
     }
 }
 
@@ -129,10 +154,10 @@ TEST(Paint, AppearanceChoosesPaletteKeyAndControls)
         int appearance;
         const wchar_t* key;
         Skin::Palette palette;
-        std::size_t arcs;  // eight knob scales (seven strips, Phase) and the meter's, or the meter's alone
+        std::size_t arcs;  // ten knob scales (seven strips, Phase, Smooth, Mix) and the meter's, or the meter's alone
     } cases[] = {
-        {0, L"ORIGINAL", {0xFFF3B24D, 0xFF86A0A7, 0xFFCBD7D6}, 9},
-        {1, L"VINTAGE", {0xFFEFDDA7, 0xFFADAB89, 0xFFDCD2AA}, 9},
+        {0, L"ORIGINAL", {0xFFF3B24D, 0xFF86A0A7, 0xFFCBD7D6}, 11},
+        {1, L"VINTAGE", {0xFFEFDDA7, 0xFFADAB89, 0xFFDCD2AA}, 11},
         {2, L"SILVER", {0xFF1F647D, 0xFF435A65, 0xFF2B3E46}, 1},
     };
     for (const Case& c : cases) {
@@ -167,7 +192,9 @@ TEST(Paint, BackgroundFirstThenEverythingElse)
     EXPECT_EQ(heads.back().rect, (RectF{861.5f, 543.5f, 9, 9}));
 
     EXPECT_EQ(textAt(ops, {431, 31, 503, 59}), L"SD");
-    EXPECT_EQ(textAt(ops, {49, 521, 851, 541}),
+    // The footer: the model's legend at its left end, the credit at its right.
+    EXPECT_EQ(textAt(ops, {52, 522, 352, 541}), L"FUNCTIONAL MODEL  /  NOT A COMPONENT-LEVEL EMULATION");
+    EXPECT_EQ(textAt(ops, {521, 521, 851, 541}),
               L"W ho\u0142dzie konstruktorom  \u00B7  Cyfrowa interpretacja: Sorvik DSP");
     const auto last = ops.back();
     EXPECT_EQ(last.kind, Kind::DrawLine);  // the slot highlight of the last screw

@@ -2,10 +2,12 @@
 // Channel strips and the position meter as recorded.
 #include "recording_queries.h"
 
+#include "panel/layout.h"
 #include "skin/skin.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace Sorvik::Hardware {
@@ -71,35 +73,66 @@ TEST(Strip, TheRateStripShowingTheNoteValue)
     }
 }
 
-std::vector<Operation> phaseControl(double value, int appearance = 0)
+std::vector<Operation> smallControl(int index, double value, int appearance = 0)
 {
     RecordingSurface g;
-    Skin::phaseControl(g, value, appearance, Skin::palette(appearance));
+    Skin::smallControl(g, Panel::element(Panel::Area::SmallControl, index), value, appearance,
+                       Skin::palette(appearance));
     return g.operations;
 }
 
-TEST(PhaseControl, TitleReadoutAndASmallKnobOrAShortFader)
+TEST(SmallControl, TitleAndReadoutOfItsParameter)
 {
-    for (auto [value, text] : {std::pair{0.0, L"0.00 \u00B0"}, {0.25, L"90.00 \u00B0"}, {1.0, L"360.00 \u00B0"}}) {
-        const auto texts = ofKind(phaseControl(value), Kind::Text);
+    struct Case {
+        int index;
+        double value;
+        const wchar_t *title, *readout;
+    } cases[] = {
+        {0, 0.0, L"PHASE", L"0.00 \u00B0"}, {0, 0.25, L"PHASE", L"90.00 \u00B0"}, {0, 1.0, L"PHASE", L"360.00 \u00B0"},
+        {1, 0.0, L"SMOOTH", L"0.00 %"},     {1, 0.333, L"SMOOTH", L"33.30 %"},    {2, 1.0, L"MIX", L"100.00 %"},
+        {2, 0.5, L"MIX", L"50.00 %"},
+    };
+    for (const Case& c : cases) {
+        const auto texts = ofKind(smallControl(c.index, c.value), Kind::Text);
         ASSERT_EQ(texts.size(), 3u);
-        EXPECT_EQ(texts[1].text, L"PHASE");
-        EXPECT_EQ(texts[2].text, text);
+        EXPECT_EQ(texts[1].text, c.title);
+        EXPECT_EQ(texts[2].text, c.readout);
         EXPECT_EQ(texts[2].face, L"Consolas");
     }
-    // The knob of the strips at 0.6 of their size, centred left in the face;
-    // SILVER's fader has the travel of the panel table.
-    const auto knob = ofKind(phaseControl(0.5, 1), Kind::DrawArc);
-    ASSERT_EQ(knob.size(), 1u);
-    EXPECT_NEAR(knob[0].rect.width, 86 * 0.6f, 1e-4);
-    EXPECT_NEAR(knob[0].rect.x + knob[0].rect.width / 2, 738, 1e-4);
-    EXPECT_NEAR(knob[0].rect.y + knob[0].rect.height / 2, 472, 1e-4);
-    const auto silver = phaseControl(1, 2);
-    EXPECT_TRUE(ofKind(silver, Kind::DrawArc).empty());
-    const auto index = linesWithPen(silver, Skin::palette(2).pointerColor, 1.7f);
-    ASSERT_EQ(index.size(), 1u);
-    EXPECT_EQ(index[0].from.y, 452 - 1) << "value 1 at the top of the travel";
-    EXPECT_EQ(linesWithPen(phaseControl(0, 2), Skin::palette(2).pointerColor, 1.7f)[0].from.y, 452 + 40 - 1);
+}
+
+// The knob of the strips at 0.6 of their size, centred in the element's
+// slot on Phase's line; SILVER's fader has the travel of the panel table, a
+// full scale in Phase's slot and a shorter one in the narrower slots, its
+// plate as wide as the slot, and its cap stays the strips' in both.
+TEST(SmallControl, ASmallKnobOrAShortFaderInItsSlot)
+{
+    struct Case {
+        int index;
+        float cx;
+        float plateWidth;
+    } cases[] = {{0, 738, 68}, {1, 68, 56}, {2, 206, 56}};
+    for (const Case& c : cases) {
+        const auto knob = ofKind(smallControl(c.index, 0.5, 1), Kind::DrawArc);
+        ASSERT_EQ(knob.size(), 1u);
+        EXPECT_NEAR(knob[0].rect.width, 86 * 0.6f, 1e-4);
+        EXPECT_NEAR(knob[0].rect.x + knob[0].rect.width / 2, c.cx, 1e-4);
+        EXPECT_NEAR(knob[0].rect.y + knob[0].rect.height / 2, 472, 1e-4);
+
+        const auto silver = smallControl(c.index, 1, 2);
+        EXPECT_TRUE(ofKind(silver, Kind::DrawArc).empty());
+        const auto index = linesWithPen(silver, Skin::palette(2).pointerColor, 1.7f);
+        ASSERT_EQ(index.size(), 1u);
+        EXPECT_EQ(index[0].from.y, 452 - 1) << "value 1 at the top of the travel";
+        EXPECT_EQ(linesWithPen(smallControl(c.index, 0, 2), Skin::palette(2).pointerColor, 1.7f)[0].from.y,
+                  452 + 40 - 1);
+        const auto fills = ofKind(silver, Kind::FillRectangle);
+        ASSERT_FALSE(fills.empty());
+        EXPECT_EQ(fills[0].rect, (RectF{c.cx - c.plateWidth / 2, 441, c.plateWidth, 64})) << "the plate";
+        EXPECT_TRUE(std::any_of(fills.begin(), fills.end(), [&](const Operation& op) {
+            return op.rect == RectF{c.cx - 19, 440, 38, 26};
+        })) << "the cap";
+    }
 }
 
 TEST(Strip, ReadoutWindowAndTextPlacement)

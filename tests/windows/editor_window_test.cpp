@@ -12,6 +12,7 @@
 #include "editor/host_checks.h"
 
 #include "panel/layout.h"
+#include "params/presets.h"
 
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 
@@ -358,9 +359,12 @@ TEST_F(EditorWindowTest, KeysRockerPresetsAndAppearance)
     host.events.clear();
     click(editor, 859, 140);  // "05  CLOSE"
     EXPECT_EQ(describe(host.edits()), presetEdits());
-    const double close[kNumParams] = {0.3, 0.5, 0.9, 0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0, 0, 3.0 / 17.0, 0};
+    // Every parameter at the row's value, the ones added after the row was
+    // first written too.
+    const Preset& close = Mini::presets[4];
+    ASSERT_EQ(close.name(), "CLOSE");
     for (ParamID tag = 0; tag < kNumParams; ++tag)
-        EXPECT_DOUBLE_EQ(value(tag), close[tag]) << "tag " << tag;
+        EXPECT_DOUBLE_EQ(value(tag), close.values[tag]) << "tag " << tag;
 
     host.events.clear();
     click(editor, 862, 60);
@@ -387,13 +391,45 @@ TEST_F(EditorWindowTest, SyncKeyNoteValueAndPhase)
     EXPECT_EQ(value(Rate), 0.62) << "Rate stays as it was";
 
     host.events.clear();
-    const Panel::Point phase = centreAt(Panel::Area::PhaseControl, 0, 1);
+    const Panel::Point phase = centreAt(Panel::Area::SmallControl, 0, 1);
     drag(phase.x, phase.y, {phase.y - 50});
     leftButton(false);
     pump(30);
     expectOneEdit(host, Phase, 0.3);
     doubleClick(phase.x, phase.y);
     EXPECT_EQ(value(Phase), 0.0);
+}
+
+// The motion row under real input: the RETRIGGER key steps through its three
+// values, one edit a press; Smooth and Mix drag 0.3 of their range in 50
+// pixels and go back to their defaults on a double-click.
+TEST_F(EditorWindowTest, RetriggerKeySmoothAndMix)
+{
+    const Panel::Point retrigger = centreAt(Panel::Area::RetriggerKey, 0, 1);
+    for (double expected : {0.5, 1.0, 0.0}) {
+        host.events.clear();
+        click(editor, retrigger.x, retrigger.y);
+        EXPECT_EQ(value(Retrigger), expected);
+        EXPECT_THAT(describe(host.edits()), ElementsAre("begin 15", "perform 15", "end 15"));
+    }
+
+    struct Case {
+        int index;
+        ParamID tag;
+        int dy;
+        double dragged;
+    } cases[] = {{1, Smooth, -50, 0.3}, {2, Mix, 50, 0.7}};
+    for (const Case& c : cases) {
+        host.events.clear();
+        const Panel::Point p = centreAt(Panel::Area::SmallControl, c.index, 1);
+        drag(p.x, p.y, {p.y + c.dy / 2, p.y + c.dy});
+        leftButton(false);
+        pump(30);
+        expectOneEdit(host, c.tag, c.dragged);
+        doubleClick(p.x, p.y);
+        EXPECT_EQ(value(c.tag), specOf(c.tag).defaultNormalized) << "tag " << c.tag;
+        EXPECT_EQ(host.count(EditEvent::Begin), host.count(EditEvent::End)) << "tag " << c.tag;
+    }
 }
 
 // The live panel on screen in each appearance, saved for a look and checked

@@ -25,6 +25,8 @@ constexpr double controlScale = 2;
 // show; keys and the rocker carry their caption above them.
 constexpr int margin = 8;
 constexpr int captionRoom = 22;
+// How far below its face a key's shadow reaches.
+constexpr int shadowRoom = 4;
 
 std::unique_ptr<Hardware::CairoCanvas> paint(const PanelState& state, int appearance, double scale)
 {
@@ -41,11 +43,12 @@ bool captionAbove(Panel::Area area)
 {
     using Panel::Area;
     return area == Area::AppearanceKey || area == Area::ModeKey || area == Area::WaveformKey ||
-           area == Area::RangeKey || area == Area::SyncKey || area == Area::BypassRocker;
+           area == Area::RangeKey || area == Area::SyncKey || area == Area::RetriggerKey || area == Area::BypassRocker;
 }
 
 // The part of the panel a control's picture shows: the control with room
-// around it, but no edge of another element above it.
+// around it, but no edge (nor the shadow under it) of another element above
+// it.
 Rect pictureRect(const std::string& name, const Rect& control, bool caption)
 {
     int top = std::max(0, control.y - margin - (caption ? captionRoom : 0));
@@ -55,7 +58,7 @@ Rect pictureRect(const std::string& name, const Rect& control, bool caption)
     for (const Panel::Element& e : Panel::elements) {
         const bool across = e.face.x < right && e.face.right() > left;
         if (controlName(e) != name && across && e.face.bottom() <= control.y)
-            top = std::max(top, e.face.bottom() + 1);
+            top = std::max(top, e.face.bottom() + shadowRoom + 1);
     }
     return {left, top, right - left, bottom - top};
 }

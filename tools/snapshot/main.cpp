@@ -12,13 +12,13 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        std::fputs(Sorvik::Snapshot::usage, args.empty() ? stderr : stdout);
+        std::fputs(Sorvik::Snapshot::usage().c_str(), args.empty() ? stderr : stdout);
         return args.empty() ? 2 : 0;
     }
     std::string error;
     const auto options = Sorvik::Snapshot::parse(args, error);
     if (!options) {
-        std::fprintf(stderr, "sorvik-snapshot: %s\n%s", error.c_str(), Sorvik::Snapshot::usage);
+        std::fprintf(stderr, "sorvik-snapshot: %s\n%s", error.c_str(), Sorvik::Snapshot::usage().c_str());
         return 2;
     }
     if (!Sorvik::Snapshot::render(*options)) {

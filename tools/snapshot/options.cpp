@@ -55,6 +55,36 @@ std::optional<int> tagOf(const std::string& name)
 
 }  // namespace
 
+std::string usage()
+{
+    std::string text =
+        "usage: sorvik-snapshot [--appearance original|vintage|silver|0|1|2] [--preset 1-5|NAME]\n"
+        "                       [--set PARAM=NORMALIZED]... [--meter VALUE] [--scale S] [--bench PAINTS]\n"
+        "                       OUTPUT.png\n"
+        "Draws the 900 x 560 faceplate, or at --scale S (0.5 to 4) device pixels per panel\n"
+        "pixel, as the editor does on a display of that scale; values start at the defaults,\n"
+        "a preset replaces them all, --set changes one (";
+    // The names wrapped as the lines above, at 84 columns.
+    std::size_t column = text.size() - text.rfind('\n') - 1;
+    for (int tag = 0; tag < kNumParams; ++tag) {
+        const std::string name =
+            std::string(Mini::specs[static_cast<std::size_t>(tag)].name) + (tag + 1 < kNumParams ? "," : ").");
+        if (column + 1 + name.size() > 84) {
+            text += "\n";
+            column = 0;
+        } else if (tag > 0) {
+            text += " ";
+            ++column;
+        }
+        text += name;
+        column += name.size();
+    }
+    return text +
+           "\nWith --bench the panel is painted that many times, in full and as the editor's\n"
+           "cached paint after one value changed, and the CPU time per paint of each is\n"
+           "printed; OUTPUT is still written.\n";
+}
+
 std::optional<Options> parse(const std::vector<std::string>& args, std::string& error)
 {
     Options options;
