@@ -110,8 +110,6 @@ TEST(RenderTriggers, NoteOnsRestartTheMovementAtTheirFrames)
     std::vector<std::string> triggered = note;
     triggered.insert(triggered.end(), {"--trigger", "0.5104", "--trigger-file", midi});
     const Rendered r = renderRight(dir, triggered);
-    if (r.run.exitCode != 0 && r.run.err.find("has no event input") != std::string::npos)
-        GTEST_SKIP() << "this bundle has no Trigger event input yet";
     ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
     EXPECT_EQ(r.run.err, "");
     const std::vector<double> plain = rightOf(note);

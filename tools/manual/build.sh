@@ -43,6 +43,9 @@ example() {  # NAME ARGUMENTS...: renders source.wav into NAME.wav with the plot
 example soft-chop --preset CHOP --set Slew="20 ms"
 example follow-control --set Mode=External --set Depth="100 %" --set Slew="20 ms" --sidechain control.wav
 example on-the-beat --tempo 120 --set Sync=Tempo --set Note=1/2 --set Waveform=Square --set Depth="100 %"
+example sine-from-triangle --set Rate="1 Hz" --set Smooth=100
+example restart-on-notes --set Rate="1 Hz" --set Retrigger=Note --trigger 0.5,1.25
+example half-chop --preset CHOP --set Mix=50
 
 version=$("$root/packaging/version.sh")
 node "$root/tools/manual/assemble.mjs" "$root/docs/manual/manual.html" "$assets" "$version" "$out/sorvik-manual.html"
