@@ -90,6 +90,18 @@ void SignalPath::settle(std::uint32_t tag)
         smoothed[tag] = t;
 }
 
+// Smooth glides where the oscillator reads it, and comes to rest on its
+// target; elsewhere it takes its target at once. Its bit of the moving
+// glides.
+unsigned SignalPath::settleSmooth(int mode)
+{
+    if (mode == Mini::ModeLfo)
+        settle(Smooth);
+    else
+        smoothed[Smooth] = params[Smooth];
+    return smoothed[Smooth] != params[Smooth] ? 1u << Smooth : 0u;
+}
+
 // Derived again only when a target of one that acts at once has changed,
 // compared two at a time.
 SignalPath::Switches SignalPath::switches()
@@ -379,23 +391,19 @@ void SignalPath::run(const Channels<Sample>& io, std::int32_t begin, std::int32_
         const ChunkIo<Sample> chunk{io.in0 ? io.in0 + k : silence, io.in1 ? io.in1 + k : silence,
                                     numOuts > 0 && outs[0] ? outs[0] + k : spareLeft,
                                     numOuts > 1 && outs[1] ? outs[1] + k : spareRight, written};
-        // Smooth glides where the oscillator reads it, and comes to rest on
-        // its target; elsewhere it takes its target at once.
+        // A gliding Smooth and a Mix below 100 %, asked in one branch.
         unsigned smoothMoves = 0;
-        if (smoothed[Smooth] != params[Smooth]) {
-            if (sw.mode == Mini::ModeLfo)
-                settle(Smooth);
-            else
-                smoothed[Smooth] = params[Smooth];
-            smoothMoves = smoothed[Smooth] != params[Smooth] ? 1u << Smooth : 0u;
-        }
-        const bool mixing = mixes();
+        bool mixing = false;
         double inputBefore = 0.0, outputBefore = 0.0;
-        if (mixing) {
-            inputBefore = smoothed[Input];
-            outputBefore = smoothed[Output];
-            if (written && !sw.bypass)
-                keepDry(chunk, n);
+        if ((smoothed[Smooth] != params[Smooth]) | mixes()) [[unlikely]] {
+            smoothMoves = settleSmooth(sw.mode);
+            mixing = mixes();
+            if (mixing) {
+                inputBefore = smoothed[Input];
+                outputBefore = smoothed[Output];
+                if (written && !sw.bypass)
+                    keepDry(chunk, n);
+            }
         }
 
         const unsigned moving = movingGlides() | smoothMoves;
