@@ -32,7 +32,7 @@ const Panel::Element* controlAt(double x, double y)
 
 }  // namespace
 
-Gestures::Gestures(Controller& controller_, EditorWindow& window_) : controller(controller_), window(window_) {}
+Gestures::Gestures(Edits& edits_) : edits(edits_), controller(edits_.controller()), window(edits_.window()) {}
 
 void Gestures::press(double x, double y)
 {
@@ -48,31 +48,31 @@ void Gestures::press(double x, double y)
     const std::uint32_t target = element->target.value;
     switch (element->area) {
     case Area::AppearanceKey:
-        chooseAppearance(static_cast<int>(target));
+        edits.chooseAppearance(static_cast<int>(target));
         break;
     case Area::PresetKey:
-        applyPreset(static_cast<int>(target));
+        edits.applyPreset(static_cast<int>(target));
         break;
     case Area::Column:
     case Area::SmallControl: {
-        const ParamID tag = tagOf(*element);
+        const ParamID tag = edits.tagOf(*element);
         lastY = y;
         editTag = static_cast<std::int32_t>(tag);
         dragPerFaderPixel = 1.0 / element->travel;
         restTag = -1;
-        controller.beginEdit(tag);
+        edits.begin(tag);
         window.captureMouse();
         break;
     }
     case Area::BypassRocker:
-        toggleBypass();
+        edits.toggleBypass();
         break;
     case Area::ModeKey:
     case Area::WaveformKey:
     case Area::RangeKey:
     case Area::SyncKey:
     case Area::RetriggerKey:
-        stepSelector(target);
+        edits.stepSelector(target);
         break;
     case Area::Meter:
     case Area::None:
@@ -91,7 +91,7 @@ void Gestures::move(double y, bool shift)
     // Relative to the last position and clamped at every move, so dragging
     // past an end and back moves the value again at once. Sent even when the
     // value stands still at an end.
-    change(tag, moved(tag, (lastY - y) * perPixel));
+    edits.change(tag, moved(tag, (lastY - y) * perPixel));
     lastY = y;
 }
 
@@ -108,7 +108,7 @@ void Gestures::captureLost()
         return;
     const auto tag = static_cast<ParamID>(editTag);
     editTag = -1;
-    controller.endEdit(tag);
+    edits.end(tag);
 }
 
 void Gestures::doubleClick(double x, double y)
@@ -121,8 +121,8 @@ void Gestures::doubleClick(double x, double y)
     const Panel::Element* control = controlAt(x, y);
     if (!control)
         return;
-    const ParamID tag = tagOf(*control);
-    oneShot(tag, snapToStep(tag, specOf(tag).defaultNormalized));
+    const ParamID tag = edits.tagOf(*control);
+    edits.oneShot(tag, snapToStep(tag, specOf(tag).defaultNormalized));
 }
 
 void Gestures::wheel(double x, double y, int delta)
@@ -130,16 +130,12 @@ void Gestures::wheel(double x, double y, int delta)
     const Panel::Element* control = controlAt(x, y);
     if (!control)
         return;
-    const ParamID tag = tagOf(*control);
+    const ParamID tag = edits.tagOf(*control);
     const int steps = specOf(tag).stepCount;
     const double notch = steps > 0 ? 1.0 / steps : wheelStep;
     const double value = moved(tag, static_cast<double>(delta) / wheelNotch * notch);
-    // Over the control being dragged the host already has an open edit for
-    // this tag; a nested begin/end would close the drag's edit early.
-    if (editTag == static_cast<std::int32_t>(tag))
-        change(tag, value);
-    else
-        oneShot(tag, value);
+    // Over the control being dragged this is a step of the drag's own edit.
+    edits.oneShot(tag, value);
 }
 
 void Gestures::timer()
@@ -152,11 +148,6 @@ void Gestures::cancel()
 {
     if (dragging())
         endDrag();
-}
-
-ParamID Gestures::tagOf(const Panel::Element& element) const
-{
-    return Panel::targetAt(element, controller.getParamNormalized(Sync)).value;
 }
 
 double Gestures::moved(ParamID tag, double by)
@@ -177,58 +168,9 @@ void Gestures::endDrag()
     // endEdit and the idle state come before the release, so the capture-loss
     // notice that the release causes finds no drag in progress.
     const auto tag = static_cast<ParamID>(editTag);
-    controller.endEdit(tag);
+    edits.end(tag);
     editTag = -1;
     window.releaseMouse();
-}
-
-void Gestures::change(ParamID tag, double value)
-{
-    controller.setParamNormalized(tag, value);
-    controller.performEdit(tag, value);
-    window.requestRepaint();
-}
-
-void Gestures::oneShot(ParamID tag, double value)
-{
-    controller.beginEdit(tag);
-    change(tag, value);
-    controller.endEdit(tag);
-}
-
-void Gestures::chooseAppearance(int appearance)
-{
-    // A setting of the controller, not a parameter: no edit, but the project
-    // has changed.
-    controller.appearance = appearance;
-    controller.setDirty(true);
-    window.requestRepaint();
-}
-
-void Gestures::applyPreset(int row)
-{
-    const ParamValues& values = Mini::presets[static_cast<std::size_t>(row)].values;
-    // One edit per parameter in tag order, so each reaches the host's
-    // automation on its own.
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const auto tag = static_cast<ParamID>(i);
-        oneShot(tag, snapToStep(tag, values[i]));
-    }
-}
-
-void Gestures::stepSelector(ParamID tag)
-{
-    // Always one value on, wrapping from the last to the first; an off-grid
-    // value counts as its nearest step.
-    const int steps = specOf(tag).stepCount;
-    const int next = (stepIndex(tag, controller.getParamNormalized(tag)) + 1) % (steps + 1);
-    oneShot(tag, snapToStep(tag, static_cast<double>(next) / steps));
-}
-
-void Gestures::toggleBypass()
-{
-    // Not a number counts as off, so the rocker then switches to bypass.
-    oneShot(Bypass, isOn(controller.getParamNormalized(Bypass)) ? 0.0 : 1.0);
 }
 
 }  // namespace Sorvik::Editor

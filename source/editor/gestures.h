@@ -6,6 +6,7 @@
 #pragma once
 
 #include "controller/controller.h"
+#include "editor/edits.h"
 #include "panel/layout.h"
 
 #include <cstdint>
@@ -41,7 +42,8 @@ protected:
 
 class Gestures {
 public:
-    Gestures(Controller& controller, EditorWindow& window);
+    // Edits through `edits`, and takes the mouse through its window.
+    explicit Gestures(Edits& edits);
     Gestures(const Gestures&) = delete;
     Gestures& operator=(const Gestures&) = delete;
 
@@ -68,20 +70,11 @@ public:
     std::int32_t draggedTag() const { return editTag; }
 
 private:
-    // The parameter an element edits now (the Rate column's is Note at Tempo).
-    Steinberg::Vst::ParamID tagOf(const Panel::Element& element) const;
     // Where the value lands when moved by `by`; see `rest`.
     double moved(Steinberg::Vst::ParamID tag, double by);
     void endDrag();
-    // Set on the controller, tell the host, show it: one step of an edit.
-    void change(Steinberg::Vst::ParamID tag, double value);
-    // A whole edit at once: begin, change, end.
-    void oneShot(Steinberg::Vst::ParamID tag, double value);
-    void chooseAppearance(int appearance);
-    void applyPreset(int row);
-    void stepSelector(Steinberg::Vst::ParamID tag);
-    void toggleBypass();
 
+    Edits& edits;
     Controller& controller;
     EditorWindow& window;
     std::int32_t editTag = -1;     // the parameter being dragged, -1 when idle

@@ -13,7 +13,7 @@ namespace Sorvik::Editor {
 using namespace Steinberg;
 
 PanelView::PanelView(Controller* owner, Hardware::CanvasMaker makeCanvas)
-    : EditorView(owner), layers(std::move(makeCanvas)), gestures(*owner, *this)
+    : EditorView(owner), layers(std::move(makeCanvas)), edits(*owner, *this), gestures(edits)
 {
     ViewRect size = deviceSize();
     setRect(size);

@@ -105,6 +105,7 @@ protected:
     // picture's canvases and goes after them.
     Hardware::Skin skin;
     Hardware::Layers layers;
+    Edits edits;
     Gestures gestures;
 
 private:

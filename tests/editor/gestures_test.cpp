@@ -81,7 +81,8 @@ struct GesturesTest : ::testing::Test {
     IPtr<Controller> controller = owned(new Controller());
     Testing::EditRecorder host;
     FakeWindow window{host};
-    Gestures gestures{*controller, window};
+    Edits edits{*controller, window};
+    Gestures gestures{edits};
 };
 
 template <typename Case>
