@@ -92,6 +92,7 @@ void MiniEditor::closeWindow()
         return;
     KillTimer(window, Editor::repaintTimerId);
     gestures.cancel();
+    keyboard.cancel();
     DestroyWindow(window);
     window = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "panel/layout.h"
 #include "params/params.h"
 
+#include "pluginterfaces/base/keycodes.h"
 #include "pluginterfaces/vst/ivstcontextmenu.h"
 
 #include <cmath>
@@ -12,8 +13,61 @@ namespace Sorvik::Editor {
 
 using namespace Steinberg;
 
+namespace {
+
+// The SDK's virtual key code (or, for Space, the character some hosts send
+// instead) as one of the keys the panel knows.
+std::optional<Key> keyOf(char16 character, int16 code)
+{
+    switch (code) {
+    case KEY_TAB:
+        return Key::Tab;
+    case KEY_ESCAPE:
+        return Key::Escape;
+    case KEY_SPACE:
+        return Key::Space;
+    case KEY_RETURN:
+    case KEY_ENTER:
+        return Key::Enter;
+    case KEY_UP:
+        return Key::Up;
+    case KEY_DOWN:
+        return Key::Down;
+    case KEY_LEFT:
+        return Key::Left;
+    case KEY_RIGHT:
+        return Key::Right;
+    case KEY_PAGEUP:
+        return Key::PageUp;
+    case KEY_PAGEDOWN:
+        return Key::PageDown;
+    case KEY_HOME:
+        return Key::Home;
+    case KEY_END:
+        return Key::End;
+    case KEY_DELETE:
+        return Key::Delete;
+    case KEY_BACK:
+        return Key::Backspace;
+    case 0:
+        if (character == ' ')
+            return Key::Space;
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+Modifiers modifiersOf(int16 bits)
+{
+    return {(bits & kShiftKey) != 0, (bits & (kAlternateKey | kCommandKey | kControlKey)) != 0};
+}
+
+}  // namespace
+
 PanelView::PanelView(Controller* owner, Hardware::CanvasMaker makeCanvas)
-    : EditorView(owner), layers(std::move(makeCanvas)), edits(*owner, *this), gestures(edits)
+    : EditorView(owner), layers(std::move(makeCanvas)), edits(*owner, *this), gestures(edits), keyboard(edits)
 {
     ViewRect size = deviceSize();
     setRect(size);
@@ -161,6 +215,37 @@ void PanelView::contextMenu(int deviceX, int deviceY)
     const IPtr<Vst::IContextMenu> menu = owned(host->createContextMenu(this, &*tag));
     if (menu)
         menu->popup(deviceX, deviceY);
+}
+
+tresult PLUGIN_API PanelView::onKeyDown(char16 character, int16 keyCode, int16 modifiers)
+{
+    const std::optional<Key> key = keyOf(character, keyCode);
+    if (!key)
+        return kResultFalse;
+    return keyDown(*key, modifiersOf(modifiers)) == KeyResult::Unused ? kResultFalse : kResultTrue;
+}
+
+tresult PLUGIN_API PanelView::onKeyUp(char16 character, int16 keyCode, int16 /*modifiers*/)
+{
+    const std::optional<Key> key = keyOf(character, keyCode);
+    return key && keyboard.keyUp(*key) ? kResultTrue : kResultFalse;
+}
+
+tresult PLUGIN_API PanelView::onFocus(TBool state)
+{
+    if (state)
+        keyboard.focusIn(FocusFrom::Current);
+    else
+        keyboard.focusOut();
+    return kResultTrue;
+}
+
+KeyResult PanelView::keyDown(Key key, Modifiers modifiers)
+{
+    const KeyResult result = keyboard.keyDown(key, modifiers);
+    if (result != KeyResult::Used && result != KeyResult::Unused)
+        handFocusBack(result);
+    return result;
 }
 
 Hardware::Region PanelView::refresh()

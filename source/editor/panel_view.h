@@ -16,6 +16,7 @@
 
 #include "controller/controller.h"
 #include "editor/gestures.h"
+#include "editor/keyboard.h"
 #include "editor/scale_rule.h"
 #include "skin/layers.h"
 #include "skin/skin.h"
@@ -55,7 +56,19 @@ public:
     Steinberg::tresult PLUGIN_API findParameter(Steinberg::int32 xPos, Steinberg::int32 yPos,
                                                 Steinberg::Vst::ParamID& resultTag) override;
 
+    // Keys from hosts that route them through the view, while the panel has
+    // the focus; kResultTrue only for a key the panel used, so the host's
+    // own shortcuts keep working.
+    Steinberg::tresult PLUGIN_API onKeyDown(Steinberg::char16 key, Steinberg::int16 keyCode,
+                                            Steinberg::int16 modifiers) override;
+    Steinberg::tresult PLUGIN_API onKeyUp(Steinberg::char16 key, Steinberg::int16 keyCode,
+                                          Steinberg::int16 modifiers) override;
+    // The host says the view gained or lost the focus.
+    Steinberg::tresult PLUGIN_API onFocus(Steinberg::TBool state) override;
+
     double scale() const { return scale_; }
+    // Which control has the keyboard focus and whether its ring shows.
+    const Keyboard& focus() const { return keyboard; }
 
     OBJ_METHODS(PanelView, EditorView)
     DEFINE_INTERFACES
@@ -91,6 +104,12 @@ protected:
     // The picture, made first if there is none yet; null if it could not be.
     const Hardware::Canvas* picture();
 
+    // A key made the focus leave the panel: the window hands it to the
+    // host's next or previous control, or back to the host (Escape).
+    virtual void handFocusBack(KeyResult /*how*/) {}
+    // A key from the window system, and what it did.
+    KeyResult keyDown(Key key, Modifiers modifiers);
+
     // A right-click at a device position of the view: over a control, the
     // host's own menu for its parameter (automation, MIDI learn, reset...),
     // popped up there; nothing elsewhere or without IComponentHandler3. No
@@ -107,6 +126,7 @@ protected:
     Hardware::Layers layers;
     Edits edits;
     Gestures gestures;
+    Keyboard keyboard;
 
 private:
     // The parameter of the control at a device position, if any.

@@ -73,6 +73,7 @@ void X11View::closeWindow()
     hooks = nullptr;
     // While the window is still there to let the pointer go.
     gestures.cancel();
+    keyboard.cancel();
     window = nullptr;
     embedder = XCB_NONE;
 }
@@ -224,6 +225,7 @@ void X11View::windowGone()
         hooks->stopWatching();
     window->forget();
     gestures.cancel();
+    keyboard.cancel();
 }
 
 // At once, or once the events at hand are handled: a drag's moves then cost

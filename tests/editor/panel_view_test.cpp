@@ -16,6 +16,7 @@
 #include "skin/cairo_canvas.h"
 #endif
 
+#include "pluginterfaces/base/keycodes.h"
 #include "pluginterfaces/gui/iplugview.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,9 @@ public:
     void rightClick(int x, int y) { contextMenu(x, y); }
     const Hardware::Canvas* shown() { return picture(); }
 
+    // Where the keys sent the focus out of the panel.
+    std::vector<KeyResult> handedBack;
+
     std::vector<std::pair<int, int>> resizes;
     int changesShown = 0;
     // Where letting go of the mouse is written down among the host's calls.
@@ -83,6 +87,7 @@ private:
     void resizeWindow(int width, int height) override { resizes.emplace_back(width, height); }
     void showChanges(const Hardware::Region& region) override { changesShown += region.empty() ? 0 : 1; }
     void requestRepaint() override {}
+    void handFocusBack(KeyResult how) override { handedBack.push_back(how); }
     void captureMouse() override {}
     void releaseMouse() override
     {
@@ -478,6 +483,100 @@ TEST_F(PanelViewTest, ARightClickOnAControlPopsUpTheHostsMenuForItsParameter)
     view->rightClick(150, 250);
     EXPECT_TRUE(host.events.empty());
     controller->setComponentHandler(nullptr);
+}
+
+// -- Keys from the host ------------------------------------------------------
+
+struct SdkKeyCase {
+    const char* name;
+    char16 character;
+    int16 code;
+    int16 modifiers;
+    bool used;
+    double pan;  // Pan after the key, from 0.5
+};
+
+// The keys as hosts send them through the view, on the focused Pan column.
+TEST_F(PanelViewTest, TheSdksKeysReachTheFocusedControlAndOnlyUsedOnesAreClaimed)
+{
+    Testing::EditRecorder host;
+    controller->setComponentHandler(&host);
+    EXPECT_EQ(view->onKeyDown(0, KEY_UP, 0), kResultFalse) << "no focus yet";
+    ASSERT_EQ(view->onFocus(true), kResultTrue);
+    while (view->focus().focusedElement() != &Panel::element(Panel::Area::Column, Pan))
+        ASSERT_EQ(view->onKeyDown(0, KEY_TAB, 0), kResultTrue);
+    EXPECT_TRUE(view->focus().ringShows());
+
+    const SdkKeyCase cases[] = {
+        {"Up", 0, KEY_UP, 0, true, 0.51},
+        {"Right", 0, KEY_RIGHT, 0, true, 0.51},
+        {"Down", 0, KEY_DOWN, 0, true, 0.49},
+        {"Left", 0, KEY_LEFT, 0, true, 0.49},
+        {"ShiftUp", 0, KEY_UP, kShiftKey, true, 0.501},
+        {"PageUp", 0, KEY_PAGEUP, 0, true, 0.6},
+        {"PageDown", 0, KEY_PAGEDOWN, 0, true, 0.4},
+        {"Home", 0, KEY_HOME, 0, true, 0.0},
+        {"End", 0, KEY_END, 0, true, 1.0},
+        {"ControlUpIsTheHosts", 0, KEY_UP, kControlKey, false, 0.5},
+        {"AltUpIsTheHosts", 0, KEY_UP, kAlternateKey, false, 0.5},
+        {"CommandUpIsTheHosts", 0, KEY_UP, kCommandKey, false, 0.5},
+        {"SpaceIsNotUsedHere", ' ', KEY_SPACE, 0, false, 0.5},
+        {"ALetter", 'a', 0, 0, false, 0.5},
+        {"F1", 0, KEY_F1, 0, false, 0.5},
+    };
+    for (const SdkKeyCase& c : cases) {
+        controller->setParamNormalized(Pan, 0.5);
+        const tresult want = c.used ? kResultTrue : kResultFalse;
+        EXPECT_EQ(view->onKeyDown(c.character, c.code, c.modifiers), want) << c.name;
+        EXPECT_EQ(view->onKeyUp(c.character, c.code, c.modifiers), want) << c.name;
+        EXPECT_NEAR(controller->getParamNormalized(Pan), c.pan, 1e-12) << c.name;
+    }
+    // Delete and Backspace back to the default.
+    for (const int16 code : {KEY_DELETE, KEY_BACK}) {
+        controller->setParamNormalized(Pan, 0.2);
+        EXPECT_EQ(view->onKeyDown(0, code, 0), kResultTrue);
+        view->onKeyUp(0, code, 0);
+        EXPECT_EQ(controller->getParamNormalized(Pan), specOf(Pan).defaultNormalized);
+    }
+    controller->setComponentHandler(nullptr);
+}
+
+TEST_F(PanelViewTest, SpaceAndEnterAsHostsSendThemPressTheRocker)
+{
+    Testing::EditRecorder host;
+    controller->setComponentHandler(&host);
+    view->onFocus(true);
+    while (view->focus().focusedElement() != &Panel::element(Panel::Area::BypassRocker))
+        ASSERT_EQ(view->onKeyDown(0, KEY_TAB, 0), kResultTrue);
+    // Space as a key code, as a bare character, and both Enter keys.
+    const std::pair<char16, int16> presses[] = {{' ', KEY_SPACE}, {' ', 0}, {0, KEY_RETURN}, {0, KEY_ENTER}};
+    double bypass = 0;
+    for (const auto& [character, code] : presses) {
+        EXPECT_EQ(view->onKeyDown(character, code, 0), kResultTrue);
+        EXPECT_EQ(view->onKeyUp(character, code, 0), kResultTrue);
+        bypass = 1 - bypass;
+        EXPECT_EQ(controller->getParamNormalized(Bypass), bypass);
+    }
+    EXPECT_EQ(host.count(Testing::EditEvent::Begin), 4);
+    controller->setComponentHandler(nullptr);
+}
+
+TEST_F(PanelViewTest, TheLastTabAndEscapeHandTheFocusBackThroughTheWindow)
+{
+    view->onFocus(true);
+    while (view->focus().hasFocus())
+        ASSERT_EQ(view->onKeyDown(0, KEY_TAB, 0), kResultTrue);
+    view->onFocus(true);  // back on the last control
+    while (view->focus().hasFocus())
+        ASSERT_EQ(view->onKeyDown(0, KEY_TAB, kShiftKey), kResultTrue);
+    view->onFocus(true);
+    EXPECT_EQ(view->onKeyDown(0, KEY_ESCAPE, 0), kResultTrue);
+    EXPECT_EQ(view->handedBack,
+              (std::vector<KeyResult>{KeyResult::FocusToNext, KeyResult::FocusToPrevious, KeyResult::FocusBack}));
+    // Taken by the host: the keys are its own again.
+    view->onFocus(true);
+    EXPECT_EQ(view->onFocus(false), kResultTrue);
+    EXPECT_EQ(view->onKeyDown(0, KEY_TAB, 0), kResultFalse);
 }
 
 }  // namespace
