@@ -180,7 +180,7 @@ KeyResult Keyboard::leave(KeyResult how)
 
 bool Keyboard::act(Key key, bool shift, bool repeat)
 {
-    const Panel::Element& element = *focusedElement();
+    const Panel::Element& element = Panel::elements[Panel::readingOrder[place]];
     const Kind kind = kindOf(element.area);
     if (kind != Kind::Slider && pressesKey(key))
         return press(element, repeat);

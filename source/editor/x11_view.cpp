@@ -2,6 +2,7 @@
 #include "editor/x11_view.h"
 
 #include "editor/view.h"
+#include "editor/x11_keys.h"
 #include "editor/xembed.h"
 
 #include "pluginterfaces/gui/iplugview.h"
@@ -134,6 +135,27 @@ void X11View::handle(const xcb_generic_event_t& event)
     case XCB_LEAVE_NOTIFY:
         pointerLeft();
         break;
+    case XCB_KEY_PRESS:
+        keyPress(reinterpret_cast<const xcb_key_press_event_t&>(event));
+        break;
+    case XCB_KEY_RELEASE:
+        keyRelease(reinterpret_cast<const xcb_key_release_event_t&>(event));
+        break;
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT: {
+        // The server's focus, where the host speaks no XEmbed; the focus
+        // passing through on the way to a child or lent to a grab is not
+        // the panel's.
+        const auto& focus = reinterpret_cast<const xcb_focus_in_event_t&>(event);
+        if (focus.mode == XCB_NOTIFY_MODE_GRAB || focus.mode == XCB_NOTIFY_MODE_UNGRAB ||
+            focus.detail == XCB_NOTIFY_DETAIL_POINTER || focus.detail == XCB_NOTIFY_DETAIL_INFERIOR)
+            break;
+        if ((event.response_type & 0x7F) == XCB_FOCUS_IN)
+            keyboard.focusIn(FocusFrom::Current);
+        else
+            keyboard.focusOut();
+        break;
+    }
     case XCB_CLIENT_MESSAGE:
         clientMessage(reinterpret_cast<const xcb_client_message_event_t&>(event));
         break;
@@ -154,6 +176,8 @@ void X11View::buttonPress(const xcb_button_press_event_t& event)
     case left:
         // The second press of a double-click is that and nothing else, as
         // Windows sends WM_LBUTTONDBLCLK in place of WM_LBUTTONDOWN.
+        keyboard.clicked(x, y);
+        askForFocus();
         if (doubleClicks.press(x, y, event.time))
             gestures.doubleClick(x, y);
         else
@@ -197,21 +221,67 @@ void X11View::clientMessage(const xcb_client_message_event_t& event)
         embedder = words[3];
         break;
     case XEmbed::focusIn:
-        // Nothing on the panel takes keys: focus that arrives by Tab goes
-        // on past it, as through a container with no widgets; focus given
-        // outright stays where the embedder put it.
-        if (embedder == XCB_NONE)
-            break;
-        if (words[2] == XEmbed::focusFirst)
-            window->sendXEmbed(embedder, XEmbed::focusNext);
-        else if (words[2] == XEmbed::focusLast)
-            window->sendXEmbed(embedder, XEmbed::focusPrev);
+    case XEmbed::focusOut:
+        focusMessage(words[1], words[2]);
         break;
     default:
-        // Activation and focus leaving change nothing on a panel without
-        // keys; nothing here waits for any of these messages.
+        // Activation changes nothing; nothing here waits for any of these
+        // messages.
         break;
     }
+}
+
+void X11View::focusMessage(std::uint32_t message, std::uint32_t detail)
+{
+    if (message == XEmbed::focusOut) {
+        keyboard.focusOut();
+        return;
+    }
+    // Tab from before the panel lands on its first control, Shift+Tab from
+    // after it on its last.
+    keyboard.focusIn(detail == XEmbed::focusFirst  ? FocusFrom::First
+                     : detail == XEmbed::focusLast ? FocusFrom::Last
+                                                   : FocusFrom::Current);
+}
+
+void X11View::keyPress(const xcb_key_press_event_t& event)
+{
+    if (const std::optional<Key> key = keyOfSymbol(window->symbolOf(event.detail)))
+        keyDown(*key, modifiersOfState(event.state));
+}
+
+void X11View::keyRelease(const xcb_key_release_event_t& event)
+{
+    // X repeats a held key as releases and presses; only the last release
+    // lets go of it.
+    if (window->repeatFollows(event))
+        return;
+    if (const std::optional<Key> key = keyOfSymbol(window->symbolOf(event.detail)))
+        keyboard.keyUp(*key);
+}
+
+void X11View::askForFocus()
+{
+    if (embedder != XCB_NONE)
+        window->sendXEmbed(embedder, XEmbed::requestFocus);
+    else
+        window->takeFocus();
+}
+
+void X11View::handFocusBack(KeyResult how)
+{
+    if (!showing())
+        return;
+    if (embedder == XCB_NONE) {
+        window->focusParent();
+        return;
+    }
+    // Escape has no message of its own: the embedder keeps the focus and
+    // the panel leaves its keys alone until it is given the focus again.
+    if (how == KeyResult::FocusToNext)
+        window->sendXEmbed(embedder, XEmbed::focusNext);
+    else if (how == KeyResult::FocusToPrevious)
+        window->sendXEmbed(embedder, XEmbed::focusPrev);
 }
 
 void X11View::exposed(const xcb_expose_event_t& event) { showPicture({{event.x, event.y, event.width, event.height}}); }

@@ -38,6 +38,12 @@ private:
     void buttonRelease(const xcb_button_release_event_t& event);
     void pointerLeft();
     void clientMessage(const xcb_client_message_event_t& event);
+    void focusMessage(std::uint32_t message, std::uint32_t detail);
+    void keyPress(const xcb_key_press_event_t& event);
+    void keyRelease(const xcb_key_release_event_t& event);
+    // A click asks for the keyboard focus: of the embedder, or of the server
+    // where the host speaks no XEmbed.
+    void askForFocus();
     void exposed(const xcb_expose_event_t& event);
     // Copies these device rectangles of the picture to the window.
     void showPicture(const Hardware::Region& region);
@@ -47,6 +53,7 @@ private:
     bool showing() const { return window && window->exists(); }
 
     void requestRepaint() override;
+    void handFocusBack(KeyResult how) override;
     void captureMouse() override;
     void releaseMouse() override;
     void resizeWindow(int width, int height) override;

@@ -16,10 +16,12 @@ template <typename T>
 using Reply = std::unique_ptr<T, X11Window::Free>;
 
 // What the window hears: its exposures, the mouse buttons and drags, the
-// pointer leaving (when a grab may have been taken away), its own destruction.
-constexpr std::uint32_t windowEvents = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
-                                       XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_BUTTON_MOTION |
-                                       XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+// pointer leaving (when a grab may have been taken away), its own
+// destruction, the keys and the focus coming and going.
+constexpr std::uint32_t windowEvents =
+    XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+    XCB_EVENT_MASK_BUTTON_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+    XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE;
 constexpr std::uint16_t grabEvents = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                                      XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW;
 
@@ -53,17 +55,17 @@ xcb_visualtype_t* findVisual(xcb_connection_t* connection, xcb_visualid_t id)
 
 }  // namespace
 
-std::unique_ptr<X11Window> X11Window::open(xcb_window_t parent, int width, int height)
+std::unique_ptr<X11Window> X11Window::open(xcb_window_t host, int width, int height)
 {
     // xcb_connect hands back an object even when it fails, to be
     // disconnected all the same: the window owns it from here.
     std::unique_ptr<X11Window> made(new X11Window(xcb_connect(nullptr, nullptr)));
-    if (!made->connected() || !made->create(parent, width, height))
+    if (!made->connected() || !made->create(host, width, height))
         return nullptr;
     return made;
 }
 
-bool X11Window::create(xcb_window_t parent, int width, int height)
+bool X11Window::create(xcb_window_t parent_, int width, int height)
 {
     const xcb_intern_atom_cookie_t infoCookie = askForAtom(connection, "_XEMBED_INFO");
     const xcb_intern_atom_cookie_t messagesCookie = askForAtom(connection, "_XEMBED");
@@ -74,7 +76,7 @@ bool X11Window::create(xcb_window_t parent, int width, int height)
     const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, windowEvents};
     const xcb_window_t made = xcb_generate_id(connection);
     const xcb_void_cookie_t created = xcb_create_window_checked(
-        connection, XCB_COPY_FROM_PARENT, made, parent, 0, 0, static_cast<std::uint16_t>(width),
+        connection, XCB_COPY_FROM_PARENT, made, parent_, 0, 0, static_cast<std::uint16_t>(width),
         static_cast<std::uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
         XCB_CW_BACK_PIXMAP | XCB_CW_EVENT_MASK, values);
     // An embedder that speaks XEmbed reads this as soon as it learns of the
@@ -86,6 +88,7 @@ bool X11Window::create(xcb_window_t parent, int width, int height)
     if (Reply<xcb_generic_error_t> error{xcb_request_check(connection, created)})
         return false;  // no such parent
     window = made;
+    parent = parent_;
     // The parent's visual, which the window shares.
     const Reply<xcb_get_window_attributes_reply_t> attributes{
         xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr)};
@@ -128,7 +131,52 @@ void X11Window::dropSurface()
 
 int X11Window::descriptor() const { return xcb_get_file_descriptor(connection); }
 
-X11Window::Event X11Window::next() { return Event(xcb_poll_for_event(connection)); }
+X11Window::Event X11Window::next()
+{
+    if (pending)
+        return std::move(pending);
+    return Event(xcb_poll_for_event(connection));
+}
+
+bool X11Window::repeatFollows(const xcb_key_release_event_t& release)
+{
+    // The server sends the two together, so the press is read by now.
+    if (!pending)
+        pending.reset(xcb_poll_for_queued_event(connection));
+    if (!pending || (pending->response_type & 0x7F) != XCB_KEY_PRESS)
+        return false;
+    const auto& press = reinterpret_cast<const xcb_key_press_event_t&>(*pending);
+    return press.detail == release.detail && press.time == release.time;
+}
+
+std::uint32_t X11Window::symbolOf(xcb_keycode_t code)
+{
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    if (!mapping) {
+        const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+        mapping.reset(reinterpret_cast<xcb_generic_event_t*>(xcb_get_keyboard_mapping_reply(
+            connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr)));
+    }
+    if (!mapping || code < setup->min_keycode || code > setup->max_keycode)
+        return 0;
+    const auto* reply = reinterpret_cast<const xcb_get_keyboard_mapping_reply_t*>(mapping.get());
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(reply);
+    return symbols[(code - setup->min_keycode) * reply->keysyms_per_keycode];
+}
+
+void X11Window::takeFocus()
+{
+    if (!exists())
+        return;
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    flush();
+}
+
+void X11Window::focusParent()
+{
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, parent, XCB_CURRENT_TIME);
+    flush();
+}
 
 bool X11Window::connected() const { return xcb_connection_has_error(connection) == 0; }
 

@@ -24,10 +24,10 @@ public:
     using Event = std::unique_ptr<xcb_generic_event_t, Free>;
 
     // Connects to the display that DISPLAY names and makes a mapped child
-    // window of `parent`, width x height device pixels, ready to be embedded
+    // window of `host`, width x height device pixels, ready to be embedded
     // through XEmbed (its _XEMBED_INFO set from the start); null, with
     // nothing left open, when there is no display or no such parent.
-    static std::unique_ptr<X11Window> open(xcb_window_t parent, int width, int height);
+    static std::unique_ptr<X11Window> open(xcb_window_t host, int width, int height);
     ~X11Window();
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
@@ -37,6 +37,16 @@ public:
     // The next event, received already or waiting in the socket; null when
     // there is none.
     Event next();
+    // Whether the key release is one of auto-repeat's, with the press it
+    // pairs with next in the queue (the same key at the same time); that
+    // press stays for next().
+    bool repeatFollows(const xcb_key_release_event_t& release);
+    // The key symbol of a key code, without Shift; 0 for none.
+    std::uint32_t symbolOf(xcb_keycode_t code);
+    // The keyboard focus to this window, or back to the host's window it was
+    // made in.
+    void takeFocus();
+    void focusParent();
     // False once the connection has failed (the server went away).
     bool connected() const;
     // Sends what is buffered.
@@ -73,7 +83,11 @@ private:
     void sync();
 
     xcb_connection_t* connection;
+    xcb_window_t parent = XCB_NONE;
     xcb_window_t window = XCB_NONE;
+    Event pending;  // taken from the queue to look at, not yet handed out
+    // The server's key codes to key symbols, asked for once.
+    Event mapping;
     xcb_atom_t xembed = XCB_NONE;
     cairo_surface_t* surface = nullptr;
 };

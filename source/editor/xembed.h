@@ -19,7 +19,8 @@ enum Message : std::uint32_t {
     embeddedNotify = 0,  // embedder to client; the first data word is the embedder's window
     windowActivate = 1,
     windowDeactivate = 2,
-    focusIn = 4,  // the detail says how the focus arrives
+    requestFocus = 3,  // client to embedder: the client wants the focus (it was clicked)
+    focusIn = 4,       // the detail says how the focus arrives
     focusOut = 5,
     focusNext = 6,  // client to embedder: Tab went past the client's last widget
     focusPrev = 7,  // and Shift+Tab past its first

@@ -196,6 +196,33 @@ struct X11EditorTest : ::testing::TestWithParam<Host> {
         buttonClick(button);
     }
 
+    // A key pressed and let go where the editor has the focus: played on the
+    // server in a plain host, forwarded by the embedder under XEmbed.
+    void tapKey(std::uint32_t keysym, std::uint16_t state = 0)
+    {
+        const std::uint8_t code = display->keycode(keysym);
+        ASSERT_NE(code, 0) << "no key " << keysym;
+        // The modifiers held on the server, or told in the forwarded events.
+        const std::uint32_t shiftL = 0xffe1, controlL = 0xffe3;
+        const bool shift = (state & XCB_MOD_MASK_SHIFT) != 0, control = (state & XCB_MOD_MASK_CONTROL) != 0;
+        for (const bool down : {true, false}) {
+            if (site) {
+                site->forwardKey(code, down, state);
+                continue;
+            }
+            if (down && shift)
+                display->key(shiftL, true);
+            if (down && control)
+                display->key(controlL, true);
+            display->key(keysym, down);
+            if (!down && shift)
+                display->key(shiftL, false);
+            if (!down && control)
+                display->key(controlL, false);
+        }
+        loop.settle();
+    }
+
     double value(ParamID tag) { return controller->getParamNormalized(tag); }
 
     tresult scaleTo(double factor)
@@ -780,25 +807,74 @@ TEST_P(X11EditorOnce, TheFirstPaintAfterAttachingAgainIsAFullPaint)
     loop.holdTimers = false;
 }
 
-// The embedder's messages need no answer but one: focus that arrives by Tab
-// passes on, since nothing on the panel takes keys. Activation and focus
-// given outright or taken away change nothing, and the editor works on.
-TEST_P(X11EditorEmbedded, TabFocusPassesThroughThePanel)
+// XEmbed's focus: Tab from before the panel lands on its first control and
+// Tab past the last hands the focus on to the embedder, Shift+Tab the same
+// way back; focus given outright keeps the control focused before.
+// Activation and focus leaving change nothing else, and the editor works on.
+TEST_P(X11EditorEmbedded, TabMovesThroughThePanelAndOnToTheEmbedder)
 {
     namespace XEmbed = Editor::XEmbed;
+    constexpr std::uint32_t tab = 0xff09, up = 0xff52;
     loop.settle();
     EXPECT_TRUE(site->received.empty()) << "the embedder's first messages want no answer";
-    site->send(XEmbed::focusIn, XEmbed::focusFirst);
-    EXPECT_TRUE(loop.runUntil([&] { return !site->received.empty(); }, 2000));
     site->send(XEmbed::focusIn, XEmbed::focusLast);
-    EXPECT_TRUE(loop.runUntil([&] { return site->received.size() > 1; }, 2000));
+    loop.settle();
+    EXPECT_TRUE(site->received.empty()) << "the panel keeps the focus";
+    tapKey(tab);
+    EXPECT_THAT(site->received, ElementsAre(XEmbed::focusNext));
+    site->send(XEmbed::focusIn, XEmbed::focusFirst);
+    tapKey(tab, XCB_MOD_MASK_SHIFT);
+    EXPECT_THAT(site->received, ElementsAre(XEmbed::focusNext, XEmbed::focusPrev));
+    // Into the first control and on to the Pan column, after the looks'
+    // keys, the preset keys and the Rate column.
+    site->send(XEmbed::focusIn, XEmbed::focusFirst);
+    for (int i = 0; i < Panel::appearanceCount + Panel::presetCount + static_cast<int>(Pan); ++i)
+        tapKey(tab);
+    controller->setParamNormalized(Pan, 0.5);
+    tapKey(up);
+    EXPECT_THAT(describe(host.edits()), ElementsAre("begin 1", "perform 1", "end 1"));
+    EXPECT_NEAR(value(Pan), 0.51, 1e-12);
     for (std::uint32_t message : {XEmbed::windowDeactivate, XEmbed::focusOut, XEmbed::windowActivate})
         site->send(message);
+    tapKey(up);
+    EXPECT_EQ(host.edits().size(), 3u) << "without the focus the keys are the embedder's";
     site->send(XEmbed::focusIn, XEmbed::focusCurrent);
-    loop.settle();
-    EXPECT_THAT(site->received, ElementsAre(XEmbed::focusNext, XEmbed::focusPrev));
+    tapKey(up);
+    EXPECT_NEAR(value(Pan), 0.52, 1e-12) << "back on the same control";
+    host.events.clear();
     click(450, 410);  // Range key
     EXPECT_THAT(describe(host.edits()), ElementsAre("begin 10", "perform 10", "end 10"));
+}
+
+// A click gives the panel the focus (from the server in a plain host, asked
+// of the embedder under XEmbed) on the control clicked; the arrows then edit
+// it, and Escape gives the focus back.
+TEST_P(X11EditorTest, AClickFocusesAControlAndTheArrowsEditIt)
+{
+    constexpr std::uint32_t up = 0xff52, pageDown = 0xff56, escape = 0xff1b;
+    click(90 + 116 * Depth, 300);
+    host.events.clear();
+    if (site) {
+        EXPECT_THAT(site->received, ElementsAre(Editor::XEmbed::requestFocus));
+        site->send(Editor::XEmbed::focusIn, Editor::XEmbed::focusCurrent);
+    } else {
+        EXPECT_EQ(display->focus(), editor);
+    }
+    controller->setParamNormalized(Depth, 0.5);
+    tapKey(up);
+    tapKey(up, XCB_MOD_MASK_SHIFT);
+    tapKey(pageDown);
+    EXPECT_THAT(describe(host.edits()), ElementsAre("begin 2", "perform 2", "end 2", "begin 2", "perform 2", "end 2",
+                                                    "begin 2", "perform 2", "end 2"));
+    EXPECT_NEAR(value(Depth), 0.411, 1e-12);
+    tapKey(up, XCB_MOD_MASK_CONTROL);
+    EXPECT_NEAR(value(Depth), 0.411, 1e-12) << "Control+Up is the host's";
+    tapKey(escape);
+    if (!site) {
+        EXPECT_EQ(display->focus(), frame) << "back to the host's window";
+    }
+    tapKey(up);
+    EXPECT_EQ(host.edits().size(), 9u) << "the keys are the host's again";
 }
 
 // Whatever the order of the host's calls about size and scale, its window

@@ -183,6 +183,36 @@ void TestDisplay::button(int button, bool down)
 
 void TestDisplay::shift(bool down) { fake(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, shiftKeycode); }
 
+bool TestDisplay::key(std::uint32_t keysym, bool down)
+{
+    const std::uint8_t code = keycode(keysym);
+    if (code != 0)
+        fake(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code);
+    return code != 0;
+}
+
+std::uint8_t TestDisplay::keycode(std::uint32_t keysym)
+{
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+    const Reply<xcb_get_keyboard_mapping_reply_t> mapping{xcb_get_keyboard_mapping_reply(
+        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr)};
+    if (!mapping || mapping->keysyms_per_keycode == 0)
+        return 0;
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    for (int i = 0; i < count; ++i)
+        if (symbols[i * mapping->keysyms_per_keycode] == keysym)
+            return static_cast<std::uint8_t>(setup->min_keycode + i);
+    return 0;
+}
+
+xcb_window_t TestDisplay::focus()
+{
+    const Reply<xcb_get_input_focus_reply_t> reply{
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)};
+    return reply ? reply->focus : XCB_NONE;
+}
+
 bool TestDisplay::pointerFree()
 {
     const Reply<xcb_grab_pointer_reply_t> grab{

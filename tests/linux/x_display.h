@@ -76,6 +76,13 @@ public:
     void moveOnScreen(int x, int y);
     void button(int button, bool down);
     void shift(bool down);
+    // A key by its key symbol (the first of its key code); false if the
+    // keyboard has no such key.
+    bool key(std::uint32_t keysym, bool down);
+    // The key code of a key symbol, 0 for none.
+    std::uint8_t keycode(std::uint32_t keysym);
+    // The window that has the keyboard focus.
+    xcb_window_t focus();
     // Whether another client could take the pointer now (nobody holds it).
     bool pointerFree();
 

@@ -88,4 +88,21 @@ void XEmbedSite::send(std::uint32_t message, std::uint32_t detail, std::uint32_t
     display.sync();
 }
 
+void XEmbedSite::forwardKey(std::uint8_t keycode, bool down, std::uint16_t state)
+{
+    if (!client)
+        return;
+    xcb_key_press_event_t event{};
+    event.response_type = down ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+    event.detail = keycode;
+    event.root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    event.event = client->window;
+    event.child = XCB_NONE;
+    event.state = state;
+    event.same_screen = 1;
+    event.time = ++keyTime;
+    xcb_send_event(connection, 0, client->window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    display.sync();
+}
+
 }  // namespace Sorvik::Testing

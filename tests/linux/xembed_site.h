@@ -40,6 +40,9 @@ public:
 
     // An XEmbed message to the client.
     void send(std::uint32_t message, std::uint32_t detail = 0, std::uint32_t data1 = 0, std::uint32_t data2 = 0);
+    // A key event forwarded to the client, as an embedder holding the focus
+    // forwards the keys its client is to have.
+    void forwardKey(std::uint8_t keycode, bool down, std::uint16_t state = 0);
 
 private:
     void handle(const xcb_generic_event_t& event);
@@ -50,6 +53,7 @@ private:
     xcb_window_t frame;
     xcb_atom_t info = XCB_NONE;
     xcb_atom_t messages = XCB_NONE;
+    xcb_timestamp_t keyTime = 0;  // each forwarded key a time of its own, so none reads as a repeat
 };
 
 }  // namespace Sorvik::Testing
