@@ -2,6 +2,7 @@
 #include "editor/mini_editor.h"
 
 #include "editor/view.h"
+#include "editor/win32_keys.h"
 #include "skin/gdi_canvas.h"
 #include "params/params.h"
 
@@ -9,6 +10,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <type_traits>
 
 // The linker's name for the start of the module this code is linked into:
@@ -139,8 +141,27 @@ std::intptr_t MiniEditor::message(HWND target, unsigned message, std::uintptr_t 
         displayChanged();
         return 0;
     case WM_LBUTTONDOWN:
+        // The control clicked takes the focus, without its ring.
+        keyboard.clicked(x, y);
+        if (GetFocus() != target)
+            SetFocus(target);
         gestures.press(x, y);
         return 0;
+    case WM_SETFOCUS:
+        focusGained();
+        return 0;
+    case WM_KILLFOCUS:
+        keyboard.focusOut();
+        return 0;
+    case WM_GETDLGCODE:
+        // In a host's dialog the arrows, Tab, Enter and Escape are the
+        // panel's while it has the focus; it hands Tab on itself.
+        return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTTAB;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        if (key(message, first))
+            return 0;
+        return DefWindowProcW(target, message, first, second);
     case WM_MOUSEMOVE:
         gestures.move(y, (first & MK_SHIFT) != 0);
         return 0;
@@ -166,6 +187,40 @@ std::intptr_t MiniEditor::message(HWND target, unsigned message, std::uintptr_t 
     default:
         return DefWindowProcW(target, message, first, second);
     }
+}
+
+bool MiniEditor::key(unsigned message, std::uintptr_t virtualKey)
+{
+    const std::optional<Editor::Key> pressed = Editor::keyOfVirtualKey(static_cast<unsigned>(virtualKey));
+    if (!pressed)
+        return false;
+    if (message == WM_KEYUP)
+        return keyboard.keyUp(*pressed);
+    return keyDown(*pressed, Editor::heldModifiers()) != Editor::KeyResult::Unused;
+}
+
+void MiniEditor::focusGained()
+{
+    // Tab held as the focus arrives: the host's dialog moved it here, going
+    // forward onto the first control or, with Shift, back onto the last.
+    using Editor::FocusFrom;
+    const bool byTab = GetKeyState(VK_TAB) < 0;
+    keyboard.focusIn(!byTab ? FocusFrom::Current : GetKeyState(VK_SHIFT) < 0 ? FocusFrom::Last : FocusFrom::First);
+}
+
+void MiniEditor::handFocusBack(Editor::KeyResult how)
+{
+    if (!window)
+        return;
+    HWND parent = GetParent(window);
+    // The host window's tab stop after (or before) the panel; where it has
+    // none but the panel, its window that holds the panel.
+    HWND next = nullptr;
+    if (how != Editor::KeyResult::FocusBack) {
+        HWND top = GetAncestor(window, GA_ROOT);
+        next = GetNextDlgTabItem(top, window, how == Editor::KeyResult::FocusToPrevious);
+    }
+    SetFocus(next && next != window ? next : parent);
 }
 
 // The picture is brought up to date when values change; a paint only copies

@@ -34,6 +34,11 @@ private:
     // The window's DPI over 96, 1 where Windows cannot tell.
     double displayScale() const override;
 
+    // Keys while the window has the focus; false for one the panel did not use.
+    bool key(unsigned message, std::uintptr_t virtualKey);
+    void focusGained();
+    void handFocusBack(Editor::KeyResult how) override;
+
     void requestRepaint() override;
     void captureMouse() override;
     void releaseMouse() override;

@@ -205,6 +205,15 @@ void shiftKey(bool down)
     send(input);
 }
 
+void virtualKey(WORD code, bool down)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = code;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    send(input);
+}
+
 void click(HWND window, int x, int y)
 {
     // Two clicks close together in time and place would make a double-click.

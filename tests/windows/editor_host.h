@@ -99,6 +99,8 @@ void mouseTo(HWND window, int x, int y);
 void leftButton(bool down);
 void rightButton(bool down);
 void shiftKey(bool down);
+// A key by its virtual-key code, pressed or let go.
+void virtualKey(WORD code, bool down);
 // A press and release at one place, with the messages dispatched.
 void click(HWND window, int x, int y);
 

@@ -373,6 +373,39 @@ TEST_F(EditorWindowTest, KeysRockerPresetsAndAppearance)
     EXPECT_EQ(host.count(EditEvent::Dirty), 1);
 }
 
+// The keyboard under real input: a click focuses the control, the arrows
+// (with Shift finer) edit it, Escape and Tab past the last control hand the
+// focus back to the host's window.
+TEST_F(EditorWindowTest, AClickFocusesAControlAndTheArrowsEditIt)
+{
+    const auto tap = [](WORD code) {
+        virtualKey(code, true);
+        virtualKey(code, false);
+        pump(30);
+    };
+    click(editor, 90 + 116 * 2, 300);  // Depth
+    EXPECT_EQ(GetFocus(), editor);
+    host.events.clear();
+    controller->setParamNormalized(2, 0.5);
+    tap(VK_UP);
+    shiftKey(true);
+    tap(VK_UP);
+    shiftKey(false);
+    tap(VK_NEXT);
+    EXPECT_NEAR(value(2), 0.411, 1e-12);
+    EXPECT_THAT(describe(host.edits()), ElementsAre("begin 2", "perform 2", "end 2", "begin 2", "perform 2", "end 2",
+                                                    "begin 2", "perform 2", "end 2"));
+    tap(VK_ESCAPE);
+    EXPECT_EQ(GetFocus(), frame);
+    tap(VK_UP);
+    EXPECT_EQ(host.edits().size(), 9u) << "the keys are the host's again";
+    // Phase is the last control in the reading order.
+    click(editor, 740, 470);
+    EXPECT_EQ(GetFocus(), editor);
+    tap(VK_TAB);
+    EXPECT_EQ(GetFocus(), frame);
+}
+
 // The tempo controls under real input: the SYNC key, the Rate column that
 // then steps the note value, and the Phase control.
 TEST_F(EditorWindowTest, SyncKeyNoteValueAndPhase)
