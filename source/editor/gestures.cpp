@@ -133,13 +133,18 @@ void Gestures::wheel(double x, double y, int delta)
     const ParamID tag = tagOf(*control);
     const int steps = specOf(tag).stepCount;
     const double notch = steps > 0 ? 1.0 / steps : wheelStep;
-    const double value = moved(tag, static_cast<double>(delta) / wheelNotch * notch);
+    edit(tag, moved(tag, static_cast<double>(delta) / wheelNotch * notch));
+}
+
+void Gestures::edit(ParamID tag, double value)
+{
+    const double snapped = snapToStep(tag, value);
     // Over the control being dragged the host already has an open edit for
     // this tag; a nested begin/end would close the drag's edit early.
     if (editTag == static_cast<std::int32_t>(tag))
-        change(tag, value);
+        change(tag, snapped);
     else
-        oneShot(tag, value);
+        oneShot(tag, snapped);
 }
 
 void Gestures::timer()
