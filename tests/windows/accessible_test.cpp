@@ -285,6 +285,27 @@ TEST_F(AccessibleTest, AValueChangeFromTheHostIsAnnouncedOnceATick)
     EXPECT_EQ(value(place(L"Depth")), L"31.00 %");
 }
 
+TEST_F(AccessibleTest, ADragOfManyMovesIsAnnouncedAtMostOnceATick)
+{
+    pump(250);
+    const Panel::Point pan = Panel::element(Panel::Area::Column, Pan).hit.centre();
+    mouseTo(editor, pan.x, pan.y);
+    leftButton(true);
+    pump(20);
+    // Ten moves within a few milliseconds: at most one tick falls among them.
+    for (int step = 1; step <= 10; ++step)
+        mouseTo(editor, pan.x, pan.y - 3 * step);
+    pump(30);
+    leftButton(false);
+    pump(250);
+    const std::vector<LONG> changes = childrenWith(EVENT_OBJECT_VALUECHANGE);
+    EXPECT_GE(changes.size(), 1u);
+    EXPECT_LE(changes.size(), 3u) << "the drag's ticks and the one after it";
+    for (LONG id : changes)
+        EXPECT_EQ(id, place(L"Pan"));
+    EXPECT_EQ(value(place(L"Pan")), L"36.00 %");  // 30 pixels up: 0.5 + 30 x 0.006 of -100 to 100 %
+}
+
 TEST_F(AccessibleTest, SettingASlidersValueIsOneEditTheHostSees)
 {
     BSTR text = SysAllocString(L"1 Hz");
