@@ -138,6 +138,11 @@ void Gestures::wheel(double x, double y, int delta)
     edits.oneShot(tag, value);
 }
 
+// A whole edit from outside the mouse (a screen reader's action): snapped
+// as the host would, and inside a drag of the same parameter a step of the
+// drag's own edit.
+void Gestures::edit(ParamID tag, double value) { edits.oneShot(tag, snapToStep(tag, value)); }
+
 void Gestures::timer()
 {
     if (!dragging())

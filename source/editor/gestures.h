@@ -58,6 +58,11 @@ public:
     // delta: signed wheel rotation, 120 per notch, positive away from the user.
     void wheel(double x, double y, int delta);
 
+    // One whole edit from outside the mouse (the accessible object): the
+    // value snapped to its parameter's steps, begin, change, end; inside a
+    // drag of the same parameter only the change, as the wheel does.
+    void edit(Steinberg::Vst::ParamID tag, double value);
+
     // The repaint timer: idle panels follow the meter and host-side changes;
     // during a drag each move repaints instead.
     void timer();

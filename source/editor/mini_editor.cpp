@@ -76,6 +76,7 @@ tresult PLUGIN_API MiniEditor::attached(void* parent, FIDString type)
                              static_cast<HWND>(parent), nullptr, moduleInstance(), this);
     if (!window)
         return kResultFalse;
+    accessibility.windowMade(window);
     SetTimer(window, Editor::repaintTimerId, Editor::repaintPeriodMs, nullptr);
     return EditorView::attached(parent, type);
 }
@@ -95,6 +96,7 @@ void MiniEditor::closeWindow()
     KillTimer(window, Editor::repaintTimerId);
     gestures.cancel();
     keyboard.cancel();
+    accessibility.windowGone();
     DestroyWindow(window);
     window = nullptr;
 }
@@ -136,7 +138,12 @@ std::intptr_t MiniEditor::message(HWND target, unsigned message, std::uintptr_t 
         return 1;  // the paint covers every pixel
     case WM_TIMER:
         gestures.timer();
+        accessibility.tick();
         return 0;
+    case WM_GETOBJECT:
+        if (const std::intptr_t object = accessibility.getObject(first, second))
+            return object;
+        return DefWindowProcW(target, message, first, second);
     case dpiChangedAfterParent:
         displayChanged();
         return 0;

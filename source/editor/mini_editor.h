@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // MiniEditor: the Win32 child window that shows the faceplate and hands the
-// mouse to the gesture logic, at the scale of its display or the one the
+// mouse to the gesture logic and screen readers to the panel's accessible
+// object, at the scale of its display or the one the
 // host asks for. Windows only.
 #pragma once
 
+#include "editor/accessible_windows.h"
 #include "editor/panel_view.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 struct HWND__;
 
@@ -28,6 +32,11 @@ public:
     static std::intptr_t __stdcall proc(HWND__* window, unsigned message, std::uintptr_t first, std::intptr_t second);
     std::intptr_t message(HWND__* target, unsigned message, std::uintptr_t first, std::intptr_t second);
 
+    // The control with the keyboard focus, by its place in
+    // Panel::readingOrder; nothing while the panel itself or nothing on it
+    // has the focus. Screen readers are told of each move.
+    void focusControl(std::optional<std::size_t> index) { accessibility.setFocus(index); }
+
 private:
     void paint(HWND__* target);
     void closeWindow();
@@ -46,6 +55,7 @@ private:
     void showChanges(const Hardware::Region& region) override;
 
     HWND__* window = nullptr;
+    Editor::Accessibility accessibility{*static_cast<Controller*>(getController()), gestures, *this};
 };
 
 }  // namespace Sorvik

@@ -5,7 +5,9 @@
 // editor's inside it, reads what the screen shows, presses a preset key
 // through the system's input queue and closes the host's window. The
 // display's DPI is the wine prefix's (LogPixels); the host is DPI-aware and
-// hands the view the display's factor.
+// hands the view the display's factor. A screen reader's view of the panel
+// is read from this process too, through the object the window system hands
+// across.
 #include "editor_host.h"
 #include "gdi_paint.h"
 
@@ -13,7 +15,14 @@
 #include "editor/poll.h"
 #include "panel/geometry.h"
 #include "panel/layout.h"
+#include "panel/reading_order.h"
 #include "params/presets.h"
+
+#include <windows.h>
+// The identifiers defined here: the import library's IID_IAccessible is not
+// the one the system's oleacc answers to.
+#include <initguid.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +113,66 @@ SIZE clientSize(HWND window)
 // Opened as a user opens it (`editorhost.exe Sorvik.vst3`): the host asks
 // the view for its size, makes its window at that size, sets the display's
 // scale factor, then gives the view its frame and attaches it.
+// The accessible child id of an element: its place in the reading order plus one.
+long childIdOf(const Panel::Element& element)
+{
+    for (std::size_t i = 0; i < Panel::readingOrder.size(); ++i)
+        if (&Panel::elements[Panel::readingOrder[i]] == &element)
+            return static_cast<long>(i) + 1;
+    return -1;
+}
+
+std::wstring read(IAccessible& panel, HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*), long id)
+{
+    VARIANT child;
+    VariantInit(&child);
+    child.vt = VT_I4;
+    child.lVal = id;
+    BSTR text = nullptr;
+    const HRESULT result = (panel.*get)(child, &text);
+    std::wstring out = SUCCEEDED(result) && text ? std::wstring(text, SysStringLen(text)) : L"(none)";
+    SysFreeString(text);
+    return out;
+}
+
+// What a screen reader in another process reads at the preset CHOP: the
+// object comes from the host's process, marshalled by the window system.
+void expectReadAcrossProcesses(HWND editor, double scale)
+{
+    IAccessible* panel = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(editor, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                         reinterpret_cast<void**>(&panel)),
+              S_OK);
+    long count = 0;
+    EXPECT_EQ(panel->get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, static_cast<long>(Panel::readingOrder.size()));
+    EXPECT_EQ(read(*panel, &IAccessible::get_accName, CHILDID_SELF), L"Sorvik");
+    const long chop = childIdOf(Panel::element(Panel::Area::PresetKey, 2));
+    const long waveform = childIdOf(Panel::element(Panel::Area::WaveformKey));
+    const long rate = childIdOf(Panel::element(Panel::Area::Column, Rate));
+    EXPECT_EQ(read(*panel, &IAccessible::get_accName, chop), L"Preset 3: CHOP");
+    EXPECT_EQ(read(*panel, &IAccessible::get_accName, waveform), L"Waveform");
+    EXPECT_EQ(read(*panel, &IAccessible::get_accValue, waveform), L"Square");
+    EXPECT_EQ(read(*panel, &IAccessible::get_accValue, rate), L"0.80 Hz");
+    VARIANT child, state;
+    VariantInit(&child);
+    VariantInit(&state);
+    child.vt = VT_I4;
+    child.lVal = chop;
+    EXPECT_EQ(panel->get_accState(child, &state), S_OK);
+    EXPECT_TRUE(state.vt == VT_I4 && (state.lVal & STATE_SYSTEM_PRESSED) != 0) << "the lit key reads as pressed";
+    long x = 0, y = 0, w = 0, h = 0;
+    child.lVal = rate;
+    EXPECT_EQ(panel->accLocation(&x, &y, &w, &h, child), S_OK);
+    POINT origin{0, 0};
+    ClientToScreen(editor, &origin);
+    const Panel::Scale device{scale};
+    const Panel::Rect face = Panel::element(Panel::Area::Column, Rate).face;
+    EXPECT_EQ(x, origin.x + device.device(face.x));
+    EXPECT_EQ(y, origin.y + device.device(face.y));
+    panel->Release();
+}
+
 TEST(SdkEditorHost, ShowsTheWholePanelAndAPresetKeyChangesTheValues)
 {
     HDC screen = GetDC(nullptr);
@@ -158,6 +227,7 @@ TEST(SdkEditorHost, ShowsTheWholePanelAndAPresetKeyChangesTheValues)
     if (!snapshotDir.empty()) {
         EXPECT_TRUE(screenshot(frame, snapshotDir + "/sdk-editorhost-windows-" + dpi + "-chop.png"));
     }
+    expectReadAcrossProcesses(editor, scale);
 
     // Closed as its close button does: the host removes the view (and says
     // so in a message box if that fails), then ends.
@@ -177,10 +247,15 @@ int main(int argc, char** argv)
     }
     // Device pixels, as the DPI-aware host sees them.
     SetProcessDPIAware();
+    // A screen reader's thread is a single-threaded apartment.
+    if (FAILED(CoInitialize(nullptr)))
+        return 1;
     Sorvik::Testing::editorHost = argv[1];
     Sorvik::Testing::bundlePath = argv[2];
     Sorvik::Testing::displayDpi = std::atoi(argv[3]);
     if (argc > 4)
         Sorvik::Testing::snapshotDir = argv[4];
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    CoUninitialize();
+    return result;
 }

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/control_description.h"
+
+#include "params/appearance.h"
+#include "params/params.h"
+#include "params/presets.h"
+#include "params/utf8.h"
+#include "skin/skin.h"
+
+#include <cctype>
+#include <string_view>
+
+namespace Sorvik::Editor {
+
+using Panel::Area;
+using Panel::Target;
+using Steinberg::Vst::ParamID;
+
+namespace {
+
+std::u16string fromUtf8(std::string_view text)
+{
+    std::u16string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t length = 1;
+        char16_t units[2];
+        const char32_t c = decodeUtf8(text.data() + at, text.size() - at, length);
+        out.append(units, encodeUtf16(c, units));
+        at += length;
+    }
+    return out;
+}
+
+// "VINTAGE" as a word is spoken: "Vintage". The legends are ASCII.
+std::u16string spokenWord(std::string_view legend)
+{
+    std::u16string out;
+    for (std::size_t i = 0; i < legend.size(); ++i) {
+        const auto c = static_cast<unsigned char>(legend[i]);
+        out.push_back(static_cast<char16_t>(i == 0 ? std::toupper(c) : std::tolower(c)));
+    }
+    return out;
+}
+
+ControlRole roleOf(Area area)
+{
+    switch (area) {
+    case Area::Column:
+    case Area::SmallControl:
+        return ControlRole::Slider;
+    case Area::ModeKey:
+    case Area::WaveformKey:
+    case Area::RangeKey:
+    case Area::SyncKey:
+    case Area::RetriggerKey:
+        return ControlRole::List;
+    case Area::BypassRocker:
+        return ControlRole::CheckButton;
+    case Area::AppearanceKey:
+    case Area::PresetKey:
+    case Area::Meter:
+    case Area::None:
+        break;
+    }
+    return ControlRole::PushButton;
+}
+
+Target targetOf(Controller& controller, std::size_t index)
+{
+    return Panel::targetAt(controlElement(index), controller.getParamNormalized(Sync));
+}
+
+std::u16string valueText(Controller& controller, ParamID tag)
+{
+    Steinberg::Vst::String128 text{};
+    if (controller.getParamStringByValue(tag, controller.getParamNormalized(tag), text) != Steinberg::kResultOk)
+        return {};
+    return std::u16string(reinterpret_cast<const char16_t*>(text));
+}
+
+ParamValues valuesOf(Controller& controller)
+{
+    ParamValues values{};
+    for (std::size_t tag = 0; tag < values.size(); ++tag)
+        values[tag] = controller.getParamNormalized(static_cast<ParamID>(tag));
+    return values;
+}
+
+}  // namespace
+
+const Panel::Element& controlElement(std::size_t index) { return Panel::elements[Panel::readingOrder[index]]; }
+
+ControlDescription describeControl(Controller& controller, std::size_t index)
+{
+    const Panel::Element& element = controlElement(index);
+    const Target target = targetOf(controller, index);
+    ControlDescription d;
+    d.role = roleOf(element.area);
+    d.face = element.face;
+    switch (target.kind) {
+    case Target::Kind::Parameter:
+        d.name = fromUtf8(specOf(target.value).name);
+        d.value = valueText(controller, target.value);
+        d.checked = element.area == Area::BypassRocker && isOn(controller.getParamNormalized(Bypass));
+        break;
+    case Target::Kind::Preset: {
+        const Preset& preset = Mini::presets[target.value];
+        d.name = u"Preset " + fromUtf8(std::to_string(target.value + 1)) + u": " + fromUtf8(preset.name());
+        d.pressed = Hardware::Skin::matchPreset(valuesOf(controller)) == static_cast<int>(target.value);
+        break;
+    }
+    case Target::Kind::Appearance:
+        d.name = u"Appearance: " + spokenWord(appearanceNames[target.value]);
+        d.pressed = controller.appearance == static_cast<Steinberg::int32>(target.value);
+        break;
+    case Target::Kind::Nothing:
+        break;
+    }
+    return d;
+}
+
+Panel::Rect deviceRect(const Panel::Rect& face, double scale)
+{
+    const Panel::Scale device{scale};
+    const int left = device.device(face.x), top = device.device(face.y);
+    return {left, top, device.device(face.right()) - left, device.device(face.bottom()) - top};
+}
+
+std::u16string defaultActionOf(ControlRole role) { return role == ControlRole::Slider ? u"" : u"Press"; }
+
+bool doDefaultAction(Gestures& gestures, std::size_t index)
+{
+    const Panel::Element& element = controlElement(index);
+    if (Panel::drags(element.area))
+        return false;
+    // A key answers over its whole hit area, and the areas do not overlap:
+    // a press at its centre is a click on that key and nothing else.
+    const Panel::Point centre = element.hit.centre();
+    gestures.press(centre.x + 0.5, centre.y + 0.5);
+    gestures.release();
+    return true;
+}
+
+bool setValueText(Controller& controller, Gestures& gestures, std::size_t index, const std::u16string& text)
+{
+    const Target target = targetOf(controller, index);
+    if (target.kind != Target::Kind::Parameter)
+        return false;
+    Steinberg::Vst::String128 wide{};
+    const std::size_t n = std::min<std::size_t>(text.size(), 127);
+    for (std::size_t i = 0; i < n; ++i)
+        wide[i] = static_cast<Steinberg::Vst::TChar>(text[i]);
+    Steinberg::Vst::ParamValue value = 0;
+    if (controller.getParamValueByString(target.value, wide, value) != Steinberg::kResultOk)
+        return false;
+    gestures.edit(target.value, value);
+    return true;
+}
+
+ChangeWatch::Changes ChangeWatch::look(Controller& controller)
+{
+    Changes changes;
+    for (std::size_t i = 0; i < controlCount; ++i) {
+        ControlDescription now = describeControl(controller, i);
+        if (seen && now.value != last[i].value)
+            changes.values.push_back(i);
+        if (seen && (now.pressed != last[i].pressed || now.checked != last[i].checked))
+            changes.states.push_back(i);
+        last[i] = std::move(now);
+    }
+    seen = true;
+    return changes;
+}
+
+}  // namespace Sorvik::Editor
