@@ -57,7 +57,8 @@ struct ControlDescriptionTest : ::testing::Test {
     IPtr<Controller> controller = owned(new Controller());
     Testing::EditRecorder host;
     QuietWindow window;
-    Gestures gestures{*controller, window};
+    Edits edits{*controller, window};
+    Gestures gestures{edits};
 };
 
 // What a screen reader reads going through the panel at the defaults, in
