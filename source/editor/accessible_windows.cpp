@@ -288,8 +288,11 @@ HRESULT PanelAccessible::accSelect(long flags, VARIANT id)
     // Taking the focus is the one selection the panel knows.
     if (flags != SELFLAG_TAKEFOCUS)
         return DISP_E_MEMBERNOTFOUND;
+    // The window takes the focus, then the keyboard's moves to the child,
+    // as a Tab would move it; the view announces where it lands.
     SetFocus(owner->window());
-    owner->setFocus(*child == CHILDID_SELF ? std::nullopt : std::optional<std::size_t>(indexOf(*child)));
+    if (*child != CHILDID_SELF)
+        owner->keyboard.focusOn(indexOf(*child));
     return S_OK;
 }
 
@@ -389,8 +392,9 @@ HRESULT PanelAccessible::put_accValue(VARIANT id, BSTR value)
     return setValueText(owner->controller, owner->gestures, indexOf(*child), wanted) ? S_OK : E_INVALIDARG;
 }
 
-Accessibility::Accessibility(Controller& controller_, Gestures& gestures_, const PanelView& view_)
-    : controller(controller_), gestures(gestures_), view(view_)
+Accessibility::Accessibility(Controller& controller_, Gestures& gestures_, Keyboard& keyboard_,
+                             const PanelView& view_)
+    : controller(controller_), gestures(gestures_), keyboard(keyboard_), view(view_)
 {
 }
 

@@ -9,6 +9,7 @@
 #include "controller/controller.h"
 #include "editor/control_description.h"
 #include "editor/gestures.h"
+#include "editor/keyboard.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +24,7 @@ class PanelAccessible;
 
 class Accessibility {
 public:
-    Accessibility(Controller& controller, Gestures& gestures, const PanelView& view);
+    Accessibility(Controller& controller, Gestures& gestures, Keyboard& keyboard, const PanelView& view);
     // The object a screen reader still holds answers that it is gone.
     ~Accessibility();
     Accessibility(const Accessibility&) = delete;
@@ -44,10 +45,11 @@ public:
     void tick();
 
     // The control that has the keyboard focus, by its place in
-    // Panel::readingOrder; nothing while the panel does not have it. Who
-    // moves the focus sets it here (the keyboard, or accSelect), and a move
-    // to a control is announced with EVENT_OBJECT_FOCUS, asked for or not:
-    // that event is what makes a screen reader ask for the object.
+    // Panel::readingOrder; nothing while the panel does not have it. The
+    // view sets it here as the keyboard's focus moves (by a key, a click or
+    // accSelect), and a move to a control is announced with
+    // EVENT_OBJECT_FOCUS, asked for or not: that event is what makes a
+    // screen reader ask for the object.
     void setFocus(std::optional<std::size_t> index);
     std::optional<std::size_t> focus() const { return focused; }
 
@@ -59,6 +61,7 @@ public:
     HWND__* window() const { return window_; }
     Controller& controller;
     Gestures& gestures;
+    Keyboard& keyboard;
     const PanelView& view;
 
 private:

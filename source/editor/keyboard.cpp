@@ -114,6 +114,15 @@ void Keyboard::clicked(double x, double y)
     focusAt(placeOf(element).value_or(place), false);
 }
 
+void Keyboard::focusOn(std::size_t where)
+{
+    if (where >= Panel::readingOrder.size())
+        return;
+    held.reset();
+    focused = true;
+    focusAt(where, true);
+}
+
 KeyResult Keyboard::keyDown(Key key, Modifiers modifiers)
 {
     if (!focused || modifiers.command)

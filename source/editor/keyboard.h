@@ -55,6 +55,10 @@ public:
     // A mouse press in panel pixels: the control under it takes the focus,
     // without the ring.
     void clicked(double x, double y);
+    // A screen reader moved the focus to the control at this place of
+    // Panel::readingOrder (the window has been given the focus); the ring
+    // shows there, as after a key.
+    void focusOn(std::size_t place);
 
     // A key going down, first or repeated while held (a key-down of the key
     // already down is its repeat).

@@ -32,11 +32,6 @@ public:
     static std::intptr_t __stdcall proc(HWND__* window, unsigned message, std::uintptr_t first, std::intptr_t second);
     std::intptr_t message(HWND__* target, unsigned message, std::uintptr_t first, std::intptr_t second);
 
-    // The control with the keyboard focus, by its place in
-    // Panel::readingOrder; nothing while the panel itself or nothing on it
-    // has the focus. Screen readers are told of each move.
-    void focusControl(std::optional<std::size_t> index) { accessibility.setFocus(index); }
-
 private:
     void paint(HWND__* target);
     void closeWindow();
@@ -47,6 +42,8 @@ private:
     bool key(unsigned message, std::uintptr_t virtualKey);
     void focusGained();
     void handFocusBack(Editor::KeyResult how) override;
+    // Screen readers are told of each move.
+    void focusMoved(std::optional<std::size_t> place) override { accessibility.setFocus(place); }
 
     void requestRepaint() override;
     void captureMouse() override;
@@ -55,7 +52,7 @@ private:
     void showChanges(const Hardware::Region& region) override;
 
     HWND__* window = nullptr;
-    Editor::Accessibility accessibility{*static_cast<Controller*>(getController()), gestures, *this};
+    Editor::Accessibility accessibility{*static_cast<Controller*>(getController()), gestures, keyboard, *this};
 };
 
 }  // namespace Sorvik

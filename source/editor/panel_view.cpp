@@ -255,13 +255,24 @@ Hardware::Region PanelView::refresh()
     for (std::size_t tag = 0; tag < values.size(); ++tag)
         values[tag] = owner.getParamNormalized(static_cast<Vst::ParamID>(tag));
     const double meter = owner.getParamNormalized(ControlMeter);
+    followFocus();
+    const Panel::Element* ring = keyboard.ringShows() ? keyboard.focusedElement() : nullptr;
     try {
-        return layers.update(skin, owner.appearance, values, meter, scale_);
+        return layers.update(skin, owner.appearance, values, meter, scale_, ring);
     } catch (...) {
         // A drawing that failed shows what it drew; nothing unwinds into the
         // window system.
         return {};
     }
+}
+
+void PanelView::followFocus()
+{
+    const std::optional<std::size_t> place = keyboard.focusPosition();
+    if (place == toldFocus)
+        return;
+    toldFocus = place;
+    focusMoved(place);
 }
 
 const Hardware::Canvas* PanelView::picture()

@@ -97,7 +97,8 @@ protected:
     void attachedToParent() override;
 
     // Brings the picture up to date with the controller's values, look and
-    // meter, and returns the device rectangles that changed.
+    // meter and the keyboard's focus ring, and returns the device rectangles
+    // that changed.
     Hardware::Region refresh();
     // Up to date and shown: what a repaint request and the timer do.
     void refreshAndShow() { showChanges(refresh()); }
@@ -107,6 +108,10 @@ protected:
     // A key made the focus leave the panel: the window hands it to the
     // host's next or previous control, or back to the host (Escape).
     virtual void handFocusBack(KeyResult /*how*/) {}
+    // The keyboard's focus moved to the control at this place of
+    // Panel::readingOrder, or left the panel (nothing); told as the picture
+    // is brought up to date after the move.
+    virtual void focusMoved(std::optional<std::size_t> /*place*/) {}
     // A key from the window system, and what it did.
     KeyResult keyDown(Key key, Modifiers modifiers);
 
@@ -137,12 +142,15 @@ private:
     // Asks the frame for the view's size if the host knows another.
     void askHostForSize();
     Steinberg::ViewRect deviceSize() const;
+    // Tells focusMoved of a move since the last time.
+    void followFocus();
 
     ScaleRule rule;
     double scale_ = 1;
     // The size the host last learned. A host that never asked knows the
     // panel's size at scale 1, the size the view reports from the start.
     Steinberg::ViewRect known;
+    std::optional<std::size_t> toldFocus;
 };
 
 }  // namespace Sorvik::Editor

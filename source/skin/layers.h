@@ -22,8 +22,10 @@ public:
 
     // Brings the picture up to date and returns the device rectangles that
     // changed: all of it after a new look or scale (or the first time),
-    // none when the values show nothing new.
-    Region update(Skin& skin, int appearance, const ParamValues& values, double meterValue, double scale);
+    // none when the values show nothing new. `focused` is the control the
+    // keyboard's focus ring is drawn around, if any.
+    Region update(Skin& skin, int appearance, const ParamValues& values, double meterValue, double scale,
+                  const Panel::Element* focused = nullptr);
 
     // The next update draws everything anew.
     void forget();
@@ -43,7 +45,8 @@ private:
         std::vector<Part> parts;
     };
 
-    Scene record(Skin& skin, int appearance, const ParamValues& values, double meterValue, double scale) const;
+    Scene record(Skin& skin, int appearance, const ParamValues& values, double meterValue, double scale,
+                 const Panel::Element* focused) const;
     Region changes(const Scene& now) const;
     void drawAll(const Scene& now, double scale);
     void drawMoving(const Scene& now, Region& region, double scale);

@@ -3,6 +3,7 @@
 // control section with the tempo and motion controls, the footer with its
 // legend, and the order in which everything is drawn over the background.
 #include "panel/layout.h"
+#include "panel/reading_order.h"
 #include "skin/draw_helpers.h"
 #include "skin/skin.h"
 #include "skin/wide_text.h"
@@ -180,7 +181,8 @@ void Skin::screw(Surface& g, float cx, float cy, bool vintage)
     g.drawLine({cx - 2.3f, cy + 2.2f}, {cx + 2.8f, cy - 0.6f}, {0xFFECEBD5, 0.55f});
 }
 
-void Skin::paint(Surface& g, int appearance, const ParamValues& values, double meterValue)
+void Skin::paint(Surface& g, int appearance, const ParamValues& values, double meterValue,
+                 const Panel::Element* focused)
 {
     background(appearance, g.scale());
     g.part(Layer::Fixed);
@@ -228,6 +230,16 @@ void Skin::paint(Surface& g, int appearance, const ParamValues& values, double m
     screw(g, 34, 548, vintage);
     screw(g, 866, 12, vintage);
     screw(g, 866, 548, vintage);
+
+    // The focus ring over everything, as a part of each control that takes
+    // the focus (empty but for the focused one), so that a move of the focus
+    // redraws the two controls it leaves and reaches and nothing else.
+    for (const std::size_t index : Panel::readingOrder) {
+        const Panel::Element& control = Panel::elements[index];
+        g.part(Layer::Moving);
+        if (&control == focused)
+            focusRing(g, control, appearance);
+    }
 }
 
 }  // namespace Sorvik::Hardware

@@ -46,9 +46,11 @@ public:
     // and scale (device pixels per panel pixel).
     void background(int appearance, double scale = 1);
 
-    // The whole panel over the cached background, at the surface's scale.
-    // The surface is told which layer each part of the panel belongs to.
-    void paint(Surface& g, int appearance, const ParamValues& values, double meterValue);
+    // The whole panel over the cached background, at the surface's scale,
+    // with the keyboard's focus ring around `focused` if there is one. The
+    // surface is told which layer each part of the panel belongs to.
+    void paint(Surface& g, int appearance, const ParamValues& values, double meterValue,
+               const Panel::Element* focused = nullptr);
 #ifdef _WIN32
     // Through GDI+ and GDI on a memory device context of the panel's size at
     // that scale.
@@ -79,6 +81,8 @@ public:
     static void smallControl(Surface& g, const Panel::Element& element, double value, int appearance,
                              const Palette& palette);
     static void screw(Surface& g, float cx, float cy, bool vintage);
+    // The keyboard's focus ring around an element's face, in the look's colours.
+    static void focusRing(Surface& g, const Panel::Element& element, int appearance);
 
     // The preset row the values equal within 1e-5 on every tag, if any.
     static std::optional<int> matchPreset(const ParamValues& values);

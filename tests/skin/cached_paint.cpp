@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cached_paint.h"
 
+#include "panel/reading_order.h"
 #include "skin/layers.h"
 #include "skin/skin.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace Sorvik::Hardware::Testing {
 
@@ -71,6 +74,12 @@ std::vector<PanelState> panelStates()
         states.push_back({"retrigger play, smooth and mix moved", look, moving, 0.5});
         states.push_back({"retrigger note, mix at 0", look, with(with(moving, Retrigger, 1), Mix, 0), 0.5});
         states.push_back({"defaults again", look, defaults, 0.5});
+        // Every kind of control once, then the focus leaves.
+        for (std::size_t place : {std::size_t{0}, std::size_t{4}, std::size_t{8}, std::size_t{17}, std::size_t{20},
+                                  Panel::readingOrder.size() - 1})
+            states.push_back({"focus at " + std::to_string(place), look, moving, 0.5,
+                              &Panel::elements[Panel::readingOrder[place]]});
+        states.push_back({"focus gone", look, moving, 0.5});
     }
     return states;
 }
@@ -82,17 +91,51 @@ void expectCachedAsFull(const CanvasMaker& make, const CanvasPixel& pixel, doubl
     Layers layers(make);
     const Panel::Scale device{scale};
     for (const PanelState& s : states) {
-        layers.update(skin, s.appearance, s.values, s.meter, scale);
+        layers.update(skin, s.appearance, s.values, s.meter, scale, s.focused);
         const std::unique_ptr<Canvas> full = make(device.deviceWidth(), device.deviceHeight());
         {
             const auto g = full->draw(scale);
-            skin.paint(*g, s.appearance, s.values, s.meter);
+            skin.paint(*g, s.appearance, s.values, s.meter, s.focused);
         }
         ASSERT_NE(layers.picture(), nullptr);
         int count = 0;
         const std::string first = differences(*layers.picture(), *full, pixel, count);
         EXPECT_EQ(count, 0) << "look " << s.appearance << ", " << s.what << ", scale " << scale << ": " << count
                             << " pixels differ:" << first;
+    }
+}
+
+void expectFocusMoveRedrawsTwoControls(const CanvasMaker& make, double scale)
+{
+    const auto device = [scale](const Panel::Rect& r) {
+        const int left = static_cast<int>(std::floor(r.x * scale)), top = static_cast<int>(std::floor(r.y * scale));
+        return Panel::Rect{left, top, static_cast<int>(std::ceil(r.right() * scale)) - left,
+                           static_cast<int>(std::ceil(r.bottom() * scale)) - top};
+    };
+    const auto overlap = [](const Panel::Rect& a, const Panel::Rect& b) {
+        return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+    };
+    const ParamValues values = Mini::defaults();
+    // Appearance key to preset key (a fixed part and a moving one), column to
+    // column, selector key to the rocker, small control to small control.
+    const std::pair<std::size_t, std::size_t> moves[] = {{2, 3}, {8, 9}, {19, 20}, {21, 22}, {23, 21}};
+    for (int look = 0; look < 3; ++look) {
+        Skin skin;
+        Layers layers(make);
+        layers.update(skin, look, values, 0.5, scale);
+        for (const auto& [from, to] : moves) {
+            const Panel::Element& a = Panel::elements[Panel::readingOrder[from]];
+            const Panel::Element& b = Panel::elements[Panel::readingOrder[to]];
+            layers.update(skin, look, values, 0.5, scale, &a);
+            const Region region = layers.update(skin, look, values, 0.5, scale, &b);
+            EXPECT_FALSE(region.empty());
+            for (const Panel::Element& other : Panel::elements)
+                for (const Panel::Rect& r : region)
+                    EXPECT_FALSE(&other != &a && &other != &b && overlap(r, device(other.face)))
+                        << "look " << look << ", focus " << from << " -> " << to << ", scale " << scale
+                        << ": redrawn " << r.x << "," << r.y << " " << r.width << "x" << r.height
+                        << " reaches element " << &other - Panel::elements.data();
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 // fresh canvas.
 #pragma once
 
+#include "panel/layout.h"
 #include "skin/canvas.h"
 #include "params/params.h"
 
@@ -20,11 +21,14 @@ struct PanelState {
     int appearance;
     ParamValues values;
     double meter;
+    // The control the keyboard's focus ring is around, if any.
+    const Panel::Element* focused = nullptr;
 };
 
 // Every look in turn, each through the presets, values at both ends and in
 // between, the meter at both ends and the centre, bypass on and off, the
-// selectors' every value, and Sync at Tempo with a note and Phase moved.
+// selectors' every value, Sync at Tempo with a note and Phase moved, and the
+// focus ring going round the controls and leaving.
 std::vector<PanelState> panelStates();
 
 // 0x??RRGGBB of a canvas's pixel (the top byte is not compared).
@@ -34,5 +38,9 @@ using CanvasPixel = std::function<std::uint32_t(const Canvas&, int x, int y)>;
 // a full paint; a failure names the state and the first pixels that differ.
 void expectCachedAsFull(const CanvasMaker& make, const CanvasPixel& pixel, double scale,
                         const std::vector<PanelState>& states);
+
+// A move of the focus ring between two controls redraws where those two are
+// and nothing else, in every look.
+void expectFocusMoveRedrawsTwoControls(const CanvasMaker& make, double scale);
 
 }  // namespace Sorvik::Hardware::Testing

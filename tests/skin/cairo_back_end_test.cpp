@@ -106,6 +106,11 @@ TEST_P(CairoCachedPaint, IsPixelForPixelTheFullPaint)
     Testing::expectCachedAsFull(CairoCanvas::maker(), pixel, GetParam(), Testing::panelStates());
 }
 
+TEST_P(CairoCachedPaint, AFocusMoveRedrawsTheTwoControls)
+{
+    Testing::expectFocusMoveRedrawsTwoControls(CairoCanvas::maker(), GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, CairoCachedPaint, testing::Values(1.0, 1.5, 2.0));
 
 }  // namespace

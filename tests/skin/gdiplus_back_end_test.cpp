@@ -129,6 +129,11 @@ TEST_P(GdiplusCachedPaint, IsPixelForPixelTheFullPaint)
     Testing::expectCachedAsFull(GdiCanvas::maker(), pixel, GetParam(), Testing::panelStates());
 }
 
+TEST_P(GdiplusCachedPaint, AFocusMoveRedrawsTheTwoControls)
+{
+    Testing::expectFocusMoveRedrawsTwoControls(GdiCanvas::maker(), GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, GdiplusCachedPaint, testing::Values(1.0, 2.0));
 
 }  // namespace

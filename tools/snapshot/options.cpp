@@ -2,10 +2,12 @@
 #include "options.h"
 
 #include "panel/geometry.h"
+#include "panel/reading_order.h"
 #include "params/appearance.h"
 #include "params/presets.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace Sorvik::Snapshot {
@@ -59,8 +61,8 @@ std::string usage()
 {
     std::string text =
         "usage: sorvik-snapshot [--appearance original|vintage|silver|0|1|2] [--preset 1-5|NAME]\n"
-        "                       [--set PARAM=NORMALIZED]... [--meter VALUE] [--scale S] [--bench PAINTS]\n"
-        "                       OUTPUT.png\n"
+        "                       [--set PARAM=NORMALIZED]... [--meter VALUE] [--scale S] [--focus K]\n"
+        "                       [--bench PAINTS] OUTPUT.png\n"
         "Draws the 900 x 560 faceplate, or at --scale S (0.5 to 4) device pixels per panel\n"
         "pixel, as the editor does on a display of that scale; values start at the defaults,\n"
         "a preset replaces them all, --set changes one (";
@@ -80,7 +82,9 @@ std::string usage()
         column += name.size();
     }
     return text +
-           "\nWith --bench the panel is painted that many times, in full and as the editor's\n"
+           "\n--focus K draws the keyboard's focus ring around the K-th control in Tab order\n"
+           "(1 to " + std::to_string(Panel::readingOrder.size()) + ").\n"
+           "With --bench the panel is painted that many times, in full and as the editor's\n"
            "cached paint after one value changed, and the CPU time per paint of each is\n"
            "printed; OUTPUT is still written.\n";
 }
@@ -137,6 +141,15 @@ std::optional<Options> parse(const std::vector<std::string>& args, std::string& 
                 error = "--scale takes a factor from 0.5 to 4, not " + value;
                 return std::nullopt;
             }
+        } else if (arg == "--focus") {
+            double k = 0;
+            if (!number(value, k) || k != std::floor(k) || k < 1 ||
+                k > static_cast<double>(Panel::readingOrder.size())) {
+                error = "--focus takes a place in the Tab order from 1 to " +
+                        std::to_string(Panel::readingOrder.size()) + ", not " + value;
+                return std::nullopt;
+            }
+            options.focus = static_cast<std::size_t>(k) - 1;
         } else if (arg == "--bench") {
             double n = 0;
             if (!number(value, n) || n < 1 || n > 1e6) {

@@ -4,6 +4,7 @@
 
 #include "params/params.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ struct Options {
     double meter = Mini::meterDefault;
     double scale = 1;  // device pixels per panel pixel
     int repeat = 0;    // > 0: time this many paints before writing
+    // The control with the keyboard's focus ring, by its place in the Tab
+    // order (0 the first); none without --focus.
+    std::optional<std::size_t> focus;
     std::string output;
 };
 
