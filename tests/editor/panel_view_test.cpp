@@ -10,6 +10,7 @@
 #include "editor/edit_recorder.h"
 #include "editor/host_checks.h"
 #include "panel/layout.h"
+#include "panel/reading_order.h"
 #ifdef _WIN32
 #include "skin/gdi_canvas.h"
 #else
@@ -73,9 +74,18 @@ public:
     void releaseButton() { gestures.release(); }
     void rightClick(int x, int y) { contextMenu(x, y); }
     const Hardware::Canvas* shown() { return picture(); }
+    // The picture brought up to date, as the window's repaint does.
+    const Hardware::Canvas* updated()
+    {
+        refreshAndShow();
+        return picture();
+    }
+    void clickAt(double x, double y) { keyboard.clicked(x, y); }
 
     // Where the keys sent the focus out of the panel.
     std::vector<KeyResult> handedBack;
+    // Each move of the focus the view told of.
+    std::vector<std::optional<std::size_t>> focusMoves;
 
     std::vector<std::pair<int, int>> resizes;
     int changesShown = 0;
@@ -88,6 +98,7 @@ private:
     void showChanges(const Hardware::Region& region) override { changesShown += region.empty() ? 0 : 1; }
     void requestRepaint() override {}
     void handFocusBack(KeyResult how) override { handedBack.push_back(how); }
+    void focusMoved(std::optional<std::size_t> place) override { focusMoves.push_back(place); }
     void captureMouse() override {}
     void releaseMouse() override
     {
@@ -577,6 +588,45 @@ TEST_F(PanelViewTest, TheLastTabAndEscapeHandTheFocusBackThroughTheWindow)
     view->onFocus(true);
     EXPECT_EQ(view->onFocus(false), kResultTrue);
     EXPECT_EQ(view->onKeyDown(0, KEY_TAB, 0), kResultFalse);
+}
+
+// The ring shows around the focused control after a key, in the look's
+// colour at the display's scale, not after a click; every move of the focus
+// is told (a screen reader hears of it through the Windows editor).
+TEST_F(PanelViewTest, TheRingFollowsTheKeysAndEachMoveIsTold)
+{
+    constexpr std::uint32_t amber = 0xF2B33D;  // the ring of the "ORIGINAL" look
+    for (const double scale : {1.0, 2.0}) {
+        IPtr<TestView> shownView = owned(new TestView(controller));
+        TestView& v = *shownView;
+        v.attachAt(scale);
+        // The middle of the ring's left side, two device pixels in.
+        const auto ringAt = [&](const Panel::Element& e) {
+            const Hardware::Canvas* picture = v.updated();
+            const int x = static_cast<int>((e.face.x - 2) * scale) + 1;
+            const int y = static_cast<int>((e.face.y + e.face.height / 2) * scale);
+            return picture && pixelOf(*picture, x, y) == amber;
+        };
+        const Panel::Element& first = Panel::elements[Panel::readingOrder[0]];
+        const Panel::Element& second = Panel::elements[Panel::readingOrder[1]];
+        const Panel::Element& rate = Panel::element(Panel::Area::Column, Rate);
+
+        v.onFocus(true);
+        EXPECT_FALSE(ringAt(first)) << "the host's focus alone shows no ring";
+        v.onKeyDown(0, KEY_TAB, 0);
+        EXPECT_TRUE(ringAt(second)) << scale;
+        EXPECT_FALSE(ringAt(first)) << scale;
+        v.clickAt(rate.face.x + 10, rate.face.y + 40);
+        EXPECT_FALSE(ringAt(rate)) << "a click focuses without the ring";
+        EXPECT_FALSE(ringAt(second));
+        v.onKeyDown(0, KEY_TAB, kShiftKey);
+        EXPECT_TRUE(ringAt(Panel::elements[Panel::readingOrder[7]])) << "the last preset key, before Rate";
+        v.onFocus(false);
+        EXPECT_FALSE(ringAt(Panel::elements[Panel::readingOrder[7]]));
+        const std::vector<std::optional<std::size_t>> told{0, 1, 8, 7, std::nullopt};
+        EXPECT_EQ(v.focusMoves, told) << scale;
+        v.removed();
+    }
 }
 
 }  // namespace

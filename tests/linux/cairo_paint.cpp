@@ -7,14 +7,15 @@
 
 namespace Sorvik::Testing {
 
-Picture cairoPaint(int appearance, const ParamValues& values, double meter, double scale)
+Picture cairoPaint(int appearance, const ParamValues& values, double meter, double scale,
+                   const Panel::Element* focused)
 {
     const Panel::Scale device{scale};
     Picture picture{device.deviceWidth(), device.deviceHeight(), {}};
     Hardware::CairoCanvas canvas(picture.width, picture.height);
     Hardware::Skin skin;
     skin.background(appearance, scale);
-    skin.paint(*canvas.draw(scale), appearance, values, meter);
+    skin.paint(*canvas.draw(scale), appearance, values, meter, focused);
     picture.pixels.reserve(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)

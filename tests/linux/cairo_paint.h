@@ -3,12 +3,15 @@
 // state through Cairo, as sorvik-snapshot draws it.
 #pragma once
 
+#include "panel/layout.h"
+
 #include "editor/picture.h"
 
 #include "params/params.h"
 
 namespace Sorvik::Testing {
 
-Picture cairoPaint(int appearance, const ParamValues& values, double meter, double scale);
+Picture cairoPaint(int appearance, const ParamValues& values, double meter, double scale,
+                   const Panel::Element* focused = nullptr);
 
 }  // namespace Sorvik::Testing

@@ -245,14 +245,17 @@ struct X11EditorTest : ::testing::TestWithParam<Host> {
     }
 
     // The number of pixels the editor's window shows otherwise than a full
-    // paint through Cairo of the controller's state at the scale (the first
-    // one's place in `first`), and what it shows.
-    int differsFromFullPaint(double scale, std::string& first, std::vector<std::uint32_t>& shown)
+    // paint through Cairo of the controller's state at the scale, with the
+    // focus ring around `focused` if given (the first one's place in
+    // `first`), and what it shows.
+    int differsFromFullPaint(double scale, std::string& first, std::vector<std::uint32_t>& shown,
+                             const Panel::Element* focused = nullptr)
     {
         ParamValues values{};
         for (std::size_t tag = 0; tag < values.size(); ++tag)
             values[tag] = value(static_cast<ParamID>(tag));
-        const Picture expected = cairoPaint(savedAppearance(controller), values, value(ControlMeter), scale);
+        const Picture expected =
+            cairoPaint(savedAppearance(controller), values, value(ControlMeter), scale, focused);
         shown = display->pixels(editor, expected.width, expected.height);
         if (shown.empty()) {
             ADD_FAILURE() << "not a 24-bit window";
@@ -834,6 +837,12 @@ TEST_P(X11EditorEmbedded, TabMovesThroughThePanelAndOnToTheEmbedder)
     tapKey(up);
     EXPECT_THAT(describe(host.edits()), ElementsAre("begin 1", "perform 1", "end 1"));
     EXPECT_NEAR(value(Pan), 0.51, 1e-12);
+    // The window shows the ring around the Pan column, pixel for pixel.
+    loop.settle();
+    std::string first;
+    std::vector<std::uint32_t> shown;
+    EXPECT_EQ(differsFromFullPaint(1.0, first, shown, &Panel::element(Panel::Area::Column, Pan)), 0)
+        << "first at " << first;
     for (std::uint32_t message : {XEmbed::windowDeactivate, XEmbed::focusOut, XEmbed::windowActivate})
         site->send(message);
     tapKey(up);
@@ -844,6 +853,9 @@ TEST_P(X11EditorEmbedded, TabMovesThroughThePanelAndOnToTheEmbedder)
     host.events.clear();
     click(450, 410);  // Range key
     EXPECT_THAT(describe(host.edits()), ElementsAre("begin 10", "perform 10", "end 10"));
+    // A click takes the ring away.
+    loop.settle();
+    EXPECT_EQ(differsFromFullPaint(1.0, first, shown), 0) << "first at " << first;
 }
 
 // A click gives the panel the focus (from the server in a plain host, asked
