@@ -347,6 +347,15 @@ TEST_F(AccessibleTest, TakingTheFocusMovesItAndIsAnnounced)
     EXPECT_EQ(panel->get_accFocus(&focus), S_OK);
     EXPECT_EQ(focus.vt == VT_I4 ? focus.lVal : -1, place(L"Pan"));
     EXPECT_EQ(numberOf(&IAccessible::get_accState, place(L"Pan")), STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED);
+
+    // Tab and Shift+Tab move it on and back, each move announced.
+    events.clear();
+    SendMessageW(editor, WM_KEYDOWN, VK_TAB, 0);
+    SendMessageW(editor, WM_KEYUP, VK_TAB, 0);
+    pump(50);
+    EXPECT_EQ(childrenWith(EVENT_OBJECT_FOCUS), std::vector<LONG>{place(L"Depth")});
+    EXPECT_EQ(numberOf(&IAccessible::get_accState, place(L"Depth")), STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED);
+    EXPECT_EQ(numberOf(&IAccessible::get_accState, place(L"Pan")), STATE_SYSTEM_FOCUSABLE);
 }
 
 TEST_F(AccessibleTest, TheObjectOutlivesTheWindowAndSaysItIsGone)

@@ -6,6 +6,7 @@
 // display's real DPI; editor_window_144dpi runs the DPI test in a prefix set
 // to 144 DPI.
 #include "editor_host.h"
+#include "gdi_paint.h"
 #include "gui_objects.h"
 
 #include "editor/gestures.h"
@@ -383,8 +384,21 @@ TEST_F(EditorWindowTest, AClickFocusesAControlAndTheArrowsEditIt)
         virtualKey(code, false);
         pump(30);
     };
+    // How many pixels the window shows otherwise than a full paint of the
+    // values with the ring around `focused`, if any.
+    const auto differs = [&](const Panel::Element* focused) {
+        pump(30);
+        ParamValues values{};
+        for (std::size_t tag = 0; tag < values.size(); ++tag)
+            values[tag] = value(static_cast<ParamID>(tag));
+        const double scale = clientSize().cx / static_cast<double>(Panel::width);
+        const Picture expected = gdiPaint(0, values, value(ControlMeter), scale, focused);
+        const Picture shown{expected.width, expected.height, screenPixels(editor)};
+        return compare(shown, expected, expected.width, expected.height).count;
+    };
     click(editor, 90 + 116 * 2, 300);  // Depth
     EXPECT_EQ(GetFocus(), editor);
+    EXPECT_EQ(differs(nullptr), 0) << "a click focuses without the ring";
     host.events.clear();
     controller->setParamNormalized(2, 0.5);
     tap(VK_UP);
@@ -393,6 +407,7 @@ TEST_F(EditorWindowTest, AClickFocusesAControlAndTheArrowsEditIt)
     shiftKey(false);
     tap(VK_NEXT);
     EXPECT_NEAR(value(2), 0.411, 1e-12);
+    EXPECT_EQ(differs(&Panel::element(Panel::Area::Column, Depth)), 0) << "the ring around Depth after the keys";
     EXPECT_THAT(describe(host.edits()), ElementsAre("begin 2", "perform 2", "end 2", "begin 2", "perform 2", "end 2",
                                                     "begin 2", "perform 2", "end 2"));
     tap(VK_ESCAPE);

@@ -7,14 +7,15 @@
 
 namespace Sorvik::Testing {
 
-Picture gdiPaint(int appearance, const ParamValues& values, double meter, double scale)
+Picture gdiPaint(int appearance, const ParamValues& values, double meter, double scale,
+                 const Panel::Element* focused)
 {
     const Panel::Scale device{scale};
     Picture picture{device.deviceWidth(), device.deviceHeight(), {}};
     Hardware::GdiCanvas canvas(picture.width, picture.height);
     Hardware::Skin skin;
     skin.background(appearance, scale);
-    skin.paint(*canvas.draw(scale), appearance, values, meter);
+    skin.paint(*canvas.draw(scale), appearance, values, meter, focused);
     GdiFlush();
     if (const std::uint32_t* bits = canvas.bits()) {
         picture.pixels.assign(bits, bits + static_cast<std::ptrdiff_t>(picture.width) * picture.height);

@@ -6,10 +6,12 @@
 
 #include "editor/picture.h"
 
+#include "panel/layout.h"
 #include "params/params.h"
 
 namespace Sorvik::Testing {
 
-Picture gdiPaint(int appearance, const ParamValues& values, double meter, double scale);
+Picture gdiPaint(int appearance, const ParamValues& values, double meter, double scale,
+                 const Panel::Element* focused = nullptr);
 
 }  // namespace Sorvik::Testing
