@@ -60,6 +60,10 @@ int main(int argc, char** argv)
                                                 [](const Mini::NoteValue& n) { return std::string(n.name) == "1/8T"; });
         tempo.values[Note] = plainToNormalized(Note, static_cast<double>(eighthTriplet - Mini::notes.begin()));
         Manual::writeControl(tempo, "rate", out + "/control-rate-tempo@2x.png");
+        // The Depth column with the keyboard's focus.
+        Manual::PanelState focused = panel;
+        focused.focused = &Panel::element(Panel::Area::Column, Depth);
+        Manual::writeControl(focused, "depth", out + "/keyboard-focus@2x.png");
         Manual::writePanLawFigure(host, out + "/pan-law@2x.png");
         Manual::writeWaveformFigure(host, out + "/waveforms@2x.png");
         writeText(out + "/tables.json", Manual::tablesJson(host));

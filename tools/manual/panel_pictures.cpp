@@ -35,7 +35,7 @@ std::unique_ptr<Hardware::CairoCanvas> paint(const PanelState& state, int appear
     const Panel::Scale s{scale};
     auto canvas = std::make_unique<Hardware::CairoCanvas>(s.deviceWidth(), s.deviceHeight());
     const auto g = canvas->draw(scale);
-    skin.paint(*g, appearance, state.values, state.meter);
+    skin.paint(*g, appearance, state.values, state.meter, state.focused);
     return canvas;
 }
 

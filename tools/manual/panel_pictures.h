@@ -5,6 +5,7 @@
 // control moves its picture.
 #pragma once
 
+#include "panel/layout.h"
 #include "params/params.h"
 
 #include <string>
@@ -15,6 +16,8 @@ namespace Sorvik::Manual {
 struct PanelState {
     ParamValues values = Mini::defaults();
     double meter = Mini::meterDefault;
+    // The control with the keyboard's focus ring, if any.
+    const Panel::Element* focused = nullptr;
 };
 
 // OUT/panel-LOOK.png for each look, at scale 1.
