@@ -395,7 +395,9 @@ void SignalPath::run(const Channels<Sample>& io, std::int32_t begin, std::int32_
         unsigned smoothMoves = 0;
         bool mixing = false;
         double inputBefore = 0.0, outputBefore = 0.0;
-        if ((smoothed[Smooth] != params[Smooth]) | mixes()) [[unlikely]] {
+        const int asked = static_cast<int>(smoothed[Smooth] != params[Smooth]) | static_cast<int>(params[Mix] != 1.0) |
+                          static_cast<int>(smoothed[Mix] != 1.0);
+        if (asked != 0) [[unlikely]] {
             smoothMoves = settleSmooth(sw.mode);
             mixing = mixes();
             if (mixing) {

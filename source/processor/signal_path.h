@@ -126,7 +126,7 @@ private:
     void restart(Trigger trigger, std::int32_t k);
     void settle(std::uint32_t tag);
     unsigned settleSmooth(int mode);
-    bool mixes() const { return (params[Mix] != 1.0) | (smoothed[Mix] != 1.0); }
+    bool mixes() const { return params[Mix] != 1.0 || smoothed[Mix] != 1.0; }
     template <typename Sample>
     void keepDry(const ChunkIo<Sample>& io, int n);
     template <typename Sample>

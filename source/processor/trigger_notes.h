@@ -22,8 +22,6 @@ public:
             start();
     }
 
-    bool empty() const { return next == never; }
-
     // The block frame of the next note-on still pending, or `never`.
     std::int32_t nextOffset() const { return next; }
 
