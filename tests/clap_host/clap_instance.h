@@ -55,6 +55,9 @@ public:
     clap_process_status process(BlockAudio<Sample>& audio, InputEvents* events,
                                 const clap_event_transport_t* transport = nullptr);
 
+    // A block exactly as the caller laid it out.
+    clap_process_status processRaw(const clap_process_t& p) { return instance->process(instance, &p); }
+
     std::optional<double> value(clap_id id) const;
     void flush(InputEvents& events);
     std::optional<Bytes> save() const;

@@ -87,7 +87,8 @@ Transports transportAt(const Song& song, bool playing, std::int64_t position, do
     Transports t;
     const auto beats = std::llround(static_cast<double>(position) * song.tempo / 60.0 / rate * fixedOne);
     t.clap.header = {sizeof(clap_event_transport_t), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0};
-    t.clap.flags = CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_HAS_BEATS_TIMELINE | CLAP_TRANSPORT_HAS_SECONDS_TIMELINE |
+    t.clap.flags = CLAP_TRANSPORT_HAS_TEMPO | CLAP_TRANSPORT_HAS_BEATS_TIMELINE |
+                   (song.seconds ? +CLAP_TRANSPORT_HAS_SECONDS_TIMELINE : 0u) |
                    (playing ? +CLAP_TRANSPORT_IS_PLAYING : 0u) | (song.loop ? +CLAP_TRANSPORT_IS_LOOP_ACTIVE : 0u);
     t.clap.song_pos_beats = beats;
     t.clap.song_pos_seconds = std::llround(static_cast<double>(position) / rate * fixedOne);

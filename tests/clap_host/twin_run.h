@@ -43,6 +43,7 @@ struct Song {
     double loopEndBeats = 0.0;
     int jumpBlock = -1;  // the block that starts at jumpTo
     std::int64_t jumpTo = 0;
+    bool seconds = true;  // the CLAP host tells the position in seconds too
 };
 
 struct TwinCase {

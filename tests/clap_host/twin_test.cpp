@@ -64,6 +64,10 @@ std::vector<TwinCase> tempoCases()
                   stoppedFirst),
         {"tempo without a transport", tempo, plainBlocks()},
     };
+    Song beatsOnly{true, 91.0, 1, 5000};
+    beatsOnly.seconds = false;
+    cases.push_back(tempoCase("tempo from a host that tells beats only, retrigger on play",
+                              with(tempo, {{Retrigger, at(Retrigger, 1)}, {Note, at(Note, 9)}}), beatsOnly));
     TwinCase fast = tempoCase("tempo 1/16T at 96 kHz, 32-bit", with(tempo, {{Note, at(Note, 16)}}), {true, 140.0});
     fast.rate = 96000.0;
     fast.doubles = false;
