@@ -21,7 +21,8 @@ std::int64_t readSome(const clap_istream_t* s, void* buffer, std::uint64_t size)
 {
     auto& c = *static_cast<ReadCursor*>(s->ctx);
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>({size, chunk, c.bytes->size() - c.at}));
-    std::memcpy(buffer, c.bytes->data() + c.at, n);
+    if (n > 0)
+        std::memcpy(buffer, c.bytes->data() + c.at, n);
     c.at += n;
     return static_cast<std::int64_t>(n);
 }
