@@ -15,9 +15,6 @@ namespace Sorvik::Clap {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-// The C table's calls (plugin_calls.cpp).
-void fillPluginCalls(clap_plugin_t& plugin);
-
 namespace {
 // Points a parameter a block, and note-ons a block, the storage holds at
 // most: one a frame of blocks up to this long. Longer blocks keep every

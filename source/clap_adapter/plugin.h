@@ -100,4 +100,8 @@ private:
     bool processing = false;
 };
 
+// The C table's calls, each handing over to the Plugin in plugin_data
+// (plugin_calls.cpp).
+void fillPluginCalls(clap_plugin_t& plugin);
+
 }  // namespace Sorvik::Clap
