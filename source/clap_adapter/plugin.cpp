@@ -33,6 +33,8 @@ bool Plugin::init()
 {
     threads.attach(host);
     assert(threads.main());
+    if (host && host->get_extension)
+        hostParams = static_cast<const clap_host_params_t*>(host->get_extension(host, CLAP_EXT_PARAMS));
     processor = owned(new Processor());
     controller = owned(new Controller());
     if (processor->initialize(nullptr) != kResultOk || controller->initialize(nullptr) != kResultOk)

@@ -76,6 +76,7 @@ private:
 
     clap_plugin_t plugin{};
     const clap_host_t* host;
+    const clap_host_params_t* hostParams = nullptr;
     ThreadCheck threads;
     Steinberg::IPtr<Processor> processor;
     Steinberg::IPtr<Controller> controller;

@@ -57,6 +57,9 @@ bool Plugin::load(const clap_istream_t* stream)
     controller->setComponentState(streamOver(blobs->processor));
     controller->setState(streamOver(blobs->controller));
     base.post(values);
+    // The host reads the values anew, for its own controls and automation.
+    if (hostParams && hostParams->rescan)
+        hostParams->rescan(host, CLAP_PARAM_RESCAN_VALUES);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clap_host/clap_module.h"
 
+#include "clap/ext/params.h"
 #include "clap/ext/thread-check.h"
 
 #include <cstring>
@@ -14,6 +15,17 @@ const clap_host_thread_check_t threadCheck{
     [](const clap_host_t*) { return true; },
 };
 
+int rescans = 0;
+
+const clap_host_params_t params{
+    [](const clap_host_t*, clap_param_rescan_flags flags) {
+        if (flags & CLAP_PARAM_RESCAN_VALUES)
+            ++rescans;
+    },
+    [](const clap_host_t*, clap_id, clap_param_clear_flags) {},
+    [](const clap_host_t*) {},
+};
+
 const clap_host_t host{
     CLAP_VERSION_INIT,
     nullptr,
@@ -22,7 +34,9 @@ const clap_host_t host{
     "",
     "1",
     [](const clap_host_t*, const char* id) -> const void* {
-        return id && std::strcmp(id, CLAP_EXT_THREAD_CHECK) == 0 ? &threadCheck : nullptr;
+        if (id && std::strcmp(id, CLAP_EXT_THREAD_CHECK) == 0)
+            return &threadCheck;
+        return id && std::strcmp(id, CLAP_EXT_PARAMS) == 0 ? &params : nullptr;
     },
     [](const clap_host_t*) {},
     [](const clap_host_t*) {},
@@ -32,6 +46,7 @@ const clap_host_t host{
 }  // namespace
 
 const clap_host_t* testHost() { return &host; }
+int valueRescans() { return rescans; }
 
 ClapModule::ClapModule(const std::string& path) : library(path)
 {

@@ -15,9 +15,11 @@
 
 namespace Sorvik::ClapHost {
 
-// The host side every instance gets: a name, and a thread check that
-// answers yes on every thread (these tests call from one).
+// The host side every instance gets: a name, a thread check that answers
+// yes on every thread (these tests call from one), and a params extension
+// that counts the plug-in's requests to read the values anew.
 const clap_host_t* testHost();
+int valueRescans();
 
 class ClapModule {
 public:

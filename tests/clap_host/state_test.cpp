@@ -68,7 +68,9 @@ TEST(ClapState, AVst3ProjectsBlobsLoadAndSaveBackAsTheyWere)
     ClapInstance clap(clapModule());
     ASSERT_TRUE(clap.plugin());
     const Bytes stream = streamOf(Testing::documentedBlob(someValues()), appearanceBlob(2));
+    const int rescans = valueRescans();
     ASSERT_TRUE(clap.load(stream));
+    EXPECT_EQ(valueRescans(), rescans + 1);  // the host is told to read the values anew
     for (std::uint32_t tag = 0; tag < static_cast<std::uint32_t>(kNumParams); ++tag)
         EXPECT_EQ(clap.value(tag), clapValueOf(tag, someValues()[tag])) << Mini::specs[tag].name;
     EXPECT_EQ(clap.save(), stream);
@@ -161,7 +163,9 @@ TEST(ClapState, ABadStreamIsRefusedWholeAndChangesNothing)
         ASSERT_TRUE(refusing.plugin() && twin.plugin());
         const auto before = refusing.save();
         ASSERT_TRUE(before);
+        const int rescans = valueRescans();
         EXPECT_FALSE(refusing.load(bad.bytes));
+        EXPECT_EQ(valueRescans(), rescans);
         EXPECT_EQ(refusing.save(), before);
         ASSERT_TRUE(refusing.activate(48000.0) && refusing.start());
         ASSERT_TRUE(twin.activate(48000.0) && twin.start());
