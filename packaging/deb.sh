@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package sorvik_VERSION_amd64.deb from the Linux build:
 #   /usr/lib/vst3/Sorvik.vst3/                      the bundle
+#   /usr/lib/clap/Sorvik.clap                       the plug-in as CLAP
 #   /usr/bin/sorvik-render                          the offline host
 #   /usr/share/vst3/presets/Sorvik DSP/Sorvik/      the factory presets
 #   /usr/share/man/man1/sorvik-render.1.gz          its manual page
@@ -24,7 +25,7 @@ for tool in dpkg-deb dpkg-shlibdeps dpkg-parsechangelog; do
 done
 version=$("$root/packaging/version.sh")
 plugin=Sorvik.vst3/Contents/x86_64-linux/Sorvik.so
-for need in "$linux/$plugin" "$linux/sorvik-render" "$linux/tools/presets/sorvik-presets" \
+for need in "$linux/$plugin" "$linux/Sorvik.clap" "$linux/sorvik-render" "$linux/tools/presets/sorvik-presets" \
             "$manual/sorvik-manual.html" "$manual/sorvik-manual.pdf"; do
   [ -f "$need" ] || { echo "deb: $need is missing; build first" >&2; exit 1; }
 done
@@ -34,12 +35,14 @@ trap 'rm -rf "$stage"' EXIT
 tree=$stage/tree
 doc=$tree/usr/share/doc/sorvik
 overrides=$tree/usr/share/lintian/overrides
-mkdir -p "$tree/DEBIAN" "$tree/usr/lib/vst3" "$tree/usr/bin" "$tree/usr/share/man/man1" "$doc" "$overrides" \
+mkdir -p "$tree/DEBIAN" "$tree/usr/lib/vst3" "$tree/usr/lib/clap" "$tree/usr/bin" "$tree/usr/share/man/man1" "$doc" "$overrides" \
   "$tree/usr/share/doc-base"
 
 cp -R "$linux/Sorvik.vst3" "$tree/usr/lib/vst3/"
+cp "$linux/Sorvik.clap" "$tree/usr/lib/clap/"
 cp "$linux/sorvik-render" "$tree/usr/bin/"
-strip --remove-section=.comment --remove-section=.note --strip-unneeded "$tree/usr/lib/vst3/$plugin"
+strip --remove-section=.comment --remove-section=.note --strip-unneeded "$tree/usr/lib/vst3/$plugin" \
+  "$tree/usr/lib/clap/Sorvik.clap"
 strip --remove-section=.comment --remove-section=.note "$tree/usr/bin/sorvik-render"
 "$linux/tools/presets/sorvik-presets" "$tree/usr/share/vst3/presets/Sorvik DSP/Sorvik" >/dev/null
 
@@ -70,7 +73,8 @@ chmod 0755 "$tree/usr/bin/sorvik-render"
 # link; it wants a source package's control file to work in.
 mkdir -p "$stage/src/debian"
 printf 'Source: sorvik\n\nPackage: sorvik\nArchitecture: amd64\n' >"$stage/src/debian/control"
-depends=$(cd "$stage/src" && dpkg-shlibdeps -O "$tree/usr/bin/sorvik-render" "$tree/usr/lib/vst3/$plugin" |
+depends=$(cd "$stage/src" && dpkg-shlibdeps -O "$tree/usr/bin/sorvik-render" "$tree/usr/lib/vst3/$plugin" \
+  "$tree/usr/lib/clap/Sorvik.clap" |
   sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { echo "deb: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
 installed_size=$(du -sk --apparent-size --exclude=DEBIAN "$tree" | cut -f1)
@@ -84,7 +88,7 @@ Installed-Size: $installed_size
 Depends: $depends
 Section: sound
 Priority: optional
-Description: stereo auto-panner VST 3 plug-in
+Description: stereo auto-panner VST 3 and CLAP plug-in
  Sorvik sums its input to mono and places it in the stereo field by a
  manual pan, an LFO (triangle, saw up, saw down, square) that runs free or
  follows the host's tempo in note values, or a control signal on its
@@ -93,8 +97,8 @@ Description: stereo auto-panner VST 3 plug-in
  and a bypass complete it.
  .
  This package holds the plug-in in /usr/lib/vst3, where VST 3 hosts find it,
- its five factory presets, and sorvik-render, which runs the plug-in on audio
- files without a host.
+ and in /usr/lib/clap, where CLAP hosts find it, its five factory presets,
+ and sorvik-render, which runs the plug-in on audio files without a host.
 EOF
 (cd "$tree" && find usr -type f -print0 | LC_ALL=C sort -z | xargs -0 md5sum) >"$tree/DEBIAN/md5sums"
 chmod 0644 "$tree/DEBIAN/control" "$tree/DEBIAN/md5sums"

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Packs what a user downloads:
 #   Sorvik-VERSION-win64.zip            the Windows bundle folder, sorvik-render.exe, Presets/, README (with docs/), LICENSE
-#   Sorvik-VERSION-linux-x86_64.tar.gz  the Linux bundle, sorvik-render, Presets/, README, LICENSE
+#   Sorvik-VERSION-linux-x86_64.tar.gz  the Linux bundle, Sorvik.clap, sorvik-render, Presets/, README, LICENSE
 # and in both the user's manual, sorvik-manual.html and .pdf.
 #   packaging/dist.sh LINUX_BUILD WINDOWS_BUILD MANUAL_DIR OUT_DIR
 #   (make dist: build/linux build/windows build/manual build/dist)
@@ -16,7 +16,7 @@ manual=${3:?manual folder}
 out=${4:?output folder}
 
 version=$("$root/packaging/version.sh")
-for need in "$linux/Sorvik.vst3/Contents/x86_64-linux/Sorvik.so" "$linux/sorvik-render" \
+for need in "$linux/Sorvik.vst3/Contents/x86_64-linux/Sorvik.so" "$linux/Sorvik.clap" "$linux/sorvik-render" \
             "$linux/tools/presets/sorvik-presets" \
             "$windows/Sorvik.vst3/Contents/x86_64-win/Sorvik.vst3" "$windows/sorvik-render.exe" \
             "$manual/sorvik-manual.html" "$manual/sorvik-manual.pdf"; do
@@ -37,8 +37,9 @@ SOURCE_DATE_EPOCH=$epoch x86_64-w64-mingw32-strip --strip-debug "$stage/$win/Sor
 
 lin="Sorvik-$version-linux-x86_64"
 mkdir -p "$stage/$lin"
-cp -R "$linux/Sorvik.vst3" "$linux/sorvik-render" "$stage/$lin/"
-strip --strip-debug "$stage/$lin/Sorvik.vst3/Contents/x86_64-linux/Sorvik.so" "$stage/$lin/sorvik-render"
+cp -R "$linux/Sorvik.vst3" "$linux/Sorvik.clap" "$linux/sorvik-render" "$stage/$lin/"
+strip --strip-debug "$stage/$lin/Sorvik.vst3/Contents/x86_64-linux/Sorvik.so" "$stage/$lin/Sorvik.clap" \
+  "$stage/$lin/sorvik-render"
 
 for dir in "$win" "$lin"; do
   cp "$root/README.md" "$root/LICENSE" "$manual/sorvik-manual.html" "$manual/sorvik-manual.pdf" "$stage/$dir/"

@@ -60,6 +60,8 @@ drwxr-xr-x root/root /usr/
 drwxr-xr-x root/root /usr/bin/
 -rwxr-xr-x root/root /usr/bin/sorvik-render
 drwxr-xr-x root/root /usr/lib/
+drwxr-xr-x root/root /usr/lib/clap/
+-rw-r--r-- root/root /usr/lib/clap/Sorvik.clap
 drwxr-xr-x root/root /usr/lib/vst3/
 drwxr-xr-x root/root /usr/lib/vst3/Sorvik.vst3/
 drwxr-xr-x root/root /usr/lib/vst3/Sorvik.vst3/Contents/
@@ -108,10 +110,13 @@ dpkg-deb -x "$deb" "$tree"
 bundle=$tree/usr/lib/vst3/Sorvik.vst3
 resolved() {
   local missing
-  missing=$(ldd "$tree/usr/bin/sorvik-render" "$bundle/Contents/x86_64-linux/Sorvik.so" | grep 'not found' || true)
+  missing=$(ldd "$tree/usr/bin/sorvik-render" "$bundle/Contents/x86_64-linux/Sorvik.so" "$tree/usr/lib/clap/Sorvik.clap" |
+    grep 'not found' || true)
   [ -z "$missing" ] || { echo "$missing"; return 1; }
 }
 check "every library the packaged binaries link is found" resolved
+clap_entry_only() { [ "$(nm -D --defined-only "$tree/usr/lib/clap/Sorvik.clap" | awk '{ print $3 }')" = clap_entry ]; }
+check "the packaged Sorvik.clap exports clap_entry and nothing else" clap_entry_only
 
 echo "-- the version"
 # The project's version, and where the package shows it.

@@ -19,6 +19,7 @@ packages=(
   nsis dpkg-dev lintian sndfile-programs
   curl patch xz-utils
   nodejs chromium poppler-utils qpdf
+  dpf-source
 )
 
 missing=()

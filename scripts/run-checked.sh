@@ -14,11 +14,11 @@ status=0
 
 configure() { cmake --preset "$1" >/dev/null || status=1; }
 
-echo "== ThreadSanitizer: state hand-off between threads, torture host"
+echo "== ThreadSanitizer: state hand-off between threads, torture host, CLAP host"
 configure linux-tsan
-if cmake --build --preset linux-tsan -j "$jobs" --target stress_test torture_host; then
+if cmake --build --preset linux-tsan -j "$jobs" --target stress_test torture_host clap_host_test; then
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --preset linux-tsan -R 'StateHandOff|^torture$' || status=1
+    ctest --preset linux-tsan -R 'StateHandOff|^torture$|^clap_host$' || status=1
 else
   status=1
 fi

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The module's entry: CLAP's plugin factory with Sorvik's one descriptor.
+#include "clap_adapter/plugin.h"
+#include "module/factory_info.h"
+
+#include "clap/entry.h"
+#include "clap/plugin-factory.h"
+#include "clap/plugin-features.h"
+
+#include <cstring>
+#include <new>
+
+namespace Sorvik::Clap {
+
+namespace {
+
+// Hosts record the id in their projects: it never changes.
+constexpr const char* pluginId = "example.sorvik.sorvik";
+
+const char* features[] = {CLAP_PLUGIN_FEATURE_AUDIO_EFFECT, CLAP_PLUGIN_FEATURE_STEREO, CLAP_PLUGIN_FEATURE_MIXING,
+                          nullptr};
+
+const clap_plugin_descriptor_t descriptor{
+    CLAP_VERSION_INIT, pluginId, processorName, vendorName, "", "", "", pluginVersion, "Stereo auto-panner", features,
+};
+
+const clap_plugin_t* createPlugin(const clap_plugin_factory_t*, const clap_host_t* host, const char* id)
+{
+    if (!host || !id || std::strcmp(id, pluginId) != 0 || !clap_version_is_compatible(host->clap_version))
+        return nullptr;
+    auto* plugin = new (std::nothrow) Plugin(host, &descriptor);
+    return plugin ? plugin->clapPlugin() : nullptr;
+}
+
+const clap_plugin_factory_t factory{
+    [](const clap_plugin_factory_t*) -> std::uint32_t { return 1; },
+    [](const clap_plugin_factory_t*, std::uint32_t index) { return index == 0 ? &descriptor : nullptr; },
+    createPlugin,
+};
+
+}  // namespace
+
+}  // namespace Sorvik::Clap
+
+// The module holds nothing of its own between init and deinit.
+extern "C" CLAP_EXPORT const clap_plugin_entry_t clap_entry{
+    CLAP_VERSION_INIT,
+    [](const char*) { return true; },
+    []() {},
+    [](const char* id) -> const void* {
+        return id && std::strcmp(id, CLAP_PLUGIN_FACTORY_ID) == 0 ? &Sorvik::Clap::factory : nullptr;
+    },
+};

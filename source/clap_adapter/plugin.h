@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sorvik as a CLAP plug-in: one instance owns the plug-in's own VST 3
+// processor and controller and speaks to them through their VST 3
+// interfaces, so the sound, the values and the state are theirs. CLAP's
+// calls become theirs here: the events of a block become parameter points
+// at their offsets and Trigger note-ons, the transport a process context,
+// the state stream their two blobs.
+#pragma once
+
+#include "clap_adapter/block_events.h"
+#include "clap_adapter/modulation.h"
+#include "clap_adapter/thread_check.h"
+#include "controller/controller.h"
+#include "processor/processor.h"
+#include "processor/state_exchange.h"
+
+#include "clap/ext/params.h"
+#include "clap/ext/state.h"
+#include "clap/host.h"
+#include "clap/plugin.h"
+#include "clap/process.h"
+#include "pluginterfaces/base/smartpointer.h"
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace Sorvik::Clap {
+
+class Plugin {
+public:
+    Plugin(const clap_host_t* host, const clap_plugin_descriptor_t* descriptor);
+    Plugin(const Plugin&) = delete;
+    Plugin& operator=(const Plugin&) = delete;
+
+    const clap_plugin_t* clapPlugin() const { return &plugin; }
+    static Plugin& of(const clap_plugin_t* p) { return *static_cast<Plugin*>(p->plugin_data); }
+
+    // The plug-in's calls (plugin.h), on the threads CLAP names.
+    bool init();
+    void destroy();
+    bool activate(double sampleRate, std::uint32_t maxFrames);
+    void deactivate();
+    bool startProcessing();
+    void stopProcessing();
+    void reset();
+    clap_process_status process(const clap_process_t& process);
+
+    // The params extension. Values are CLAP's: a continuous parameter's
+    // normalized value (so a modulation amount is an offset on it), a
+    // stepped one's index.
+    std::uint32_t paramCount() const;
+    bool paramInfo(std::uint32_t index, clap_param_info_t& info) const;
+    bool paramValue(clap_id id, double& value) const;
+    bool valueToText(clap_id id, double value, char* display, std::uint32_t size);
+    bool textToValue(clap_id id, const char* display, double& value);
+    void flush(const clap_input_events_t* in);
+
+    // The state extension.
+    bool save(const clap_ostream_t* stream);
+    bool load(const clap_istream_t* stream);
+
+    // The buses as the processor declares them, for the port extensions.
+    bool busInfo(Steinberg::Vst::MediaType type, bool input, std::uint32_t index, Steinberg::Vst::BusInfo& info) const;
+
+private:
+    void takeLoadedBase();
+    void readEvents(const clap_input_events_t* in, std::uint32_t frames);
+    void readEvent(const clap_event_header_t& header, std::int32_t offset);
+    void noteOn(const clap_event_header_t& header, std::int32_t offset);
+    void reserve(std::size_t frames);
+    void runProcessor(const clap_process_t* process, std::uint32_t frames);
+    bool setBuffers(const clap_process_t& process);
+
+    clap_plugin_t plugin{};
+    const clap_host_t* host;
+    const clap_host_params_t* hostParams = nullptr;
+    ThreadCheck threads;
+    Steinberg::IPtr<Processor> processor;
+    Steinberg::IPtr<Controller> controller;
+
+    // Audio side: the block's points and notes, and base plus modulation.
+    BlockChanges changes;
+    TriggerList notes;
+    MeterChanges meterOut;
+    Modulation modulation{Mini::defaults()};
+    bool baseChanged = false;
+    std::array<Steinberg::Vst::AudioBusBuffers, 2> inputs{};
+    Steinberg::Vst::AudioBusBuffers output{};
+    Steinberg::Vst::ProcessContext context{};
+
+    // The base between the threads: a loaded set to the audio side, the
+    // values it uses back to the main thread.
+    StateExchange base{Mini::defaults()};
+    std::atomic<double> meter{Mini::meterDefault};
+
+    double sampleRate = 44100.0;
+    bool active = false;
+    bool processing = false;
+};
+
+// The C table's calls, each handing over to the Plugin in plugin_data
+// (plugin_calls.cpp).
+void fillPluginCalls(clap_plugin_t& plugin);
+
+}  // namespace Sorvik::Clap

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The built Sorvik.clap as a CLAP host sees it: the library, its entry
+// (initialized for as long as this object lives) and its plugin factory,
+// and a host of our own that instances are made for. No Sorvik code is
+// linked into the host.
+#pragma once
+
+#include "clap_host/library.h"
+
+#include "clap/entry.h"
+#include "clap/host.h"
+#include "clap/plugin-factory.h"
+
+#include <string>
+
+namespace Sorvik::ClapHost {
+
+// The host side every instance gets: a name, a thread check that answers
+// yes on every thread (these tests call from one), and a params extension
+// that counts the plug-in's requests to read the values anew.
+const clap_host_t* testHost();
+int valueRescans();
+
+class ClapModule {
+public:
+    explicit ClapModule(const std::string& path);
+    ~ClapModule();
+    ClapModule(const ClapModule&) = delete;
+    ClapModule& operator=(const ClapModule&) = delete;
+
+    const clap_plugin_entry_t* entry() const { return entryPoint; }
+    bool initialized() const { return entered; }
+    const clap_plugin_factory_t* factory() const;
+
+private:
+    Library library;
+    const clap_plugin_entry_t* entryPoint = nullptr;
+    bool entered = false;
+};
+
+}  // namespace Sorvik::ClapHost

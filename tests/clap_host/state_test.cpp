@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The state stream: our header, then the VST 3 processor's and controller's
+// blobs. Restored, it sounds as the VST 3 plug-in restored from the same
+// blobs; a stream that is not whole and ours changes nothing.
+#include "clap_host/clap_instance.h"
+#include "clap_host/modules.h"
+#include "clap_host/twin_run.h"
+#include "clap_host/vst3_reference.h"
+#include "params/params.h"
+#include "support/blobs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace Sorvik::ClapHost {
+namespace {
+
+using Testing::le32;
+using Testing::operator+;
+
+// The stream as documented, written here byte by byte.
+Bytes streamOf(const Bytes& processor, const Bytes& controller, std::int32_t magic = 0x534F5243,
+               std::int32_t version = 1)
+{
+    return le32(magic) + le32(version) + le32(static_cast<std::int32_t>(processor.size())) +
+           le32(static_cast<std::int32_t>(controller.size())) + processor + controller;
+}
+
+Bytes appearanceBlob(std::int32_t look) { return le32(0x534F5249) + le32(1) + le32(look); }
+
+ParamValues someValues()
+{
+    ParamValues v = Mini::defaults();
+    v[Rate] = 0.3125;
+    v[Pan] = 0.75;
+    v[Mode] = 0.0;
+    v[Waveform] = 2.0 / 3.0;
+    v[Sync] = 1.0;
+    v[Mix] = 0.375;
+    return v;
+}
+
+template <typename Run>
+void sameOutput(Run&& eachBlock)
+{
+    std::int64_t first = 0;
+    for (std::uint32_t frames : {300u, 4096u, 1u, 1500u}) {
+        BlockAudio<double> a;
+        for (std::uint32_t i = 0; i < frames; ++i) {
+            a.inL.push_back(inputAt(first + i, 0));
+            a.inR.push_back(inputAt(first + i, 1));
+        }
+        a.outL.assign(frames, -9.0);
+        a.outR.assign(frames, -9.0);
+        BlockAudio<double> b = a;
+        eachBlock(a, b);
+        ASSERT_EQ(0, std::memcmp(a.outL.data(), b.outL.data(), frames * sizeof(double)));
+        ASSERT_EQ(0, std::memcmp(a.outR.data(), b.outR.data(), frames * sizeof(double)));
+        first += frames;
+    }
+}
+
+// A project saved by the VST 3 plug-in opens in the CLAP one, and the CLAP
+// one saves it back byte for byte.
+TEST(ClapState, AVst3ProjectsBlobsLoadAndSaveBackAsTheyWere)
+{
+    ClapInstance clap(clapModule());
+    ASSERT_TRUE(clap.plugin());
+    const Bytes stream = streamOf(Testing::documentedBlob(someValues()), appearanceBlob(2));
+    const int rescans = valueRescans();
+    ASSERT_TRUE(clap.load(stream));
+    EXPECT_EQ(valueRescans(), rescans + 1);  // the host is told to read the values anew
+    for (std::uint32_t tag = 0; tag < static_cast<std::uint32_t>(kNumParams); ++tag)
+        EXPECT_EQ(clap.value(tag), clapValueOf(tag, someValues()[tag])) << Mini::specs[tag].name;
+    EXPECT_EQ(clap.save(), stream);
+}
+
+// Restored into a fresh instance, before activation or while it plays, the
+// saved state sounds as the VST 3 plug-in given the same two blobs.
+TEST(ClapState, RestoredItSoundsAsTheVst3PlugInRestoredFromTheSameBlobs)
+{
+    ASSERT_TRUE(vst3Factory());
+    ClapInstance saved(clapModule());
+    ASSERT_TRUE(saved.plugin() && saved.activate(48000.0) && saved.start());
+    InputEvents events;
+    for (std::uint32_t tag = 0; tag < static_cast<std::uint32_t>(kNumParams); ++tag)
+        events.value(tag, 0, clapValueOf(tag, someValues()[tag]));
+    events.mod(Pan, 10, -0.5);  // playing, never saved
+    BlockAudio<double> a;
+    a.inL.assign(64, 0.1);
+    a.inR.assign(64, 0.2);
+    a.outL.assign(64, 0.0);
+    a.outR.assign(64, 0.0);
+    saved.process(a, &events);
+    const auto state = saved.save();
+    ASSERT_TRUE(state);
+    const Bytes processorBlob(state->begin() + 16, state->end() - 12);
+    const Bytes controllerBlob(state->end() - 12, state->end());
+    EXPECT_EQ(processorBlob, Testing::documentedBlob(someValues()));
+
+    for (const bool whilePlaying : {false, true}) {
+        SCOPED_TRACE(whilePlaying ? "loaded while playing" : "loaded before activation");
+        ClapInstance restored(clapModule());
+        Vst3Reference vst(*vst3Factory(), 48000.0, Steinberg::Vst::kSample64, whilePlaying ? nullptr : &processorBlob,
+                          whilePlaying ? nullptr : &controllerBlob);
+        ASSERT_TRUE(restored.plugin());
+        ASSERT_EQ(vst.fault(), "");
+        if (!whilePlaying) {
+            ASSERT_TRUE(restored.load(*state));
+        }
+        ASSERT_TRUE(restored.activate(48000.0) && restored.start());
+        if (whilePlaying) {
+            ASSERT_TRUE(restored.load(*state));
+        }
+        if (whilePlaying) {
+            ASSERT_TRUE(vst.setState(processorBlob, controllerBlob));
+        }
+        sameOutput([&](BlockAudio<double>& x, BlockAudio<double>& y) {
+            restored.process(x, nullptr);
+            vst.process(y, {}, {}, nullptr);
+        });
+        EXPECT_EQ(restored.save(), state);
+    }
+}
+
+struct BadStream {
+    const char* name;
+    Bytes bytes;
+};
+
+std::vector<BadStream> badStreams()
+{
+    const Bytes processor = Testing::documentedBlob(someValues());
+    const Bytes controller = appearanceBlob(1);
+    const Bytes good = streamOf(processor, controller);
+    Bytes longer = good;
+    longer[8] = static_cast<std::uint8_t>(processor.size() + 1);
+    Bytes huge = good;
+    std::memset(huge.data() + 12, 0xFF, 4);
+    Bytes badValue = processor;
+    std::memcpy(badValue.data() + 8 + 8 * Pan, Testing::le64(1.5).data(), 8);
+    return {
+        {"empty", {}},
+        {"cut inside the header", Bytes(good.begin(), good.begin() + 10)},
+        {"cut inside the processor blob", Bytes(good.begin(), good.begin() + 60)},
+        {"cut inside the controller blob", Bytes(good.begin(), good.end() - 1)},
+        {"another magic", streamOf(processor, controller, 0x534F5231)},
+        {"another version", streamOf(processor, controller, 0x534F5243, 2)},
+        {"a processor length past the end", longer},
+        {"a controller length beyond any blob", huge},
+        {"a processor blob that is not one", streamOf(controller, controller)},
+        {"a value outside 0...1", streamOf(badValue, controller)},
+        {"a controller blob of another look version", streamOf(processor, le32(0x534F5249) + le32(7) + le32(1))},
+    };
+}
+
+TEST(ClapState, ABadStreamIsRefusedWholeAndChangesNothing)
+{
+    for (const BadStream& bad : badStreams()) {
+        SCOPED_TRACE(bad.name);
+        ClapInstance refusing(clapModule()), twin(clapModule());
+        ASSERT_TRUE(refusing.plugin() && twin.plugin());
+        const auto before = refusing.save();
+        ASSERT_TRUE(before);
+        const int rescans = valueRescans();
+        EXPECT_FALSE(refusing.load(bad.bytes));
+        EXPECT_EQ(valueRescans(), rescans);
+        EXPECT_EQ(refusing.save(), before);
+        ASSERT_TRUE(refusing.activate(48000.0) && refusing.start());
+        ASSERT_TRUE(twin.activate(48000.0) && twin.start());
+        sameOutput([&](BlockAudio<double>& x, BlockAudio<double>& y) {
+            refusing.process(x, nullptr);
+            twin.process(y, nullptr);
+        });
+    }
+}
+
+}  // namespace
+}  // namespace Sorvik::ClapHost
