@@ -168,7 +168,11 @@ std::intptr_t MiniEditor::message(HWND target, unsigned message, std::uintptr_t 
     case WM_KEYUP:
         if (key(message, first))
             return 0;
-        return DefWindowProcW(target, message, first, second);
+        return passOn(target, message, first, second);
+    case WM_CHAR:
+        if (keyUsed)
+            return 0;
+        return passOn(target, message, first, second);
     case WM_MOUSEMOVE:
         gestures.move(y, (first & MK_SHIFT) != 0);
         return 0;
@@ -199,11 +203,18 @@ std::intptr_t MiniEditor::message(HWND target, unsigned message, std::uintptr_t 
 bool MiniEditor::key(unsigned message, std::uintptr_t virtualKey)
 {
     const std::optional<Editor::Key> pressed = Editor::keyOfVirtualKey(static_cast<unsigned>(virtualKey));
-    if (!pressed)
-        return false;
     if (message == WM_KEYUP)
-        return keyboard.keyUp(*pressed);
-    return keyDown(*pressed, Editor::heldModifiers()) != Editor::KeyResult::Unused;
+        return pressed && keyboard.keyUp(*pressed);
+    keyUsed = pressed && keyDown(*pressed, Editor::heldModifiers()) != Editor::KeyResult::Unused;
+    return keyUsed;
+}
+
+std::intptr_t MiniEditor::passOn(HWND target, unsigned message, std::uintptr_t first, std::intptr_t second)
+{
+    HWND parent = GetParent(target);
+    if (!parent)
+        return DefWindowProcW(target, message, first, second);
+    return SendMessageW(parent, message, first, second);
 }
 
 void MiniEditor::focusGained()

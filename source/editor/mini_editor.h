@@ -40,6 +40,10 @@ private:
 
     // Keys while the window has the focus; false for one the panel did not use.
     bool key(unsigned message, std::uintptr_t virtualKey);
+    // A key message the panel did not use goes on to the window the host
+    // gave us, so the host's shortcuts keep working once a click has given
+    // the panel the focus.
+    std::intptr_t passOn(HWND__* target, unsigned message, std::uintptr_t first, std::intptr_t second);
     void focusGained();
     void handFocusBack(Editor::KeyResult how) override;
     // Screen readers are told of each move.
@@ -52,6 +56,9 @@ private:
     void showChanges(const Hardware::Region& region) override;
 
     HWND__* window = nullptr;
+    // Whether the panel used the last key to go down; its character (which
+    // the host's message loop makes of it) is then the panel's too.
+    bool keyUsed = false;
     Editor::Accessibility accessibility{*static_cast<Controller*>(getController()), gestures, keyboard, *this};
 };
 

@@ -34,6 +34,7 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using ::testing::ElementsAre;
+using ::testing::Pair;
 
 Bundle* bundle = nullptr;
 std::string snapshotDir;
@@ -419,6 +420,46 @@ TEST_F(EditorWindowTest, AClickFocusesAControlAndTheArrowsEditIt)
     EXPECT_EQ(GetFocus(), editor);
     tap(VK_TAB);
     EXPECT_EQ(GetFocus(), frame);
+}
+
+// Keys the panel does not use, and their characters, go on to the window the
+// host gave it, so the host's shortcuts work after a click on the panel; a
+// key it uses, and that key's character, stay with the panel.
+std::vector<std::pair<UINT, WPARAM>> heardByFrame;
+WNDPROC frameProcBefore = nullptr;
+
+LRESULT CALLBACK listeningFrame(HWND window, UINT message, WPARAM first, LPARAM second)
+{
+    if (message == WM_KEYDOWN || message == WM_CHAR)
+        heardByFrame.emplace_back(message, first);
+    return CallWindowProcW(frameProcBefore, window, message, first, second);
+}
+
+TEST_F(EditorWindowTest, KeysThePanelDoesNotUseGoOnToTheHostsWindow)
+{
+    const auto tap = [](WORD code) {
+        virtualKey(code, true);
+        virtualKey(code, false);
+        pump(30);
+    };
+    heardByFrame.clear();
+    frameProcBefore = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&listeningFrame)));
+    const Panel::Point space = centreAt(Panel::Area::RangeKey, 0, 1);
+    click(editor, space.x, space.y);
+    ASSERT_EQ(GetFocus(), editor);
+    host.events.clear();
+    tap(VK_SPACE);  // steps the Range key
+    tap('A');
+    virtualKey(VK_CONTROL, true);
+    tap(VK_UP);  // the host's shortcut, not the Range key's step
+    virtualKey(VK_CONTROL, false);
+    tap(VK_F5);
+    pump(30);
+    SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(frameProcBefore));
+    EXPECT_THAT(heardByFrame, ElementsAre(Pair(WM_KEYDOWN, 'A'), Pair(WM_CHAR, 'a'), Pair(WM_KEYDOWN, VK_CONTROL),
+                                          Pair(WM_KEYDOWN, VK_UP), Pair(WM_KEYDOWN, VK_F5)));
+    EXPECT_THAT(describe(host.edits()), ElementsAre("begin 10", "perform 10", "end 10"));
 }
 
 // The tempo controls under real input: the SYNC key, the Rate column that
