@@ -392,8 +392,7 @@ HRESULT PanelAccessible::put_accValue(VARIANT id, BSTR value)
     return setValueText(owner->controller, owner->gestures, indexOf(*child), wanted) ? S_OK : E_INVALIDARG;
 }
 
-Accessibility::Accessibility(Controller& controller_, Gestures& gestures_, Keyboard& keyboard_,
-                             const PanelView& view_)
+Accessibility::Accessibility(Controller& controller_, Gestures& gestures_, Keyboard& keyboard_, const PanelView& view_)
     : controller(controller_), gestures(gestures_), keyboard(keyboard_), view(view_)
 {
 }

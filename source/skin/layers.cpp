@@ -80,8 +80,8 @@ Layers::Layers(CanvasMaker maker) : makeCanvas(std::move(maker)) {}
 
 void Layers::forget() { shownAppearance = -1; }
 
-Layers::Scene Layers::record(Skin& skin, int appearance, const ParamValues& values, double meterValue,
-                             double scale, const Panel::Element* focused) const
+Layers::Scene Layers::record(Skin& skin, int appearance, const ParamValues& values, double meterValue, double scale,
+                             const Panel::Element* focused) const
 {
     RecordingSurface recorder(scale);
     // Whatever the painter draws before it names a part is fixed.

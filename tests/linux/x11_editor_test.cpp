@@ -254,8 +254,7 @@ struct X11EditorTest : ::testing::TestWithParam<Host> {
         ParamValues values{};
         for (std::size_t tag = 0; tag < values.size(); ++tag)
             values[tag] = value(static_cast<ParamID>(tag));
-        const Picture expected =
-            cairoPaint(savedAppearance(controller), values, value(ControlMeter), scale, focused);
+        const Picture expected = cairoPaint(savedAppearance(controller), values, value(ControlMeter), scale, focused);
         shown = display->pixels(editor, expected.width, expected.height);
         if (shown.empty()) {
             ADD_FAILURE() << "not a 24-bit window";

@@ -77,8 +77,8 @@ std::vector<PanelState> panelStates()
         // Every kind of control once, then the focus leaves.
         for (std::size_t place : {std::size_t{0}, std::size_t{4}, std::size_t{8}, std::size_t{17}, std::size_t{20},
                                   Panel::readingOrder.size() - 1})
-            states.push_back({"focus at " + std::to_string(place), look, moving, 0.5,
-                              &Panel::elements[Panel::readingOrder[place]]});
+            states.push_back(
+                {"focus at " + std::to_string(place), look, moving, 0.5, &Panel::elements[Panel::readingOrder[place]]});
         states.push_back({"focus gone", look, moving, 0.5});
     }
     return states;
@@ -132,9 +132,9 @@ void expectFocusMoveRedrawsTwoControls(const CanvasMaker& make, double scale)
             for (const Panel::Element& other : Panel::elements)
                 for (const Panel::Rect& r : region)
                     EXPECT_FALSE(&other != &a && &other != &b && overlap(r, device(other.face)))
-                        << "look " << look << ", focus " << from << " -> " << to << ", scale " << scale
-                        << ": redrawn " << r.x << "," << r.y << " " << r.width << "x" << r.height
-                        << " reaches element " << &other - Panel::elements.data();
+                        << "look " << look << ", focus " << from << " -> " << to << ", scale " << scale << ": redrawn "
+                        << r.x << "," << r.y << " " << r.width << "x" << r.height << " reaches element "
+                        << &other - Panel::elements.data();
         }
     }
 }

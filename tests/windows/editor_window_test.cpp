@@ -443,8 +443,8 @@ TEST_F(EditorWindowTest, KeysThePanelDoesNotUseGoOnToTheHostsWindow)
         pump(30);
     };
     heardByFrame.clear();
-    frameProcBefore = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&listeningFrame)));
+    frameProcBefore =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&listeningFrame)));
     const Panel::Point space = centreAt(Panel::Area::RangeKey, 0, 1);
     click(editor, space.x, space.y);
     ASSERT_EQ(GetFocus(), editor);

@@ -7,8 +7,7 @@
 
 namespace Sorvik::Testing {
 
-Picture gdiPaint(int appearance, const ParamValues& values, double meter, double scale,
-                 const Panel::Element* focused)
+Picture gdiPaint(int appearance, const ParamValues& values, double meter, double scale, const Panel::Element* focused)
 {
     const Panel::Scale device{scale};
     Picture picture{device.deviceWidth(), device.deviceHeight(), {}};

@@ -83,7 +83,9 @@ std::string usage()
     }
     return text +
            "\n--focus K draws the keyboard's focus ring around the K-th control in Tab order\n"
-           "(1 to " + std::to_string(Panel::readingOrder.size()) + ").\n"
+           "(1 to " +
+           std::to_string(Panel::readingOrder.size()) +
+           ").\n"
            "With --bench the panel is painted that many times, in full and as the editor's\n"
            "cached paint after one value changed, and the CPU time per paint of each is\n"
            "printed; OUTPUT is still written.\n";
