@@ -50,6 +50,12 @@ double clapValueOf(std::uint32_t tag, double normalized)
     return steps == 0 ? normalized : std::round(normalized * steps);
 }
 
+// A value the panel shows before the host has it.
+struct Held {
+    std::uint32_t tag = kNumParams;
+    double value = 0.0;
+};
+
 struct ClapGuiTest : ::testing::Test {
     void SetUp() override
     {
@@ -135,12 +141,13 @@ struct ClapGuiTest : ::testing::Test {
     }
 
     // Pixels of the window that differ from a full paint of the values the
-    // host reads (the default look), and the first one's place.
-    int differsFromPaint(double scale, std::string& first)
+    // host reads (the default look), but for one the panel holds, and the
+    // first one's place.
+    int differsFromPaint(double scale, std::string& first, Held held = {})
     {
         ParamValues values{};
         for (std::uint32_t tag = 0; tag < values.size(); ++tag)
-            values[tag] = normalized(tag);
+            values[tag] = tag == held.tag ? held.value : normalized(tag);
         const Testing::Picture expected = Testing::cairoPaint(0, values, normalized(ControlMeter), scale);
         shown = display->pixels(editor, expected.width, expected.height);
         const Testing::Mismatch m =
@@ -261,8 +268,12 @@ TEST_F(ClapGuiTest, AKnobDragReachesTheHostAsOneGesture)
         display->moveTo(editor, pan.x, pan.y - 50);  // 0.3 up
         loop.run(tickWait);
         display->button(1, false);
-        loop.run(tickWait);
+        loop.run(250);  // the panel's repaint timer has come round
         EXPECT_GT(ClapHost::flushRequests(), flushes);
+        // Until the host has taken the edit, the panel shows its own value.
+        const double dragged = std::min(1.0, before + 0.3);
+        std::string first;
+        EXPECT_EQ(differsFromPaint(1.0, first, {Pan, dragged}), 0) << "first at " << first;
 
         const auto take = [&] {
             if (processing)
@@ -274,7 +285,7 @@ TEST_F(ClapGuiTest, AKnobDragReachesTheHostAsOneGesture)
         };
         EXPECT_EQ(take(), (Lines{"begin 1", "value 1", "end 1"})) << (processing ? "process" : "flush");
         ASSERT_EQ(out.values.size(), 1u);
-        EXPECT_NEAR(out.values[0].value, std::min(1.0, before + 0.3), 1e-9);
+        EXPECT_NEAR(out.values[0].value, dragged, 1e-9);
         EXPECT_EQ(normalized(Pan), out.values[0].value) << "the host reads the panel's value";
         EXPECT_TRUE(take().empty()) << "sent once";
         gui->destroy(plugin());
