@@ -185,6 +185,10 @@ TEST_F(ClapGuiTest, TheExtensionAnswersAsTheVst3EditorDoes)
     EXPECT_FALSE(floating);
 
     EXPECT_FALSE(gui->create(plugin(), CLAP_WINDOW_API_X11, true));
+    // The X connection is read on the host's timer: no timer, no panel.
+    guiHost().loop = nullptr;
+    EXPECT_FALSE(gui->create(plugin(), CLAP_WINDOW_API_X11, false));
+    guiHost().loop = &loop;
     EXPECT_EQ(guiHost().timers(), 0);
     ASSERT_TRUE(gui->create(plugin(), CLAP_WINDOW_API_X11, false));
     EXPECT_FALSE(gui->create(plugin(), CLAP_WINDOW_API_X11, false)) << "one panel at a time";
