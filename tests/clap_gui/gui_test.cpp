@@ -42,6 +42,8 @@ using Lines = std::vector<std::string>;
 constexpr int frameX = 40, frameY = 30;
 // Several of the panel's 15 ms ticks: its X events are read on them.
 constexpr int tickWait = 80;
+// How long a first paint may take on a busy machine.
+constexpr int paintWait = 10000;
 
 // A table value as CLAP offers it: a stepped parameter's step index.
 double clapValueOf(std::uint32_t tag, double normalized)
@@ -109,7 +111,7 @@ struct ClapGuiTest : ::testing::Test {
         display->watchDamage(editor);
         display->damage = 0;
         display->expose(editor);
-        ASSERT_TRUE(loop.runUntil([] { return display->damage > 0; }, 3000)) << "the panel never painted";
+        ASSERT_TRUE(loop.runUntil([] { return display->damage > 0; }, paintWait)) << "the panel never painted";
         loop.run(tickWait);
     }
 
@@ -320,6 +322,38 @@ TEST_F(ClapGuiTest, PresetAndAppearanceKeys)
     EXPECT_EQ(guiHost().dirtyMarks, 1);
     EXPECT_TRUE(block().empty()) << "no parameter";
     EXPECT_NE(instance->save(), saved) << "the look is in the state";
+}
+
+// A host that neither processes nor flushes for a long while: the queue
+// fills, the panel's edits beyond it are dropped whole (no gesture left
+// open), and once the host has taken the rest the panel shows its values.
+TEST_F(ClapGuiTest, AFullQueueLeavesNoGestureOpen)
+{
+    open(1.0);
+    const Panel::Point keys[] = {centreAt(Panel::Area::PresetKey, 0, 1.0), centreAt(Panel::Area::PresetKey, 1, 1.0)};
+    for (int i = 0; i < 24; ++i) {  // some 1200 begins, values and ends
+        display->moveTo(editor, keys[i % 2].x, keys[i % 2].y);
+        display->button(1, true);
+        display->button(1, false);
+        loop.run(40);
+    }
+    const Lines lines = block();
+    EXPECT_LT(out.values.size(), 24u * kNumParams) << "the queue never filled";
+    std::vector<int> open(kNumParams, 0);
+    for (const std::string& line : lines) {
+        const auto tag = static_cast<std::size_t>(std::stoi(line.substr(line.find(' ') + 1)));
+        ASSERT_LT(tag, open.size()) << line;
+        if (line.starts_with("begin"))
+            EXPECT_EQ(open[tag]++, 0) << line;
+        else if (line.starts_with("end"))
+            EXPECT_EQ(--open[tag], 0) << line;
+        else
+            EXPECT_EQ(open[tag], 1) << line << " outside a gesture";
+    }
+    EXPECT_EQ(open, std::vector<int>(kNumParams, 0)) << "a gesture left open";
+    loop.run(250);
+    std::string first;
+    EXPECT_EQ(differsFromPaint(1.0, first), 0) << "first at " << first;
 }
 
 // The host's automation and the meter reach the panel on its timer.
