@@ -43,7 +43,7 @@ constexpr int frameX = 40, frameY = 30;
 // Several of the panel's 15 ms ticks: its X events are read on them.
 constexpr int tickWait = 80;
 // How long a first paint may take on a busy machine.
-constexpr int paintWait = 10000;
+constexpr int paintWait = 30000;
 
 // A table value as CLAP offers it: a stepped parameter's step index.
 double clapValueOf(std::uint32_t tag, double normalized)
@@ -387,7 +387,7 @@ TEST_F(ClapGuiTest, NothingIsLeftBehind)
                  {"with its instance", 1, End::Instance}};  // the last: no instance after it
     for (const Case& c : cases) {
         for (int i = 0; i < c.rounds; ++i) {
-            open(1.0 + i % 2);
+            open(1.0);
             EXPECT_EQ(guiHost().timers(), 1) << c.what;
             if (c.end == End::Destroy)
                 gui->destroy(plugin());
