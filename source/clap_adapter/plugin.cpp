@@ -2,6 +2,7 @@
 #include "clap_adapter/plugin.h"
 
 #include "clap_adapter/host_transport.h"
+#include "editor/view.h"
 #include "params/params.h"
 
 #include "pluginterfaces/vst/ivstcomponent.h"
@@ -36,9 +37,11 @@ bool Plugin::init()
     if (host && host->get_extension)
         hostParams = static_cast<const clap_host_params_t*>(host->get_extension(host, CLAP_EXT_PARAMS));
     processor = owned(new Processor());
-    controller = owned(new Controller());
+    controller = owned(new Controller(&Editor::makeView));
     if (processor->initialize(nullptr) != kResultOk || controller->initialize(nullptr) != kResultOk)
         return false;
+    panelEdits.attach(host);
+    controller->setComponentHandler(&panelEdits);
     // The VST 3 buses as CLAP's ports: the stereo main pair, the side-chain
     // and the Trigger note-ons, all in use.
     SpeakerArrangement ins[2] = {SpeakerArr::kStereo, SpeakerArr::kMono};
@@ -54,10 +57,14 @@ bool Plugin::init()
 void Plugin::destroy()
 {
     assert(threads.main());
+    // A host may destroy the instance with its panel still open.
+    destroyGui();
     if (active)
         deactivate();
-    if (controller)
+    if (controller) {
+        controller->setComponentHandler(nullptr);
         controller->terminate();
+    }
     if (processor)
         processor->terminate();
     delete this;
@@ -148,21 +155,21 @@ clap_process_status Plugin::process(const clap_process_t& p)
     changes.clear();
     notes.clear();
     takeLoadedBase();
+    takePanelEdits(p.out_events);
     readEvents(p.in_events, p.frames_count);
     runProcessor(&p, p.frames_count);
     return CLAP_PROCESS_CONTINUE;
 }
 
-void Plugin::flush(const clap_input_events_t* in)
+void Plugin::flush(const clap_input_events_t* in, const clap_output_events_t* out)
 {
     assert(active ? threads.audio() : threads.main());
-    // The GUI's own edits will go out to the host here and in process(), as
-    // gesture begin, values and gesture end on the output queue.
     if (active && processing)
         return;  // the host flushes through process() while processing
     changes.clear();
     notes.clear();
     takeLoadedBase();
+    takePanelEdits(out);
     readEvents(in, 0);
     runProcessor(nullptr, 0);
 }

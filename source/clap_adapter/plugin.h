@@ -4,11 +4,16 @@
 // interfaces, so the sound, the values and the state are theirs. CLAP's
 // calls become theirs here: the events of a block become parameter points
 // at their offsets and Trigger note-ons, the transport a process context,
-// the state stream their two blobs.
+// the state stream their two blobs. The panel is the controller's own view;
+// its edits reach the host as the output events of the next block or flush,
+// and the values the host sets reach the panel on the gui's timer.
 #pragma once
 
 #include "clap_adapter/block_events.h"
+#include "clap_adapter/edit_queue.h"
+#include "clap_adapter/gui.h"
 #include "clap_adapter/modulation.h"
+#include "clap_adapter/panel_edits.h"
 #include "clap_adapter/thread_check.h"
 #include "controller/controller.h"
 #include "processor/processor.h"
@@ -26,6 +31,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace Sorvik::Clap {
 
@@ -56,7 +62,7 @@ public:
     bool paramValue(clap_id id, double& value) const;
     bool valueToText(clap_id id, double value, char* display, std::uint32_t size);
     bool textToValue(clap_id id, const char* display, double& value);
-    void flush(const clap_input_events_t* in);
+    void flush(const clap_input_events_t* in, const clap_output_events_t* out);
 
     // The state extension.
     bool save(const clap_ostream_t* stream);
@@ -64,6 +70,13 @@ public:
 
     // The buses as the processor declares them, for the port extensions.
     bool busInfo(Steinberg::Vst::MediaType type, bool input, std::uint32_t index, Steinberg::Vst::BusInfo& info) const;
+
+    // The gui extension (gui.h): one panel at most, null until created.
+    bool createGui(const char* api, bool floating);
+    void destroyGui();
+    Gui* gui() const { return panel.get(); }
+    // The timer-support extension: the gui's timer.
+    void onTimer(clap_id id);
 
 private:
     void takeLoadedBase();
@@ -73,6 +86,12 @@ private:
     void reserve(std::size_t frames);
     void runProcessor(const clap_process_t* process, std::uint32_t frames);
     bool setBuffers(const clap_process_t& process);
+    // The panel's queued edits into this block at offset 0, and out to the
+    // host as gestures and values.
+    void takePanelEdits(const clap_output_events_t* out);
+    // The values the host has set (and the meter) onto the controller, for
+    // the panel to show.
+    void followHost();
 
     clap_plugin_t plugin{};
     const clap_host_t* host;
@@ -96,6 +115,14 @@ private:
     StateExchange base{Mini::defaults()};
     std::atomic<double> meter{Mini::meterDefault};
 
+    // The panel's edits on their way to the audio side, and the serial of
+    // the last one handed on (stored once its block's values are published).
+    EditQueue panelQueue;
+    PanelEdits panelEdits{panelQueue};
+    std::atomic<std::uint64_t> handedOn{0};
+    std::uint64_t takenSerial = 0;  // audio side
+    std::unique_ptr<Gui> panel;
+
     double sampleRate = 44100.0;
     bool active = false;
     bool processing = false;
@@ -104,5 +131,7 @@ private:
 // The C table's calls, each handing over to the Plugin in plugin_data
 // (plugin_calls.cpp).
 void fillPluginCalls(clap_plugin_t& plugin);
+// The gui and timer-support extensions' tables (gui_calls.cpp).
+const void* guiExtension(const char* id);
 
 }  // namespace Sorvik::Clap

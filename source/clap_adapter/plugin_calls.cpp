@@ -82,7 +82,9 @@ const clap_plugin_params_t paramsExtension{
     [](const clap_plugin_t* p, clap_id id, const char* display, double* value) {
         return value && self(p).textToValue(id, display, *value);
     },
-    [](const clap_plugin_t* p, const clap_input_events_t* in, const clap_output_events_t*) { self(p).flush(in); },
+    [](const clap_plugin_t* p, const clap_input_events_t* in, const clap_output_events_t* out) {
+        self(p).flush(in, out);
+    },
 };
 
 const clap_plugin_audio_ports_t audioPortsExtension{audioPortCount, audioPort};
@@ -108,7 +110,7 @@ const void* extension(const char* id)
         return &stateExtension;
     if (is(CLAP_EXT_LATENCY))
         return &latencyExtension;
-    return nullptr;
+    return guiExtension(id);
 }
 
 }  // namespace

@@ -31,7 +31,54 @@ void setBus(AudioBusBuffers& bus, const clap_audio_buffer_t& from, bool wide)
         bus.channelBuffers32 = from.data32;
 }
 
+clap_event_header_t outHeader(std::uint16_t type, std::uint32_t size)
+{
+    return {size, 0, CLAP_CORE_EVENT_SPACE_ID, type, 0};
+}
+
+// A full output queue drops the event: the host then misses one step of
+// the panel's edit, and the next value carries on from there.
+void sendGesture(const clap_output_events_t* out, std::uint16_t type, clap_id id)
+{
+    const clap_event_param_gesture_t e{outHeader(type, sizeof(clap_event_param_gesture_t)), id};
+    out->try_push(out, &e.header);
+}
+
+void sendValue(const clap_output_events_t* out, clap_id id, double value)
+{
+    const clap_event_param_value_t e{
+        outHeader(CLAP_EVENT_PARAM_VALUE, sizeof(clap_event_param_value_t)), id, nullptr, -1, -1, -1, -1, value};
+    out->try_push(out, &e.header);
+}
+
 }  // namespace
+
+// The panel's edit becomes the base, as the host's own value would; the
+// host is told the value as it takes values (snapped, in its own units).
+void Plugin::takePanelEdits(const clap_output_events_t* out)
+{
+    const bool telling = out && out->try_push;
+    PanelEdit edit;
+    while (panelQueue.pop(edit)) {
+        takenSerial = edit.serial;
+        switch (edit.kind) {
+        case PanelEdit::Kind::Begin:
+            if (telling)
+                sendGesture(out, CLAP_EVENT_PARAM_GESTURE_BEGIN, edit.tag);
+            break;
+        case PanelEdit::Kind::Value:
+            changes.add(edit.tag, 0, modulation.setBase(edit.tag, edit.value));
+            baseChanged = true;
+            if (telling)
+                sendValue(out, edit.tag, toClapValue(edit.tag, modulation.values()[edit.tag]));
+            break;
+        case PanelEdit::Kind::End:
+            if (telling)
+                sendGesture(out, CLAP_EVENT_PARAM_GESTURE_END, edit.tag);
+            break;
+        }
+    }
+}
 
 void Plugin::readEvents(const clap_input_events_t* in, std::uint32_t frames)
 {
@@ -142,6 +189,9 @@ void Plugin::runProcessor(const clap_process_t* p, std::uint32_t frames)
         base.publish(modulation.values());
         baseChanged = false;
     }
+    // After the values it changed are published: the main thread that reads
+    // this finds them there.
+    handedOn.store(takenSerial, std::memory_order_release);
 }
 
 }  // namespace Sorvik::Clap

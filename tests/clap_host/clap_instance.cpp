@@ -108,7 +108,7 @@ clap_process_status ClapInstance::process(BlockAudio<Sample>& audio, InputEvents
     p.audio_outputs_count = 1;
     static InputEvents none;
     p.in_events = events ? events->list() : none.list();
-    p.out_events = &sink;
+    p.out_events = recorder ? recorder->queue() : &sink;
     steadyTime += frames;
     return instance->process(instance, &p);
 }
@@ -129,7 +129,7 @@ void ClapInstance::flush(InputEvents& events)
 {
     const auto* params = extension<clap_plugin_params_t>(CLAP_EXT_PARAMS);
     clap_output_events_t sink{nullptr, [](const clap_output_events_t*, const clap_event_header_t*) { return true; }};
-    params->flush(instance, events.list(), &sink);
+    params->flush(instance, events.list(), recorder ? recorder->queue() : &sink);
 }
 
 std::optional<Bytes> ClapInstance::save() const

@@ -5,6 +5,7 @@
 
 #include "clap_host/clap_module.h"
 #include "clap_host/input_events.h"
+#include "clap_host/output_events.h"
 
 #include "clap/ext/audio-ports.h"
 #include "clap/ext/latency.h"
@@ -58,6 +59,10 @@ public:
     // A block exactly as the caller laid it out.
     clap_process_status processRaw(const clap_process_t& p) { return instance->process(instance, &p); }
 
+    // Where the plug-in's output events of later blocks and flushes go;
+    // null (the start) drops them.
+    void recordOutput(OutputEvents* to) { recorder = to; }
+
     std::optional<double> value(clap_id id) const;
     void flush(InputEvents& events);
     std::optional<Bytes> save() const;
@@ -66,6 +71,7 @@ public:
 private:
     const clap_plugin_t* instance = nullptr;
     std::int64_t steadyTime = 0;
+    OutputEvents* recorder = nullptr;
 };
 
 }  // namespace Sorvik::ClapHost

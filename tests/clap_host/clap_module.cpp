@@ -16,6 +16,8 @@ const clap_host_thread_check_t threadCheck{
 };
 
 int rescans = 0;
+int flushes = 0;
+ExtensionLookup extra = nullptr;
 
 const clap_host_params_t params{
     [](const clap_host_t*, clap_param_rescan_flags flags) {
@@ -23,7 +25,7 @@ const clap_host_params_t params{
             ++rescans;
     },
     [](const clap_host_t*, clap_id, clap_param_clear_flags) {},
-    [](const clap_host_t*) {},
+    [](const clap_host_t*) { ++flushes; },
 };
 
 const clap_host_t host{
@@ -34,9 +36,13 @@ const clap_host_t host{
     "",
     "1",
     [](const clap_host_t*, const char* id) -> const void* {
-        if (id && std::strcmp(id, CLAP_EXT_THREAD_CHECK) == 0)
+        if (!id)
+            return nullptr;
+        if (std::strcmp(id, CLAP_EXT_THREAD_CHECK) == 0)
             return &threadCheck;
-        return id && std::strcmp(id, CLAP_EXT_PARAMS) == 0 ? &params : nullptr;
+        if (std::strcmp(id, CLAP_EXT_PARAMS) == 0)
+            return &params;
+        return extra ? extra(id) : nullptr;
     },
     [](const clap_host_t*) {},
     [](const clap_host_t*) {},
@@ -47,6 +53,8 @@ const clap_host_t host{
 
 const clap_host_t* testHost() { return &host; }
 int valueRescans() { return rescans; }
+int flushRequests() { return flushes; }
+void offerExtensions(ExtensionLookup more) { extra = more; }
 
 ClapModule::ClapModule(const std::string& path) : library(path)
 {

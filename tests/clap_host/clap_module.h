@@ -17,9 +17,14 @@ namespace Sorvik::ClapHost {
 
 // The host side every instance gets: a name, a thread check that answers
 // yes on every thread (these tests call from one), and a params extension
-// that counts the plug-in's requests to read the values anew.
+// that counts the plug-in's requests to read the values anew and to flush.
 const clap_host_t* testHost();
 int valueRescans();
+int flushRequests();
+// Further host extensions a test offers (its gui's: gui, timer support,
+// state); null for none.
+using ExtensionLookup = const void* (*)(const char* id);
+void offerExtensions(ExtensionLookup more);
 
 class ClapModule {
 public:

@@ -167,7 +167,10 @@ TEST(ClapPorts, StereoInAndOutTheSideChainAndTheTriggerNotes)
     EXPECT_STREQ(note.name, "Trigger");
     EXPECT_EQ(note.supported_dialects, static_cast<std::uint32_t>(CLAP_NOTE_DIALECT_CLAP | CLAP_NOTE_DIALECT_MIDI));
     EXPECT_EQ(latency->get(p), 0u);
-    EXPECT_EQ(p->get_extension(p, "clap.gui"), nullptr);
+    // The panel's (tests/clap_gui); an extension the plug-in does not know is none.
+    EXPECT_NE(p->get_extension(p, "clap.gui"), nullptr);
+    EXPECT_NE(p->get_extension(p, "clap.timer-support"), nullptr);
+    EXPECT_EQ(p->get_extension(p, "clap.context-menu"), nullptr);
 }
 
 }  // namespace

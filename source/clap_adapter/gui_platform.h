@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the panel's window needs of the platform under CLAP, chosen by file:
+// the window API hosts name (X11 embedded on Linux, Win32 on Windows), how
+// the host's window reaches the view, and the loop the view runs on. On
+// Linux that is the host's run loop a VST 3 host hands over, here made of
+// the CLAP timer (there is no descriptor extension to watch the X
+// connection with); Windows' own message loop needs nothing of the host.
+#pragma once
+
+#include "clap/ext/gui.h"
+#include "pluginterfaces/base/funknown.h"
+
+#include <memory>
+
+namespace Sorvik::Clap {
+
+class GuiLoop {
+public:
+    virtual ~GuiLoop() = default;
+    // Each tick of the CLAP timer, on the main thread.
+    virtual void tick() = 0;
+    // The interface asked of the view's frame, if this loop is it.
+    virtual bool offer(const Steinberg::TUID wanted, void** obj) = 0;
+    // Timers and watches the view has registered and not unregistered.
+    virtual int handlers() const = 0;
+};
+
+namespace Platform {
+
+// CLAP's name of the window API the panel embeds into.
+extern const char* const windowApi;
+// The VST 3 platform type the view takes that window as.
+Steinberg::FIDString viewType();
+// The host's window as the view's attached() takes it.
+void* parentOf(const clap_window_t& window);
+std::unique_ptr<GuiLoop> makeLoop();
+
+}  // namespace Platform
+
+}  // namespace Sorvik::Clap

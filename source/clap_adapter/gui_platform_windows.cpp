@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The panel as a Win32 child window: its own timer and the thread's message
+// loop drive it, so the loop asked of the frame is none.
+#include "clap_adapter/gui_platform.h"
+
+#include "pluginterfaces/gui/iplugview.h"
+
+namespace Sorvik::Clap::Platform {
+
+namespace {
+
+class NoLoop final : public GuiLoop {
+public:
+    void tick() override {}
+    bool offer(const Steinberg::TUID, void**) override { return false; }
+    int handlers() const override { return 0; }
+};
+
+}  // namespace
+
+const char* const windowApi = CLAP_WINDOW_API_WIN32;
+
+Steinberg::FIDString viewType() { return Steinberg::kPlatformTypeHWND; }
+
+void* parentOf(const clap_window_t& window) { return window.win32; }
+
+std::unique_ptr<GuiLoop> makeLoop() { return std::make_unique<NoLoop>(); }
+
+}  // namespace Sorvik::Clap::Platform

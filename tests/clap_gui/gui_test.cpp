@@ -1,0 +1,409 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sorvik.clap's panel in a CLAP host's X11 window: the gui extension's
+// calls, the panel on screen against a full paint through Cairo, real input
+// through XTEST reaching the host as gestures and values of the next block
+// or flush, the host's automation reaching the panel, and nothing left
+// behind when the panel or the instance goes.
+#include "clap_gui/gui_test.h"
+#include "gui_host.h"
+
+#include "cairo_paint.h"
+#include "editor_host.h"
+
+#include "clap_host/clap_instance.h"
+#include "editor/host_checks.h"
+#include "panel/layout.h"
+#include "params/params.h"
+#include "params/presets.h"
+
+#include "clap/ext/gui.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Sorvik::ClapGui {
+
+Testing::TestDisplay* display = nullptr;
+
+namespace {
+
+using ClapHost::BlockAudio;
+using ClapHost::ClapInstance;
+using ClapHost::InputEvents;
+using ClapHost::OutputEvents;
+using Testing::centreAt;
+using Lines = std::vector<std::string>;
+
+constexpr int frameX = 40, frameY = 30;
+// Several of the panel's 15 ms ticks: its X events are read on them.
+constexpr int tickWait = 80;
+// How long a first paint may take on a busy machine.
+constexpr int paintWait = 30000;
+
+// A table value as CLAP offers it: a stepped parameter's step index.
+double clapValueOf(std::uint32_t tag, double normalized)
+{
+    const int steps = specOf(tag).stepCount;
+    return steps == 0 ? normalized : std::round(normalized * steps);
+}
+
+// A value the panel shows before the host has it.
+struct Held {
+    std::uint32_t tag = kNumParams;
+    double value = 0.0;
+};
+
+struct ClapGuiTest : ::testing::Test {
+    void SetUp() override
+    {
+        ASSERT_NE(display, nullptr);
+        loop.watch(display->descriptor(), [] { display->dispatch(); });
+        GuiHost& h = guiHost();
+        h.loop = &loop;
+        h.display = display;
+        h.resizeRequests = h.dirtyMarks = 0;
+        instance = std::make_unique<ClapInstance>(clapModule());
+        ASSERT_NE(instance->plugin(), nullptr);
+        h.plugin = instance->plugin();
+        gui = instance->extension<clap_plugin_gui_t>(CLAP_EXT_GUI);
+        ASSERT_NE(gui, nullptr);
+        instance->recordOutput(&out);
+        ASSERT_TRUE(instance->activate(48000, 512));
+        ASSERT_TRUE(instance->start());
+        descriptors = Testing::openDescriptors();
+    }
+
+    void TearDown() override
+    {
+        instance = nullptr;
+        EXPECT_EQ(guiHost().timers(), 0);
+        if (frame != XCB_NONE)
+            display->destroy(frame);
+        resetGuiHost();
+        loop.settle();
+    }
+
+    const clap_plugin_t* plugin() const { return instance->plugin(); }
+
+    // Made, at the scale, in a frame of its size, and shown; its first
+    // paint done.
+    void open(double scale)
+    {
+        ASSERT_TRUE(gui->create(plugin(), CLAP_WINDOW_API_X11, false));
+        ASSERT_TRUE(gui->set_scale(plugin(), scale));
+        std::uint32_t w = 0, h = 0;
+        ASSERT_TRUE(gui->get_size(plugin(), &w, &h));
+        if (frame == XCB_NONE)
+            frame = display->createFrame(frameX, frameY, static_cast<int>(w), static_cast<int>(h));
+        guiHost().frame = frame;
+        clap_window_t window{CLAP_WINDOW_API_X11, {}};
+        window.x11 = frame;
+        ASSERT_TRUE(gui->set_parent(plugin(), &window));
+        ASSERT_TRUE(gui->show(plugin()));
+        const std::vector<xcb_window_t> children = display->children(frame);
+        ASSERT_EQ(children.size(), 1u);
+        editor = children[0];
+        display->watchDamage(editor);
+        display->damage = 0;
+        display->expose(editor);
+        ASSERT_TRUE(loop.runUntil([] { return display->damage > 0; }, paintWait)) << "the panel never painted";
+        loop.run(tickWait);
+    }
+
+    void click(Panel::Point p)
+    {
+        display->moveTo(editor, p.x, p.y);
+        loop.run(tickWait);
+        display->button(1, true);
+        loop.run(tickWait);
+        display->button(1, false);
+        loop.run(tickWait);
+    }
+
+    Lines block(InputEvents* events = nullptr)
+    {
+        out.clear();
+        BlockAudio<float> audio;
+        for (auto* v : {&audio.inL, &audio.inR, &audio.outL, &audio.outR})
+            v->assign(64, 0.25f);
+        instance->process(audio, events);
+        return out.lines;
+    }
+
+    double normalized(std::uint32_t tag)
+    {
+        const double v = instance->value(tag).value_or(-1.0);
+        const int steps = tag == ControlMeter ? 0 : specOf(tag).stepCount;
+        return steps == 0 ? v : v / steps;
+    }
+
+    // Pixels of the window that differ from a full paint of the values the
+    // host reads (the default look), but for one the panel holds, and the
+    // first one's place.
+    int differsFromPaint(double scale, std::string& first, Held held = {})
+    {
+        ParamValues values{};
+        for (std::uint32_t tag = 0; tag < values.size(); ++tag)
+            values[tag] = tag == held.tag ? held.value : normalized(tag);
+        const Testing::Picture expected = Testing::cairoPaint(0, values, normalized(ControlMeter), scale);
+        shown = display->pixels(editor, expected.width, expected.height);
+        const Testing::Mismatch m =
+            Testing::compare({expected.width, expected.height, shown}, expected, expected.width, expected.height);
+        first = m.first;
+        return m.count;
+    }
+
+    Testing::HostRunLoop loop;
+    std::unique_ptr<ClapInstance> instance;
+    const clap_plugin_gui_t* gui = nullptr;
+    OutputEvents out;
+    xcb_window_t frame = XCB_NONE;
+    xcb_window_t editor = XCB_NONE;
+    std::vector<std::uint32_t> shown;
+    int descriptors = 0;
+};
+
+TEST_F(ClapGuiTest, TheExtensionAnswersAsTheVst3EditorDoes)
+{
+    struct Api {
+        const char* api;
+        bool floating, supported;
+    } apis[] = {{CLAP_WINDOW_API_X11, false, true},
+                {CLAP_WINDOW_API_X11, true, false},
+                {CLAP_WINDOW_API_WIN32, false, false},
+                {CLAP_WINDOW_API_WAYLAND, false, false},
+                {nullptr, false, false}};
+    for (const Api& a : apis)
+        EXPECT_EQ(gui->is_api_supported(plugin(), a.api, a.floating), a.supported) << (a.api ? a.api : "null");
+    const char* api = nullptr;
+    bool floating = true;
+    ASSERT_TRUE(gui->get_preferred_api(plugin(), &api, &floating));
+    EXPECT_STREQ(api, CLAP_WINDOW_API_X11);
+    EXPECT_FALSE(floating);
+
+    EXPECT_FALSE(gui->create(plugin(), CLAP_WINDOW_API_X11, true));
+    // The X connection is read on the host's timer: no timer, no panel.
+    guiHost().loop = nullptr;
+    EXPECT_FALSE(gui->create(plugin(), CLAP_WINDOW_API_X11, false));
+    guiHost().loop = &loop;
+    EXPECT_EQ(guiHost().timers(), 0);
+    ASSERT_TRUE(gui->create(plugin(), CLAP_WINDOW_API_X11, false));
+    EXPECT_FALSE(gui->create(plugin(), CLAP_WINDOW_API_X11, false)) << "one panel at a time";
+    EXPECT_EQ(guiHost().timers(), 1);
+    EXPECT_FALSE(gui->can_resize(plugin()));
+    clap_gui_resize_hints_t hints{};
+    ASSERT_TRUE(gui->get_resize_hints(plugin(), &hints));
+    EXPECT_FALSE(hints.can_resize_horizontally || hints.can_resize_vertically);
+    EXPECT_TRUE(hints.preserve_aspect_ratio);
+    EXPECT_EQ(hints.aspect_ratio_width * 560, hints.aspect_ratio_height * 900);
+
+    struct Scale {
+        double factor;
+        bool taken;
+        std::uint32_t width, height;
+    } scales[] = {{1.0, true, 900, 560}, {2.0, true, 1800, 1120}, {8.0, false, 1800, 1120}, {1.5, true, 1350, 840}};
+    for (const Scale& s : scales) {
+        EXPECT_EQ(gui->set_scale(plugin(), s.factor), s.taken) << s.factor;
+        std::uint32_t w = 0, h = 0;
+        ASSERT_TRUE(gui->get_size(plugin(), &w, &h));
+        EXPECT_EQ(w, s.width) << s.factor;
+        EXPECT_EQ(h, s.height) << s.factor;
+        w = h = 100;
+        ASSERT_TRUE(gui->adjust_size(plugin(), &w, &h));
+        EXPECT_EQ(w, s.width);
+        EXPECT_EQ(h, s.height);
+        EXPECT_FALSE(gui->set_size(plugin(), s.width + 1, s.height));
+        EXPECT_TRUE(gui->set_size(plugin(), s.width, s.height));
+    }
+    clap_window_t window{CLAP_WINDOW_API_WIN32, {}};
+    EXPECT_FALSE(gui->set_parent(plugin(), &window));
+    EXPECT_FALSE(gui->set_transient(plugin(), &window));
+    EXPECT_FALSE(gui->show(plugin())) << "no parent yet";
+    gui->destroy(plugin());
+    EXPECT_EQ(guiHost().timers(), 0);
+    EXPECT_FALSE(gui->set_scale(plugin(), 1.0)) << "destroyed";
+}
+
+// Scaled before the window is given, and once it is shown: the host is asked
+// for the new size then, and both windows take it.
+TEST_F(ClapGuiTest, TheWindowShowsThePanelAtEachScale)
+{
+    struct Case {
+        double first, then;
+        int width, height;
+        int resizes;
+    } cases[] = {{1.0, 1.0, 900, 560, 0}, {2.0, 2.0, 1800, 1120, 0}, {1.0, 2.0, 1800, 1120, 1}};
+    for (const Case& c : cases) {
+        open(c.first);
+        ASSERT_TRUE(gui->set_scale(plugin(), c.then));
+        loop.run(tickWait);
+        EXPECT_EQ(guiHost().resizeRequests, c.resizes);
+        EXPECT_EQ(display->size(editor), (Testing::TestDisplay::Size{c.width, c.height}));
+        EXPECT_EQ(display->size(frame), (Testing::TestDisplay::Size{c.width, c.height}));
+        std::string first;
+        EXPECT_EQ(differsFromPaint(c.then, first), 0) << "scale " << c.then << ", first at " << first;
+        gui->destroy(plugin());
+        display->destroy(frame);
+        frame = XCB_NONE;
+        guiHost().resizeRequests = 0;
+    }
+}
+
+// A drag on the Pan knob is one gesture with its value for the host, in the
+// next block while processing, in a flush while not.
+TEST_F(ClapGuiTest, AKnobDragReachesTheHostAsOneGesture)
+{
+    for (const bool processing : {true, false}) {
+        if (!processing) {
+            instance->stop();
+            instance->deactivate();
+        }
+        open(1.0);
+        const double before = normalized(Pan);
+        const int flushes = ClapHost::flushRequests();
+        const Panel::Point pan = centreAt(Panel::Area::Column, 1, 1.0);
+        display->moveTo(editor, pan.x, pan.y);
+        loop.run(tickWait);
+        display->button(1, true);
+        loop.run(tickWait);
+        display->moveTo(editor, pan.x, pan.y - 50);  // 0.3 up
+        loop.run(tickWait);
+        display->button(1, false);
+        loop.run(250);  // the panel's repaint timer has come round
+        EXPECT_GT(ClapHost::flushRequests(), flushes);
+        // Until the host has taken the edit, the panel shows its own value.
+        const double dragged = std::min(1.0, before + 0.3);
+        std::string first;
+        EXPECT_EQ(differsFromPaint(1.0, first, {Pan, dragged}), 0) << "first at " << first;
+
+        const auto take = [&] {
+            if (processing)
+                return block();
+            InputEvents none;
+            out.clear();
+            instance->flush(none);
+            return out.lines;
+        };
+        EXPECT_EQ(take(), (Lines{"begin 1", "value 1", "end 1"})) << (processing ? "process" : "flush");
+        ASSERT_EQ(out.values.size(), 1u);
+        EXPECT_NEAR(out.values[0].value, dragged, 1e-9);
+        EXPECT_EQ(normalized(Pan), out.values[0].value) << "the host reads the panel's value";
+        EXPECT_TRUE(take().empty()) << "sent once";
+        gui->destroy(plugin());
+    }
+}
+
+// A preset key: every parameter, each in a gesture of its own, at the
+// preset's values; the look is the controller's alone, and the project
+// changed.
+TEST_F(ClapGuiTest, PresetAndAppearanceKeys)
+{
+    open(1.0);
+    click(centreAt(Panel::Area::PresetKey, 4, 1.0));
+    Lines expected;
+    for (std::uint32_t tag = 0; tag < kNumParams; ++tag)
+        for (const char* what : {"begin ", "value ", "end "})
+            expected.push_back(what + std::to_string(tag));
+    EXPECT_EQ(block(), expected);
+    const Preset& close = Mini::presets[4];
+    ASSERT_EQ(out.values.size(), static_cast<std::size_t>(kNumParams));
+    for (std::uint32_t tag = 0; tag < kNumParams; ++tag) {
+        EXPECT_DOUBLE_EQ(out.values[tag].value, clapValueOf(tag, close.values[tag])) << "tag " << tag;
+        EXPECT_DOUBLE_EQ(*instance->value(tag), clapValueOf(tag, close.values[tag])) << "tag " << tag;
+    }
+
+    const auto saved = instance->save();
+    click(centreAt(Panel::Area::AppearanceKey, 2, 1.0));
+    EXPECT_EQ(guiHost().dirtyMarks, 1);
+    EXPECT_TRUE(block().empty()) << "no parameter";
+    EXPECT_NE(instance->save(), saved) << "the look is in the state";
+}
+
+// A host that neither processes nor flushes for a long while: the queue
+// fills, the panel's edits beyond it are dropped whole (no gesture left
+// open), and once the host has taken the rest the panel shows its values.
+TEST_F(ClapGuiTest, AFullQueueLeavesNoGestureOpen)
+{
+    open(1.0);
+    const Panel::Point keys[] = {centreAt(Panel::Area::PresetKey, 0, 1.0), centreAt(Panel::Area::PresetKey, 1, 1.0)};
+    for (int i = 0; i < 24; ++i) {  // some 1200 begins, values and ends
+        display->moveTo(editor, keys[i % 2].x, keys[i % 2].y);
+        display->button(1, true);
+        display->button(1, false);
+        loop.run(40);
+    }
+    const Lines lines = block();
+    EXPECT_LT(out.values.size(), 24u * kNumParams) << "the queue never filled";
+    std::vector<int> open(kNumParams, 0);
+    for (const std::string& line : lines) {
+        const auto tag = static_cast<std::size_t>(std::stoi(line.substr(line.find(' ') + 1)));
+        ASSERT_LT(tag, open.size()) << line;
+        if (line.starts_with("begin"))
+            EXPECT_EQ(open[tag]++, 0) << line;
+        else if (line.starts_with("end"))
+            EXPECT_EQ(--open[tag], 0) << line;
+        else
+            EXPECT_EQ(open[tag], 1) << line << " outside a gesture";
+    }
+    EXPECT_EQ(open, std::vector<int>(kNumParams, 0)) << "a gesture left open";
+    loop.run(250);
+    std::string first;
+    EXPECT_EQ(differsFromPaint(1.0, first), 0) << "first at " << first;
+}
+
+// The host's automation and the meter reach the panel on its timer.
+TEST_F(ClapGuiTest, HostAutomationMovesTheKnob)
+{
+    open(1.0);
+    std::string first;
+    ASSERT_EQ(differsFromPaint(1.0, first), 0) << first;
+    const std::vector<std::uint32_t> before = shown;
+    InputEvents events;
+    events.value(Pan, 0, 0.9);
+    events.value(Depth, 10, 0.2);
+    block(&events);
+    loop.run(250);  // the panel's repaint timer has come round
+    EXPECT_EQ(normalized(Pan), 0.9);
+    EXPECT_EQ(differsFromPaint(1.0, first), 0) << "first at " << first;
+    EXPECT_NE(shown, before);
+}
+
+// The panel destroyed while shown, made again and again, or going with
+// its instance: no window in the host's, no timer, no connection left.
+TEST_F(ClapGuiTest, NothingIsLeftBehind)
+{
+    enum class End { Destroy, Instance };
+    struct Case {
+        const char* what;
+        int rounds;
+        End end;
+    } cases[] = {{"destroyed while shown", 1, End::Destroy},
+                 {"made and destroyed again", 4, End::Destroy},
+                 {"with its instance", 1, End::Instance}};  // the last: no instance after it
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.rounds; ++i) {
+            open(1.0);
+            EXPECT_EQ(guiHost().timers(), 1) << c.what;
+            if (c.end == End::Destroy)
+                gui->destroy(plugin());
+            else
+                instance = nullptr;
+            display->sync();
+            EXPECT_TRUE(display->children(frame).empty()) << c.what;
+            EXPECT_EQ(guiHost().timers(), 0) << c.what;
+            EXPECT_EQ(loop.handlers(), 0) << c.what;
+            EXPECT_EQ(Testing::openDescriptors(), descriptors) << c.what;
+        }
+        display->destroy(frame);
+        frame = XCB_NONE;
+    }
+}
+
+}  // namespace
+
+}  // namespace Sorvik::ClapGui
