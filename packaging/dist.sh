@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Packs what a user downloads:
-#   Sorvik-VERSION-win64.zip            the Windows bundle folder, sorvik-render.exe, Presets/, README (with docs/), LICENSE
+#   Sorvik-VERSION-win64.zip            the Windows bundle folder, Sorvik.clap, sorvik-render.exe, Presets/, README (with docs/), LICENSE
 #   Sorvik-VERSION-linux-x86_64.tar.gz  the Linux bundle, Sorvik.clap, sorvik-render, Presets/, README, LICENSE
 # and in both the user's manual, sorvik-manual.html and .pdf.
 #   packaging/dist.sh LINUX_BUILD WINDOWS_BUILD MANUAL_DIR OUT_DIR
@@ -18,7 +18,7 @@ out=${4:?output folder}
 version=$("$root/packaging/version.sh")
 for need in "$linux/Sorvik.vst3/Contents/x86_64-linux/Sorvik.so" "$linux/Sorvik.clap" "$linux/sorvik-render" \
             "$linux/tools/presets/sorvik-presets" \
-            "$windows/Sorvik.vst3/Contents/x86_64-win/Sorvik.vst3" "$windows/sorvik-render.exe" \
+            "$windows/Sorvik.vst3/Contents/x86_64-win/Sorvik.vst3" "$windows/Sorvik.clap" "$windows/sorvik-render.exe" \
             "$manual/sorvik-manual.html" "$manual/sorvik-manual.pdf"; do
   [ -f "$need" ] || { echo "dist: $need is missing; build first" >&2; exit 1; }
 done
@@ -30,10 +30,10 @@ epoch=$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)
 
 win="Sorvik-$version-win64"
 mkdir -p "$stage/$win"
-cp -R "$windows/Sorvik.vst3" "$windows/sorvik-render.exe" "$stage/$win/"
+cp -R "$windows/Sorvik.vst3" "$windows/Sorvik.clap" "$windows/sorvik-render.exe" "$stage/$win/"
 # strip stamps the DLL's header with SOURCE_DATE_EPOCH instead of the time.
 SOURCE_DATE_EPOCH=$epoch x86_64-w64-mingw32-strip --strip-debug "$stage/$win/Sorvik.vst3/Contents/x86_64-win/Sorvik.vst3" \
-  "$stage/$win/sorvik-render.exe"
+  "$stage/$win/Sorvik.clap" "$stage/$win/sorvik-render.exe"
 
 lin="Sorvik-$version-linux-x86_64"
 mkdir -p "$stage/$lin"

@@ -2,31 +2,34 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Tests the Windows setup program under wine, in a wine prefix of its own made
 # for this run, as a user's machine sees it:
-#   - a silent install puts every file where it belongs (the bundle without
-#     debug information, the five factory presets, the user's manual,
-#     sorvik-render.exe, README, LICENSE and the uninstaller), the Start-menu
-#     shortcut to the manual, and the installed-programs entry in the 64-bit
-#     registry view (only there);
+#   - a silent install puts every file where it belongs (the bundle and
+#     Sorvik.clap without debug information, the five factory presets, the
+#     user's manual, sorvik-render.exe, README, LICENSE and the uninstaller),
+#     the Start-menu shortcut to the manual, and the installed-programs entry
+#     in the 64-bit registry view (only there);
 #   - the installed sorvik-render.exe renders a short file with the
 #     installed bundle, which it finds by itself;
 #   - the SDK's validator loads the bundle from where it was installed, and
 #     its tests pass;
 #   - while a host holds the installed plug-in's DLL (tests/windows/
-#     dll_holder.exe), the setup program changes nothing: a silent install
-#     ends with 3 at once; in its window it asks to close the programs that
-#     use Sorvik, and Cancel ends it with 3 too; Retry, once the host has let
-#     go, installs over the earlier version (tests/windows/press_button.exe
-#     answers as a user would, on a virtual display, through the welcome,
-#     licence and components pages), and its finish page opens the installed
-#     manual;
-#   - that install over the first replaces the bundle whole, keeps a preset
-#     the user saved beside the factory ones, and keeps the first install's
-#     word that it made the shared folders, though other plug-ins' files are
-#     in them by then;
+#     dll_holder.exe), the VST 3 one or Sorvik.clap, the setup program
+#     changes nothing: a silent install ends with 3 at once; in its window it
+#     asks to close the programs that use Sorvik, and Cancel ends it with 3
+#     too; Retry, once the host has let go, installs over the earlier version
+#     (tests/windows/press_button.exe answers as a user would, on a virtual
+#     display, through the welcome, licence and components pages, where
+#     tests/windows/toggle_item.exe unticks the CLAP plug-in), and its finish
+#     page opens the installed manual;
+#   - that install over the first leaves Sorvik.clap out (the earlier one
+#     goes with the earlier version), replaces the bundle whole, keeps a
+#     preset the user saved beside the factory ones, and keeps the first
+#     install's word that it made the shared folders, though other plug-ins'
+#     files are in them by then;
 #   - while a host holds the plug-in, a silent uninstall ends with 3 and
 #     changes nothing;
 #   - the silent uninstall, as the registry entry gives it, leaves no file or
-#     folder of ours, no shortcut and no entry, and keeps the user's preset;
+#     folder of ours (the CLAP folder the first install made among them), no
+#     shortcut and no entry, and keeps the user's preset;
 #   - an install that cannot write one of its files ends with 2 and makes no
 #     installed-programs entry.
 #   packaging/test-windows-setup.sh SETUP.exe WINDOWS_BUILD [SCREENSHOTS]
@@ -40,7 +43,9 @@ shots=${3:+$(realpath "$3")}
 validator=$windows/sdk-tools/bin/validator.exe
 holder=$windows/tests/windows/dll_holder.exe
 press=$windows/tests/windows/press_button.exe
-for need in "$setup" "$validator" "$holder" "$press" "$windows/Sorvik.vst3/Contents/x86_64-win/Sorvik.vst3"; do
+toggle=$windows/tests/windows/toggle_item.exe
+for need in "$setup" "$validator" "$holder" "$press" "$toggle" "$windows/Sorvik.vst3/Contents/x86_64-win/Sorvik.vst3" \
+            "$windows/Sorvik.clap"; do
   [ -f "$need" ] || { echo "test-windows-setup: $need is missing; build first" >&2; exit 1; }
 done
 # The setup program's window needs a display: the whole test runs on a
@@ -70,6 +75,7 @@ wine reg add 'HKCR\htmlfile\shell\open\command' /ve /d '"C:\windows\system32\cmd
 c=$WINEPREFIX/drive_c
 vst3="$c/Program Files/Common Files/VST3"
 bundle="$vst3/Sorvik.vst3"
+clap="$c/Program Files/Common Files/CLAP"
 preset_root="$c/ProgramData/VST3 Presets"
 presets="$preset_root/Sorvik DSP/Sorvik"
 app="$c/Program Files/Sorvik DSP/Sorvik"
@@ -91,7 +97,7 @@ same_listing() {  # FOLDER EXPECTED-NAMES...
 same_bundle() {
   diff -u --label built --label installed <(listing "$windows/Sorvik.vst3") <(listing "$bundle")
 }
-no_debug_info() { ! x86_64-w64-mingw32-objdump -h "$bundle/Contents/x86_64-win/Sorvik.vst3" | grep -q '\.debug_'; }
+no_debug_info() { ! x86_64-w64-mingw32-objdump -h "$1" | grep -q '\.debug_'; }
 factory=(CENTRE.vstpreset CHOP.vstpreset CLASSIC.vstpreset CLOSE.vstpreset DISTANT.vstpreset)
 
 # `wine reg query` of one value: its data as reg prints it.
@@ -126,9 +132,18 @@ shortcut_to_manual() {
   text=$(strings -e s "$link"; strings -e l "$link")
   grep -qF 'C:\Program Files\Sorvik DSP\Sorvik\sorvik-manual.html' <<<"$text"
 }
+# with_clap or without_clap, then the presets expected beside the factory ones.
 installed_as_expected() {
+  local with=$1
+  shift
   check "the bundle holds the built bundle's files" same_bundle
-  check "the installed plug-in has no debug information" no_debug_info
+  check "the installed plug-in has no debug information" no_debug_info "$bundle/Contents/x86_64-win/Sorvik.vst3"
+  if [ "$with" = with_clap ]; then
+    check "Sorvik.clap is in the common CLAP folder" same_listing "$clap" Sorvik.clap
+    check "the installed Sorvik.clap has no debug information" no_debug_info "$clap/Sorvik.clap"
+  else
+    check "the CLAP plug-in, left out, is not installed" test ! -e "$clap/Sorvik.clap"
+  fi
   check "the factory presets are in the shared preset folder" same_listing "$presets" "${factory[@]}" "$@"
   check "the manual, sorvik-render, README, LICENSE and the uninstaller are in the program folder" \
     same_listing "$app" sorvik-manual.html sorvik-manual.pdf sorvik-render.exe README.md LICENSE.txt Uninstall.exe
@@ -139,7 +154,7 @@ installed_as_expected() {
 echo "-- silent install into a fresh prefix"
 check "the setup program ends with 0" wine "$setup" /S
 wineserver -w
-installed_as_expected
+installed_as_expected with_clap
 # The validator's whole report only when it fails; its verdict always.
 validated() {
   local log=$WINEPREFIX/validator.log
@@ -171,8 +186,12 @@ rm -f "$c/in.wav" "$c/out.wav" "$c/plot.png"
 # Everything of ours as it stands: each folder, each file with its checksum,
 # and the installed-programs entry.
 install_state() {
-  (cd "$c" && find "Program Files/Common Files/VST3" "ProgramData/VST3 Presets" "Program Files/Sorvik DSP" \
-    \( -type d -printf '%p/\n' \) -o \( -type f -exec sha256sum {} + \) | LC_ALL=C sort)
+  local places=() place
+  for place in "Program Files/Common Files/VST3" "Program Files/Common Files/CLAP" "ProgramData/VST3 Presets" \
+    "Program Files/Sorvik DSP"; do
+    [ ! -e "$c/$place" ] || places+=("$place")
+  done
+  (cd "$c" && find "${places[@]}" \( -type d -printf '%p/\n' \) -o \( -type f -exec sha256sum {} + \) | LC_ALL=C sort)
   wine reg query "$key" /reg:64 2>/dev/null | tr -d '\r'
 }
 unchanged() { diff -u --label before --label after "$WINEPREFIX/state.before" <(install_state); }
@@ -183,11 +202,12 @@ status_is() {  # CODE COMMAND...
   [ "$status" -eq "$expected" ] || { echo "  ended with $status"; return 1; }
 }
 
-# A host with the installed plug-in loaded, until release_plugin.
+# A host with an installed plug-in loaded, until release_plugin: the VST 3
+# DLL unless told another.
 holding=$c/holding
-hold_plugin() {
+hold_plugin() {  # [DLL]
   rm -rf "$holding" && mkdir "$holding"
-  timeout 600 wine "$holder" 'C:\Program Files\Common Files\VST3\Sorvik.vst3\Contents\x86_64-win\Sorvik.vst3' \
+  timeout 600 wine "$holder" "${1:-C:\Program Files\Common Files\VST3\Sorvik.vst3\Contents\x86_64-win\Sorvik.vst3}" \
     'C:\holding' &
   holder_pid=$!
   local tries=0
@@ -217,13 +237,18 @@ press() {  # NAME TEXT ID
 }
 asked="Setup cannot replace Sorvik while a program is using it"
 # The pages before the install, each gone through with Next; with a NAME,
-# screenshots NAME-welcome and so on.
-pages_before_install() {  # [NAME]
-  local name=${1:-}
+# screenshots NAME-welcome and so on; with a COMPONENT, that one is unticked
+# on the components page.
+components="Leave out the CLAP plug-in, the factory presets or the user's manual"
+pages_before_install() {  # [NAME [COMPONENT]]
+  local name=${1:-} component=${2:-}
   check "the welcome page goes on with Next" press "${name:+$name-welcome}" "Welcome to Sorvik" 1
   check "the licence page goes on with Next" press "${name:+$name-licence}" "Click Next to continue" 1
-  check "the components page offers the presets and the manual; Next" \
-    press "${name:+$name-components}" "Leave out the factory presets or the user's manual" 1
+  if [ -n "$component" ]; then
+    check "the components page offers the CLAP plug-in, the presets and the manual" press "" "$components" 0
+    check "the user unticks the $component" wine "$toggle" "$component"
+  fi
+  check "the components page goes on with Next" press "${name:+$name-components}" "$components" 1
 }
 
 echo "-- with the installed plug-in in use"
@@ -232,12 +257,19 @@ printf 'left by an older version\n' >"$bundle/Contents/x86_64-win/stale.dll"
 # Other plug-ins' files in the shared folders that the first install made.
 mkdir -p "$vst3/Other.vst3" "$preset_root/Other DSP/Other"
 printf 'another plug-in\n' >"$vst3/Other.vst3/other.txt"
+printf 'another plug-in\n' >"$clap/Other.clap"
 printf 'another preset\n' >"$preset_root/Other DSP/Other/other.vstpreset"
 hold_plugin
 install_state >"$WINEPREFIX/state.before"
 
 check "a silent install ends with 3" status_is 3 wine "$setup" /S
 check "and changes nothing" unchanged
+check "the host lets go of the plug-in" release_plugin
+hold_plugin 'C:\Program Files\Common Files\CLAP\Sorvik.clap'
+check "while a host holds Sorvik.clap, a silent install ends with 3" status_is 3 wine "$setup" /S
+check "and changes nothing" unchanged
+check "the host lets go of Sorvik.clap" release_plugin
+hold_plugin
 
 start_setup
 pages_before_install pages
@@ -246,9 +278,9 @@ check "it says that it left the installed version as it was; Cancel" press in-us
 check "it ends with 3" status_is 3 wait "$setup_pid"
 check "and has changed nothing" unchanged
 
-echo "-- once the host has let go: Retry"
+echo "-- once the host has let go: Retry, the CLAP plug-in left out"
 start_setup
-pages_before_install
+pages_before_install "" "CLAP plug-in"
 check "the setup program asks to close the programs that use Sorvik" press "" "$asked" 0
 check "the host lets go of the plug-in" release_plugin
 check "Retry goes on" press "" "$asked" 4
@@ -257,11 +289,14 @@ check "it ends with 0" status_is 0 wait "$setup_pid"
 wineserver -w
 opened_manual() { grep -qF 'C:\Program Files\Sorvik DSP\Sorvik\sorvik-manual.html' "$opened"; }
 check "and has opened the installed manual" opened_manual
-installed_as_expected "$user_preset"
-made_shared_folders() { entry_is SorvikMadeVST3Folder 0x1 && entry_is SorvikMadePresetFolder 0x1; }
+installed_as_expected without_clap "$user_preset"
+made_shared_folders() {
+  entry_is SorvikMadeVST3Folder 0x1 && entry_is SorvikMadeCLAPFolder 0x1 && entry_is SorvikMadePresetFolder 0x1
+}
 check "the entry still says the first install made the shared folders" made_shared_folders
-check "the other plug-ins' files stay" test -f "$vst3/Other.vst3/other.txt" -a -f "$preset_root/Other DSP/Other/other.vstpreset"
-rm -r "$vst3/Other.vst3" "$preset_root/Other DSP"
+check "the other plug-ins' files stay" \
+  test -f "$vst3/Other.vst3/other.txt" -a -f "$clap/Other.clap" -a -f "$preset_root/Other DSP/Other/other.vstpreset"
+rm -r "$vst3/Other.vst3" "$clap/Other.clap" "$preset_root/Other DSP"
 
 echo "-- uninstalling while the plug-in is in use"
 hold_plugin
@@ -286,6 +321,7 @@ quiet=$(reg_value QuietUninstallString)
 check "the uninstaller ends with 0" wine "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
 wineserver -w
 check "the bundle and the VST3 folder the install made are gone" test ! -e "$vst3"
+check "the CLAP folder the first install made is gone" test ! -e "$clap"
 check "the program folder and its vendor folder are gone" test ! -e "$c/Program Files/Sorvik DSP"
 check "the Start-menu folder with the shortcut is gone" test ! -e "$menu"
 check "only the user's preset is left in the preset folder" same_listing "$presets" "$user_preset"

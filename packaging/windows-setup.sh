@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Windows setup program Sorvik-VERSION-win64-setup.exe with NSIS
-# (packaging/windows/sorvik.nsi): the bundle and sorvik-render.exe without
-# their debug information, the factory presets, the user's manual, the README
+# (packaging/windows/sorvik.nsi): the bundle, Sorvik.clap and sorvik-render.exe
+# without their debug information, the factory presets, the user's manual, the README
 # and the LICENSE.
 #   packaging/windows-setup.sh LINUX_BUILD WINDOWS_BUILD MANUAL_DIR OUT_DIR
 #   (make installers: build/linux build/windows build/manual build/dist)
@@ -25,7 +25,7 @@ dll="$windows/Sorvik.vst3/Contents/x86_64-win/Sorvik.vst3"
 presets_tool="$linux/tools/presets/sorvik-presets"
 meter=$manual/assets/control-meter@2x.png
 strip=$manual/assets/control-rate@2x.png
-for need in "$dll" "$windows/sorvik-render.exe" "$presets_tool" "$manual/sorvik-manual.html" \
+for need in "$dll" "$windows/Sorvik.clap" "$windows/sorvik-render.exe" "$presets_tool" "$manual/sorvik-manual.html" \
             "$manual/sorvik-manual.pdf" "$meter" "$strip"; do
   [ -f "$need" ] || { echo "windows-setup: $need is missing; build first" >&2; exit 1; }
 done
@@ -36,9 +36,9 @@ trap 'rm -rf "$stage"' EXIT
 # with SOURCE_DATE_EPOCH instead of the time, and NSIS keeps each file's
 # time, the last commit's for all, as in the zip.
 epoch=$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)
-cp -R "$windows/Sorvik.vst3" "$windows/sorvik-render.exe" "$stage/"
+cp -R "$windows/Sorvik.vst3" "$windows/Sorvik.clap" "$windows/sorvik-render.exe" "$stage/"
 SOURCE_DATE_EPOCH=$epoch x86_64-w64-mingw32-strip --strip-debug "$stage/Sorvik.vst3/Contents/x86_64-win/Sorvik.vst3" \
-  "$stage/sorvik-render.exe"
+  "$stage/Sorvik.clap" "$stage/sorvik-render.exe"
 "$presets_tool" "$stage/Presets" >/dev/null
 cp "$root/README.md" "$root/LICENSE" "$manual/sorvik-manual.html" "$manual/sorvik-manual.pdf" "$stage/"
 # The icon: the meter on a square, at the sizes Windows shows; no dates in

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Checks the Windows plug-in DLL as a host and a user's machine see it:
-#   - it exports exactly ExitDll, GetPluginFactory and InitDll, undecorated;
+# Checks a Windows plug-in DLL as a host and a user's machine see it:
+#   - it exports exactly its format's entry points, undecorated: ExitDll,
+#     GetPluginFactory and InitDll for Sorvik.vst3, clap_entry for Sorvik.clap;
 #   - it imports no mingw runtime DLL (the machine that loads it has none);
-#   - its version resource names the product, the company and the version;
+#   - its version resource names the product, the company, the version and
+#     the file;
 #   - it, and each PROGRAM given, is marked for ASLR (a relocatable image at a
 #     64-bit random base) and DEP.
 # usage: check-dll.sh OBJDUMP WINDRES DLL VERSION [PROGRAM...]   (VERSION x.y.z, the project's)
@@ -11,6 +13,11 @@ set -uo pipefail
 [ $# -ge 4 ] || { echo "usage: $0 OBJDUMP WINDRES DLL VERSION [PROGRAM...]" >&2; exit 2; }
 objdump=$1 windres=$2 dll=$3 version=$4
 shift 4
+case $dll in
+  *.vst3) expected="ExitDll GetPluginFactory InitDll " ;;
+  *.clap) expected="clap_entry " ;;
+  *) echo "check-dll: $dll is neither a .vst3 nor a .clap module" >&2; exit 2 ;;
+esac
 
 problems=()
 headers=$("$objdump" -p "$dll") || { echo "check-dll: $objdump could not read $dll" >&2; exit 1; }
@@ -38,7 +45,6 @@ echo "checked for ASLR and DEP: $dll $*"
 exports=$(awk '/^\[Ordinal\/Name Pointer\] Table/ { on = 1; next }
                on && /^[ \t]*\[ *[0-9]+\]/ { print $NF; next }
                on { on = 0 }' <<<"$headers" | sort | tr '\n' ' ')
-expected="ExitDll GetPluginFactory InitDll "
 echo "exports: $exports"
 [ "$exports" = "$expected" ] || problems+=("exports are '$exports', expected '$expected'")
 
@@ -54,7 +60,7 @@ want=(
   "VALUE \"CompanyName\", \"Sorvik DSP\""
   "VALUE \"FileVersion\", \"$version\""
   "VALUE \"ProductVersion\", \"$version\""
-  "VALUE \"OriginalFilename\", \"Sorvik.vst3\""
+  "VALUE \"OriginalFilename\", \"$(basename "$dll")\""
   "VALUE \"FileDescription\", \""
 )
 for line in "${want[@]}"; do

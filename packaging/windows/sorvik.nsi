@@ -1,12 +1,13 @@
 ; SPDX-License-Identifier: GPL-3.0-or-later
 ; Sorvik's Windows setup program, a 64-bit one in the Modern UI: the bundle
-; into the common VST3 folder, the factory presets into the shared VST 3
-; preset folder, the user's manual with a Start-menu shortcut, and
-; sorvik-render.exe, the README and LICENSE beside the uninstaller, and an
-; entry in the installed programs. Presets and manual are components a user
-; may leave out. packaging/windows-setup.sh builds it with makensis, defining
+; into the common VST3 folder, Sorvik.clap into the common CLAP folder, the
+; factory presets into the shared VST 3 preset folder, the user's manual with
+; a Start-menu shortcut, and sorvik-render.exe, the README and LICENSE beside
+; the uninstaller, and an entry in the installed programs. The CLAP plug-in,
+; presets and manual are components a user may leave out.
+; packaging/windows-setup.sh builds it with makensis, defining
 ;   VERSION  x.y.z, from CMakeLists.txt
-;   STAGE    a folder holding Sorvik.vst3, sorvik-render.exe, Presets\*.vstpreset,
+;   STAGE    a folder holding Sorvik.vst3, Sorvik.clap, sorvik-render.exe, Presets\*.vstpreset,
 ;            README.md, LICENSE, sorvik-manual.html and .pdf, and the pictures
 ;            drawn from the panel: sorvik.ico (the setup program's and the
 ;            uninstaller's icon) and wizard.bmp (beside the welcome and finish
@@ -36,6 +37,9 @@ ManifestDPIAware true
 !define VST3_DIR "$COMMONFILES64\VST3"
 !define DEFAULT_DIR "$PROGRAMFILES64\${VENDOR}\${PRODUCT}"
 !define BUNDLE_DIR "${VST3_DIR}\${PRODUCT}.vst3"
+; Where CLAP hosts look for plug-ins for every user.
+!define CLAP_DIR "$COMMONFILES64\CLAP"
+!define CLAP_FILE "${CLAP_DIR}\${PRODUCT}.clap"
 !define MANUAL "sorvik-manual"
 !define MANUAL_SHORTCUT "$SMPROGRAMS\${PRODUCT}\${PRODUCT} user's manual.lnk"
 ; Exit codes besides NSIS's own (0 installed, 1 cancelled by the user,
@@ -66,14 +70,14 @@ VIAddVersionKey LegalCopyright "GNU General Public License, version 3 or later"
 !define MUI_WELCOMEFINISHPAGE_BITMAP "${STAGE}/wizard.bmp"
 !define MUI_COMPONENTSPAGE_NODESC
 
-!define MUI_WELCOMEPAGE_TEXT "Setup will install $(^NameDA), a stereo auto-panner, as a VST 3 plug-in for all your hosts.$\r$\n$\r$\nClose your DAW and any other plug-in host before you go on: Sorvik cannot be replaced while a program uses it.$\r$\n$\r$\n$_CLICK"
+!define MUI_WELCOMEPAGE_TEXT "Setup will install $(^NameDA), a stereo auto-panner, as a VST 3 and a CLAP plug-in for all your hosts.$\r$\n$\r$\nClose your DAW and any other plug-in host before you go on: Sorvik cannot be replaced while a program uses it.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
 ; The GPL asks nobody to accept it in order to use the program: the page
 ; shows it and goes on with Next.
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "Sorvik is free software under this licence. Click Next to continue."
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE"
-!define MUI_COMPONENTSPAGE_TEXT_TOP "The plug-in is always installed. Leave out the factory presets or the user's manual if you do not want them."
+!define MUI_COMPONENTSPAGE_TEXT_TOP "The VST 3 plug-in is always installed. Leave out the CLAP plug-in, the factory presets or the user's manual if you do not want them."
 !insertmacro MUI_PAGE_COMPONENTS
 ; Why the install stopped, under the page's "Installation Aborted".
 Var abortReason
@@ -92,9 +96,10 @@ Var abortReason
 ; version's file under this version's name.
 AllowSkipFiles off
 
-; Whether the first install made the shared VST3 and VST3 Presets folders:
-; only then does the uninstaller take them away (when empty).
+; Whether the first install made the shared VST3, CLAP and VST3 Presets
+; folders: only then does the uninstaller take them away (when empty).
 Var madeVst3Dir
+Var madeClapDir
 Var madePresetRoot
 ; The first file of ours that a program holds open; "" when none does.
 Var inUse
@@ -114,7 +119,7 @@ FunctionEnd
   File "${STAGE}/Presets/${NAME}"
 !macroend
 
-Section "Sorvik plug-in" SecMain
+Section "VST 3 plug-in" SecMain
   SectionIn RO
   Call WaitUntilReplaceable
   Call KeepFolderOwnership
@@ -133,6 +138,11 @@ Section "Sorvik plug-in" SecMain
   File "${STAGE}/README.md"
   File "/oname=LICENSE.txt" "${STAGE}/LICENSE"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
+SectionEnd
+
+Section "CLAP plug-in" SecClap
+  SetOutPath "${CLAP_DIR}"
+  File "${STAGE}/${PRODUCT}.clap"
 SectionEnd
 
 Section "Factory presets" SecPresets
@@ -205,7 +215,7 @@ FunctionEnd
 ; The search for a file in use, in the setup program and in the uninstaller
 ; (UN is "un."). ${Locate} calls ProbeLocatedFile for each file of the
 ; installed bundle, in $R9. Everything of ours that installing replaces or
-; uninstalling removes: the whole bundle, the factory presets and the files
+; uninstalling removes: the whole bundle, Sorvik.clap, the factory presets and the files
 ; beside the uninstaller (the uninstaller itself only from the setup program:
 ; an uninstaller run in place holds its own file open; a PDF reader holds the
 ; manual open as a host holds the plug-in).
@@ -222,6 +232,7 @@ FunctionEnd
   Function ${UN}FindFileInUse
     StrCpy $inUse ""
     ${Locate} "${BUNDLE_DIR}" "/L=F" ${UN}ProbeLocatedFile
+    !insertmacro ProbeFile "${CLAP_FILE}"
     !insertmacro ForEachPreset ProbePreset
     !insertmacro ProbeFile "$INSTDIR\sorvik-render.exe"
     !insertmacro ProbeFile "$INSTDIR\README.md"
@@ -253,6 +264,7 @@ FunctionEnd
 
 Function KeepFolderOwnership
   !insertmacro KeepMadeFolderFlag $madeVst3Dir "SorvikMadeVST3Folder" "${VST3_DIR}"
+  !insertmacro KeepMadeFolderFlag $madeClapDir "SorvikMadeCLAPFolder" "${CLAP_DIR}"
   !insertmacro KeepMadeFolderFlag $madePresetRoot "SorvikMadePresetFolder" "${PRESET_ROOT}"
 FunctionEnd
 
@@ -305,6 +317,7 @@ FunctionEnd
 Function WriteUninstallEntry
   StrCpy $2 0
   !insertmacro AddSectionSize ${SecMain}
+  !insertmacro AddSectionSize ${SecClap}
   !insertmacro AddSectionSize ${SecPresets}
   !insertmacro AddSectionSize ${SecManual}
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -318,6 +331,7 @@ Function WriteUninstallEntry
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "SorvikMadeVST3Folder" $madeVst3Dir
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "SorvikMadeCLAPFolder" $madeClapDir
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "SorvikMadePresetFolder" $madePresetRoot
 FunctionEnd
 
@@ -348,11 +362,16 @@ FunctionEnd
 Section "Uninstall"
   Call un.WaitUntilRemovable
   ReadRegDWORD $madeVst3Dir HKLM "${UNINSTALL_KEY}" "SorvikMadeVST3Folder"
+  ReadRegDWORD $madeClapDir HKLM "${UNINSTALL_KEY}" "SorvikMadeCLAPFolder"
   ReadRegDWORD $madePresetRoot HKLM "${UNINSTALL_KEY}" "SorvikMadePresetFolder"
 
   RMDir /r "${BUNDLE_DIR}"
   ${If} $madeVst3Dir == 1
     RMDir "${VST3_DIR}"
+  ${EndIf}
+  Delete "${CLAP_FILE}"
+  ${If} $madeClapDir == 1
+    RMDir "${CLAP_DIR}"
   ${EndIf}
 
   !insertmacro ForEachPreset RemovePreset

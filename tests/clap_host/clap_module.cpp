@@ -58,6 +58,8 @@ void offerExtensions(ExtensionLookup more) { extra = more; }
 
 ClapModule::ClapModule(const std::string& path) : library(path)
 {
+    if (library.loaded())
+        watch = Torture::watchModuleAllocations(library.nativeHandle());
     entryPoint = static_cast<const clap_plugin_entry_t*>(library.symbol("clap_entry"));
     entered = entryPoint && entryPoint->init && entryPoint->init(path.c_str());
 }

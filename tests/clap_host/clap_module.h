@@ -6,6 +6,7 @@
 #pragma once
 
 #include "clap_host/library.h"
+#include "torture/alloc_watch.h"
 
 #include "clap/entry.h"
 #include "clap/host.h"
@@ -36,9 +37,14 @@ public:
     const clap_plugin_entry_t* entry() const { return entryPoint; }
     bool initialized() const { return entered; }
     const clap_plugin_factory_t* factory() const;
+    // The plug-in's allocations, rerouted through counters on loading (a
+    // Torture::AllocationScope counts them): on Windows the DLL's own runtime
+    // allocates past the host's operator new.
+    const Torture::WatchReport& allocationWatch() const { return watch; }
 
 private:
     Library library;
+    Torture::WatchReport watch;
     const clap_plugin_entry_t* entryPoint = nullptr;
     bool entered = false;
 };

@@ -16,6 +16,8 @@ public:
 
     bool loaded() const { return handle != nullptr; }
     void* symbol(const char* name) const;
+    // What dlopen or LoadLibraryW gave, for the allocation watch.
+    void* nativeHandle() const { return handle; }
 
 private:
     void* handle = nullptr;

@@ -5,7 +5,7 @@
 #include "clap_host/modules.h"
 #include "clap_host/twin_run.h"
 #include "params/params.h"
-#include "support/alloc_counter.h"
+#include "torture/alloc_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +139,9 @@ TEST(ClapProcess, ABusyBlockAllocatesNothing)
     transport.tempo = 128.0;
     BlockAudio<double> a = block(4096);
     instance.process(a, &events, &transport);  // the first block may take its time, but not memory
-    Testing::AllocationCounter counter;
+    const Torture::WatchReport& watch = clapModule().allocationWatch();
+    ASSERT_TRUE(watch.slotsRerouted > 0 && watch.operatorNewCounted) << "the plug-in's allocations are not counted";
+    Torture::AllocationScope counter;
     for (int round = 0; round < 3; ++round)
         instance.process(a, &events, &transport);
     EXPECT_EQ(counter.count(), 0u);
