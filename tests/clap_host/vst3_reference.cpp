@@ -2,7 +2,7 @@
 #include "clap_host/vst3_reference.h"
 
 #include "pluginterfaces/vst/vstspeaker.h"
-#include "public.sdk/source/common/memorystream.h"
+#include "support/streams.h"
 
 namespace Sorvik::ClapHost {
 
@@ -11,21 +11,8 @@ using namespace Steinberg::Vst;
 
 namespace {
 
-Bytes bytesOf(MemoryStream& s)
-{
-    const auto* data = reinterpret_cast<const std::uint8_t*>(s.getData());
-    return Bytes(data, data + s.getSize());
-}
-
-IPtr<MemoryStream> streamOf(const Bytes& bytes)
-{
-    IPtr<MemoryStream> s = owned(new MemoryStream());
-    int32 written = 0;
-    if (!bytes.empty())
-        s->write(const_cast<std::uint8_t*>(bytes.data()), static_cast<int32>(bytes.size()), &written);
-    s->seek(0, IBStream::kIBSeekSet, nullptr);
-    return s;
-}
+// A stream over a copy of a blob, as a host hands a project's state back.
+IPtr<Testing::BlobStream> streamOf(const Bytes& bytes) { return owned(new Testing::BlobStream(bytes)); }
 
 template <typename Sample>
 void setBuffers(AudioBusBuffers& bus, Sample** channels)
@@ -132,16 +119,16 @@ template void Vst3Reference::process(BlockAudio<double>&, const std::vector<Vst3
 
 Bytes Vst3Reference::processorState()
 {
-    IPtr<MemoryStream> s = owned(new MemoryStream());
+    const IPtr<Testing::BlobStream> s = owned(new Testing::BlobStream());
     instance.component->getState(s);
-    return bytesOf(*s);
+    return s->bytes();
 }
 
 Bytes Vst3Reference::controllerState()
 {
-    IPtr<MemoryStream> s = owned(new MemoryStream());
+    const IPtr<Testing::BlobStream> s = owned(new Testing::BlobStream());
     instance.controller->getState(s);
-    return bytesOf(*s);
+    return s->bytes();
 }
 
 bool Vst3Reference::setState(const Bytes& processorBlob, const Bytes& controllerBlob)
