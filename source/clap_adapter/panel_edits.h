@@ -34,6 +34,9 @@ public:
         return open[tag] == 0 && lastSerial[tag] <= handedOn;
     }
 
+    // Main thread: the serial of the last edit queued.
+    std::uint64_t lastQueued() const { return serial; }
+
     Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID tag) override;
     Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID tag,
                                               Steinberg::Vst::ParamValue normalized) override;

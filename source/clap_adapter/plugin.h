@@ -120,6 +120,9 @@ private:
     EditQueue panelQueue;
     PanelEdits panelEdits{panelQueue};
     std::atomic<std::uint64_t> handedOn{0};
+    // Edits up to this serial were made before the state the host loaded
+    // last: their values are dropped rather than laid over it.
+    std::atomic<std::uint64_t> staleThrough{0};
     std::uint64_t takenSerial = 0;  // audio side
     std::unique_ptr<Gui> panel;
 

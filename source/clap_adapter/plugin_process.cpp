@@ -58,6 +58,7 @@ void sendValue(const clap_output_events_t* out, clap_id id, double value)
 void Plugin::takePanelEdits(const clap_output_events_t* out)
 {
     const bool telling = out && out->try_push;
+    const std::uint64_t stale = staleThrough.load(std::memory_order_acquire);
     PanelEdit edit;
     while (panelQueue.pop(edit)) {
         takenSerial = edit.serial;
@@ -67,6 +68,10 @@ void Plugin::takePanelEdits(const clap_output_events_t* out)
                 sendGesture(out, CLAP_EVENT_PARAM_GESTURE_BEGIN, edit.tag);
             break;
         case PanelEdit::Kind::Value:
+            // Made before a loaded state: the host keeps the gesture, the
+            // state keeps its value.
+            if (edit.serial <= stale)
+                break;
             changes.add(edit.tag, 0, modulation.setBase(edit.tag, edit.value));
             baseChanged = true;
             if (telling)

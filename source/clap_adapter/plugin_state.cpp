@@ -56,6 +56,9 @@ bool Plugin::load(const clap_istream_t* stream)
     processor->setState(streamOver(blobs->processor));
     controller->setComponentState(streamOver(blobs->processor));
     controller->setState(streamOver(blobs->controller));
+    // Posted after the mark, so the block that takes these values drops
+    // the panel's older edits too.
+    staleThrough.store(panelEdits.lastQueued(), std::memory_order_release);
     base.post(values);
     // The host reads the values anew, for its own controls and automation.
     if (hostParams && hostParams->rescan)

@@ -356,6 +356,34 @@ TEST_F(ClapGuiTest, AFullQueueLeavesNoGestureOpen)
     EXPECT_EQ(differsFromPaint(1.0, first), 0) << "first at " << first;
 }
 
+// A state loaded while the panel's edits wait for the host: the state's
+// values stand, and the host still sees each gesture closed.
+TEST_F(ClapGuiTest, ALoadedStateOutlivesEditsMadeBeforeIt)
+{
+    open(1.0);
+    const auto saved = instance->save();
+    ASSERT_TRUE(saved);
+    click(centreAt(Panel::Area::PresetKey, 4, 1.0));
+    ASSERT_TRUE(instance->load(*saved));
+    Lines expected;
+    for (std::uint32_t tag = 0; tag < kNumParams; ++tag)
+        for (const char* what : {"begin ", "end "})
+            expected.push_back(what + std::to_string(tag));
+    EXPECT_EQ(block(), expected);
+    for (std::uint32_t tag = 0; tag < kNumParams; ++tag)
+        EXPECT_DOUBLE_EQ(normalized(tag), Mini::defaults()[tag]) << "tag " << tag;
+    EXPECT_EQ(instance->save(), saved);
+
+    // An edit after the load counts (another key: the same again would be
+    // a double-click).
+    click(centreAt(Panel::Area::PresetKey, 3, 1.0));
+    block();
+    EXPECT_EQ(out.values.size(), static_cast<std::size_t>(kNumParams));
+    loop.run(250);
+    std::string first;
+    EXPECT_EQ(differsFromPaint(1.0, first), 0) << "first at " << first;
+}
+
 // The host's automation and the meter reach the panel on its timer.
 TEST_F(ClapGuiTest, HostAutomationMovesTheKnob)
 {
