@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The checked runs of `make test`: the threaded tests (state hand-off and the
-# torture host) under ThreadSanitizer, every native test under
-# AddressSanitizer and UndefinedBehaviorSanitizer (the torture host among
-# them), each fuzz target for a bounded time, and the native bundle host
-# under valgrind's memcheck. Any report fails the run.
+# The checked runs of `make test`: the threaded tests (state hand-off, the
+# torture host, the CLAP host, the CLAP panel's edit queue) under
+# ThreadSanitizer, every native test under AddressSanitizer and
+# UndefinedBehaviorSanitizer (the torture host among them), each fuzz target
+# for a bounded time, and the native bundle host under valgrind's memcheck.
+# Any report fails the run.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -14,11 +15,11 @@ status=0
 
 configure() { cmake --preset "$1" >/dev/null || status=1; }
 
-echo "== ThreadSanitizer: state hand-off between threads, torture host, CLAP host"
+echo "== ThreadSanitizer: state hand-off between threads, torture host, CLAP host, the CLAP panel's edit queue"
 configure linux-tsan
-if cmake --build --preset linux-tsan -j "$jobs" --target stress_test torture_host clap_host_test; then
+if cmake --build --preset linux-tsan -j "$jobs" --target stress_test torture_host clap_host_test clap_adapter_test; then
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --preset linux-tsan -R 'StateHandOff|^torture$|^clap_host$' || status=1
+    ctest --preset linux-tsan -R 'StateHandOff|EditQueue|^torture$|^clap_host$' || status=1
 else
   status=1
 fi
