@@ -184,7 +184,12 @@ first_levels=$levels
 main_window() { xwininfo -root -tree | grep -E '"[^"]*sorvik\.qtr[^"]* — Qtractor"' | head -n 1; }
 within 20 main_window >/dev/null || fail "no Qtractor window among: $(xwininfo -root -children | grep '"')"
 read -r mx my < <(main_window | sed -E 's/.* \+([0-9]+)\+([0-9]+)$/\1 \2/')
+# Qtractor's editor window, titled after the plug-in and the track, at the
+# panel's size at scale 1.
 panel_window() { xwininfo -root -tree | grep -E '"Sorvik - Sorvik[^"]*": .* 900x560\+' | head -n 1; }
+# The plug-in's entry in the first track's plug-in list (the track list's Bus
+# column) in Qtractor's default layout, where nothing else is on the screen;
+# another click on an open panel only raises it.
 for _ in 1 2 3; do
   "$clicker" $((mx + 176)) $((my + 179))
   within 5 panel_window >/dev/null && break
