@@ -20,6 +20,7 @@ packages=(
   curl patch xz-utils
   nodejs chromium poppler-utils qpdf
   dpf-source
+  qtractor jackd2 libjack-jackd2-dev libasound2-dev x11-utils x11-apps
 )
 
 missing=()
@@ -32,6 +33,9 @@ if ((${#missing[@]})); then
   as_root=()
   [ "$(id -u)" -eq 0 ] || as_root=(sudo)
   export DEBIAN_FRONTEND=noninteractive
+  # jackd2 asks whether to give its users real-time priority; the tests run
+  # JACK on its dummy backend and need none.
+  echo "jackd2 jackd/tweak_rt_limits boolean false" | "${as_root[@]}" debconf-set-selections
   "${as_root[@]}" apt-get update -qq
   "${as_root[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
