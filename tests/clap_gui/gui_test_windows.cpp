@@ -244,6 +244,29 @@ TEST_F(Win32GuiTest, HostValuesMoveTheKnobs)
     }
 }
 
+// Hidden, the panel's window is out of sight inside the host's, which
+// stays; shown again, it shows the values the host set meanwhile.
+TEST_F(Win32GuiTest, HiddenAndShownAgain)
+{
+    open(1.0);
+    ASSERT_TRUE(gui->hide(plugin()));
+    Testing::pump(50);
+    EXPECT_FALSE(IsWindowVisible(editor));
+    EXPECT_TRUE(IsWindowVisible(frame));
+    InputEvents events;
+    events.value(Pan, 0, 0.2);
+    block(&events);
+    Testing::pump(tickWait);
+    const int paints = watch.paints;
+    ASSERT_TRUE(gui->show(plugin()));
+    EXPECT_TRUE(IsWindowVisible(editor));
+    EXPECT_TRUE(Testing::pumpUntil([&] { return watch.paints > paints; }, paintWait));
+    Testing::pump(tickWait);
+    std::string first;
+    EXPECT_EQ(differsFromPaint(1.0, first), 0) << "first at " << first;
+    EXPECT_EQ(Testing::editorWindowIn(frame), editor) << "the same window";
+}
+
 // The panel hidden and destroyed, destroyed while shown, made again and
 // again, or going with its instance: no window in the host's, no timer, and
 // no window, timer, GDI or GDI+ object of the plug-in's left.
