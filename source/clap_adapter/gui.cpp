@@ -128,13 +128,26 @@ bool Gui::setParent(const clap_window_t& window)
 {
     if (attached || !window.api || std::strcmp(window.api, Platform::windowApi) != 0)
         return false;
-    attached = view->attached(Platform::parentOf(window), Platform::viewType()) == kResultOk;
+    parent = Platform::parentOf(window);
+    attached = view->attached(parent, Platform::viewType()) == kResultOk;
     return attached;
 }
 
-// The window is a child of the host's, which the host shows and hides; the
-// panel's window stays mapped inside it.
-bool Gui::show() { return attached; }
-bool Gui::hide() { return attached; }
+// The host may hide the panel and keep its own window up (and show the
+// panel again later), so the panel's window goes out of sight itself; its
+// resources and timers stay.
+bool Gui::show()
+{
+    if (attached)
+        Platform::showIn(parent, true);
+    return attached;
+}
+
+bool Gui::hide()
+{
+    if (attached)
+        Platform::showIn(parent, false);
+    return attached;
+}
 
 }  // namespace Sorvik::Clap

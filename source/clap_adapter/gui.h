@@ -73,6 +73,8 @@ private:
     std::unique_ptr<GuiLoop> loop;
     GuiFrame frame;
     Steinberg::IPtr<Steinberg::IPlugView> view;
+    // The host's window, as the view took it.
+    void* parent = nullptr;
     bool attached = false;
 };
 

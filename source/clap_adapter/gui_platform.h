@@ -33,6 +33,9 @@ extern const char* const windowApi;
 Steinberg::FIDString viewType();
 // The host's window as the view's attached() takes it.
 void* parentOf(const clap_window_t& window);
+// Shows or hides the panel's window inside the host's `parent`, which stays
+// as it is.
+void showIn(void* parent, bool shown);
 std::unique_ptr<GuiLoop> makeLoop();
 
 }  // namespace Platform

@@ -122,6 +122,10 @@ FIDString viewType() { return kPlatformTypeX11EmbedWindowID; }
 
 void* parentOf(const clap_window_t& window) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window.x11)); }
 
+// The panel's window stays mapped: an embedder maps and unmaps the host's
+// window around it.
+void showIn(void*, bool) {}
+
 std::unique_ptr<GuiLoop> makeLoop() { return std::make_unique<TimerRunLoop>(); }
 
 }  // namespace Sorvik::Clap::Platform

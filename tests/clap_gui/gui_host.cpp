@@ -4,35 +4,20 @@
 #include "clap/ext/gui.h"
 #include "clap/ext/state.h"
 #include "clap/ext/timer-support.h"
-#include "pluginterfaces/gui/iplugview.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace Sorvik::ClapGui {
 
-using namespace Steinberg;
-
-// A CLAP timer as a timer of the host's run loop.
-struct GuiHost::Timer final : Linux::ITimerHandler {
-    explicit Timer(clap_id id_) : id(id_) {}
-    void PLUGIN_API onTimer() override
-    {
-        const clap_plugin_t* p = guiHost().plugin;
-        const auto* ext =
-            p ? static_cast<const clap_plugin_timer_support_t*>(p->get_extension(p, CLAP_EXT_TIMER_SUPPORT)) : nullptr;
-        if (ext)
-            ext->on_timer(p, id);
-    }
-    tresult PLUGIN_API queryInterface(const TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-    clap_id id;
-};
+void GuiHost::fire(clap_id id) const
+{
+    const auto* ext =
+        plugin ? static_cast<const clap_plugin_timer_support_t*>(plugin->get_extension(plugin, CLAP_EXT_TIMER_SUPPORT))
+               : nullptr;
+    if (ext && std::find(registered.begin(), registered.end(), id) != registered.end())
+        ext->on_timer(plugin, id);
+}
 
 GuiHost& guiHost()
 {
@@ -43,9 +28,12 @@ GuiHost& guiHost()
 void resetGuiHost()
 {
     GuiHost& h = guiHost();
-    for (const auto& t : h.registered)
-        h.loop->unregisterTimer(t.get());
+    for (const clap_id id : h.registered)
+        if (h.platform)
+            h.platform->stopTimer(id);
+    HostPlatform* const platform = h.platform;
     h = GuiHost{};
+    h.platform = platform;
 }
 
 namespace {
@@ -55,25 +43,22 @@ clap_id nextTimer = 1;
 bool registerTimer(const clap_host_t*, std::uint32_t periodMs, clap_id* id)
 {
     GuiHost& h = guiHost();
-    if (!id || !h.loop)
+    if (!id || !h.platform || !h.platform->startTimer(nextTimer, periodMs))
         return false;
-    auto timer = std::make_unique<GuiHost::Timer>(nextTimer++);
-    if (h.loop->registerTimer(timer.get(), periodMs) != kResultTrue)
-        return false;
-    *id = timer->id;
-    h.registered.push_back(std::move(timer));
+    *id = nextTimer++;
+    h.registered.push_back(*id);
     return true;
 }
 
 bool unregisterTimer(const clap_host_t*, clap_id id)
 {
     GuiHost& h = guiHost();
-    const auto found =
-        std::find_if(h.registered.begin(), h.registered.end(), [id](const auto& t) { return t->id == id; });
+    const auto found = std::find(h.registered.begin(), h.registered.end(), id);
     if (found == h.registered.end())
         return false;
-    h.loop->unregisterTimer(found->get());
     h.registered.erase(found);
+    if (h.platform)
+        h.platform->stopTimer(id);
     return true;
 }
 
@@ -81,8 +66,8 @@ bool requestResize(const clap_host_t*, std::uint32_t width, std::uint32_t height
 {
     GuiHost& h = guiHost();
     ++h.resizeRequests;
-    if (h.frame != XCB_NONE)
-        h.display->resize(h.frame, static_cast<int>(width), static_cast<int>(height));
+    if (h.platform)
+        h.platform->resizeFrame(width, height);
     return true;
 }
 

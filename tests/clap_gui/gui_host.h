@@ -1,38 +1,52 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The test host's side of a CLAP plug-in's panel on Linux: the gui
-// extension (a resize request resizes the frame window), timer support (the
-// plug-in's timers as timers of the host's run loop, calling on_timer), and
-// the state extension's mark_dirty, each counted.
+// The test host's side of a CLAP plug-in's panel: the gui extension (a
+// resize request resizes the frame window), timer support (the plug-in's
+// timers as timers of the host's loop, calling on_timer), and the state
+// extension's mark_dirty, each counted. The loop and the frame window are
+// the platform's (gui_host_posix.h, gui_host_windows.h).
 #pragma once
-
-#include "run_loop.h"
-#include "x_display.h"
 
 #include "clap/plugin.h"
 
-#include <memory>
+#include <cstdint>
 #include <vector>
 
 namespace Sorvik::ClapGui {
 
+// What the host's platform does for the panel.
+class HostPlatform {
+public:
+    virtual ~HostPlatform() = default;
+    // Has guiHost().fire(id) called every period on the host's loop until
+    // stopped; false when the loop gives no timer.
+    virtual bool startTimer(clap_id id, std::uint32_t periodMs) = 0;
+    virtual void stopTimer(clap_id id) = 0;
+    // The window the panel sits in, to the size the plug-in asks for.
+    virtual void resizeFrame(std::uint32_t width, std::uint32_t height) = 0;
+};
+
+// The CLAP window API this platform's hosts embed panels with.
+extern const char* const hostWindowApi;
+
 struct GuiHost {
-    Testing::HostRunLoop* loop = nullptr;
-    Testing::TestDisplay* display = nullptr;
-    // The instance whose timers fire, and the window its panel sits in.
+    // Null: a host with no timers to give.
+    HostPlatform* platform = nullptr;
+    // The instance whose timers fire.
     const clap_plugin_t* plugin = nullptr;
-    xcb_window_t frame = XCB_NONE;
 
     int resizeRequests = 0;
     int dirtyMarks = 0;
     // Timers the plug-in has registered and not unregistered.
     int timers() const { return static_cast<int>(registered.size()); }
+    std::vector<clap_id> registered;
 
-    struct Timer;
-    std::vector<std::unique_ptr<Timer>> registered;
+    // A timer of the plug-in has come round.
+    void fire(clap_id id) const;
 };
 
 GuiHost& guiHost();
-// As before the first instance: nothing counted, no instance or loop.
+// As before the first instance: no timer running, nothing counted, no
+// instance; the platform stays.
 void resetGuiHost();
 // For ClapHost::offerExtensions.
 const void* guiHostExtension(const char* id);

@@ -41,6 +41,8 @@ public:
     // Torture::AllocationScope counts them): on Windows the DLL's own runtime
     // allocates past the host's operator new.
     const Torture::WatchReport& allocationWatch() const { return watch; }
+    // What dlopen or LoadLibraryW gave, for watches of the plug-in's imports.
+    void* nativeHandle() const { return library.nativeHandle(); }
 
 private:
     Library library;

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // usage: clap_gui_test SORVIK.CLAP [GoogleTest options], on an X display
-#include "clap_gui/gui_test.h"
-#include "clap_host/clap_module.h"
-#include "gui_host.h"
+#include "gui_host_posix.h"
+#include "panel_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,28 +12,36 @@ namespace Sorvik::ClapGui {
 
 namespace {
 std::unique_ptr<ClapHost::ClapModule> opened;
+X11Platform* host = nullptr;
 }  // namespace
 
 const ClapHost::ClapModule& clapModule() { return *opened; }
+X11Platform& x11() { return *host; }
 
 }  // namespace Sorvik::ClapGui
 
 int main(int argc, char** argv)
 {
+    using namespace Sorvik;
     ::testing::InitGoogleTest(&argc, argv);
     if (argc < 2) {
         std::cerr << "usage: clap_gui_test SORVIK.CLAP\n";
         return 2;
     }
-    Sorvik::Testing::TestDisplay display;
+    Testing::TestDisplay display;
     if (!display.usable()) {
         std::cerr << "no X display with XTEST and DAMAGE\n";
         return 1;
     }
-    Sorvik::ClapGui::display = &display;
-    Sorvik::ClapHost::offerExtensions(Sorvik::ClapGui::guiHostExtension);
-    Sorvik::ClapGui::opened = std::make_unique<Sorvik::ClapHost::ClapModule>(argv[1]);
+    Testing::HostRunLoop loop;
+    loop.watch(display.descriptor(), [&display] { display.dispatch(); });
+    ClapGui::X11Platform platform(loop, display);
+    ClapGui::host = &platform;
+    ClapGui::guiHost().platform = &platform;
+    ClapHost::offerExtensions(ClapGui::guiHostExtension);
+    ClapGui::opened = std::make_unique<ClapHost::ClapModule>(argv[1]);
     const int result = RUN_ALL_TESTS();
-    Sorvik::ClapGui::opened = nullptr;
+    ClapGui::opened = nullptr;
+    ClapGui::guiHost().platform = nullptr;
     return result;
 }

@@ -1,43 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Sorvik.clap's panel in a CLAP host's X11 window: the gui extension's
-// calls, the panel on screen against a full paint through Cairo, real input
+// Sorvik.clap's panel in a CLAP host's X11 window: the panel on screen
+// against a full paint through Cairo at each scale, real input
 // through XTEST reaching the host as gestures and values of the next block
 // or flush, the host's automation reaching the panel, and nothing left
 // behind when the panel or the instance goes.
-#include "clap_gui/gui_test.h"
-#include "gui_host.h"
+#include "gui_host_posix.h"
+#include "panel_fixture.h"
 
 #include "cairo_paint.h"
 #include "editor_host.h"
 
-#include "clap_host/clap_instance.h"
 #include "editor/host_checks.h"
 #include "panel/layout.h"
-#include "params/params.h"
 #include "params/presets.h"
-
-#include "clap/ext/gui.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace Sorvik::ClapGui {
 
-Testing::TestDisplay* display = nullptr;
-
 namespace {
 
-using ClapHost::BlockAudio;
-using ClapHost::ClapInstance;
 using ClapHost::InputEvents;
-using ClapHost::OutputEvents;
 using Testing::centreAt;
-using Lines = std::vector<std::string>;
 
 constexpr int frameX = 40, frameY = 30;
 // Several of the panel's 15 ms ticks: its X events are read on them.
@@ -45,50 +33,21 @@ constexpr int tickWait = 80;
 // How long a first paint may take on a busy machine.
 constexpr int paintWait = 30000;
 
-// A table value as CLAP offers it: a stepped parameter's step index.
-double clapValueOf(std::uint32_t tag, double normalized)
-{
-    const int steps = specOf(tag).stepCount;
-    return steps == 0 ? normalized : std::round(normalized * steps);
-}
-
-// A value the panel shows before the host has it.
-struct Held {
-    std::uint32_t tag = kNumParams;
-    double value = 0.0;
-};
-
-struct ClapGuiTest : ::testing::Test {
+struct ClapGuiTest : PanelFixture {
     void SetUp() override
     {
-        ASSERT_NE(display, nullptr);
-        loop.watch(display->descriptor(), [] { display->dispatch(); });
-        GuiHost& h = guiHost();
-        h.loop = &loop;
-        h.display = display;
-        h.resizeRequests = h.dirtyMarks = 0;
-        instance = std::make_unique<ClapInstance>(clapModule());
-        ASSERT_NE(instance->plugin(), nullptr);
-        h.plugin = instance->plugin();
-        gui = instance->extension<clap_plugin_gui_t>(CLAP_EXT_GUI);
-        ASSERT_NE(gui, nullptr);
-        instance->recordOutput(&out);
-        ASSERT_TRUE(instance->activate(48000, 512));
-        ASSERT_TRUE(instance->start());
+        PanelFixture::SetUp();
         descriptors = Testing::openDescriptors();
     }
 
     void TearDown() override
     {
-        instance = nullptr;
-        EXPECT_EQ(guiHost().timers(), 0);
+        PanelFixture::TearDown();
         if (frame != XCB_NONE)
             display->destroy(frame);
-        resetGuiHost();
+        x11().frame = XCB_NONE;
         loop.settle();
     }
-
-    const clap_plugin_t* plugin() const { return instance->plugin(); }
 
     // Made, at the scale, in a frame of its size, and shown; its first
     // paint done.
@@ -100,7 +59,7 @@ struct ClapGuiTest : ::testing::Test {
         ASSERT_TRUE(gui->get_size(plugin(), &w, &h));
         if (frame == XCB_NONE)
             frame = display->createFrame(frameX, frameY, static_cast<int>(w), static_cast<int>(h));
-        guiHost().frame = frame;
+        x11().frame = frame;
         clap_window_t window{CLAP_WINDOW_API_X11, {}};
         window.x11 = frame;
         ASSERT_TRUE(gui->set_parent(plugin(), &window));
@@ -111,7 +70,7 @@ struct ClapGuiTest : ::testing::Test {
         display->watchDamage(editor);
         display->damage = 0;
         display->expose(editor);
-        ASSERT_TRUE(loop.runUntil([] { return display->damage > 0; }, paintWait)) << "the panel never painted";
+        ASSERT_TRUE(loop.runUntil([this] { return display->damage > 0; }, paintWait)) << "the panel never painted";
         loop.run(tickWait);
     }
 
@@ -125,32 +84,12 @@ struct ClapGuiTest : ::testing::Test {
         loop.run(tickWait);
     }
 
-    Lines block(InputEvents* events = nullptr)
-    {
-        out.clear();
-        BlockAudio<float> audio;
-        for (auto* v : {&audio.inL, &audio.inR, &audio.outL, &audio.outR})
-            v->assign(64, 0.25f);
-        instance->process(audio, events);
-        return out.lines;
-    }
-
-    double normalized(std::uint32_t tag)
-    {
-        const double v = instance->value(tag).value_or(-1.0);
-        const int steps = tag == ControlMeter ? 0 : specOf(tag).stepCount;
-        return steps == 0 ? v : v / steps;
-    }
-
     // Pixels of the window that differ from a full paint of the values the
     // host reads (the default look), but for one the panel holds, and the
     // first one's place.
     int differsFromPaint(double scale, std::string& first, Held held = {})
     {
-        ParamValues values{};
-        for (std::uint32_t tag = 0; tag < values.size(); ++tag)
-            values[tag] = tag == held.tag ? held.value : normalized(tag);
-        const Testing::Picture expected = Testing::cairoPaint(0, values, normalized(ControlMeter), scale);
+        const Testing::Picture expected = Testing::cairoPaint(0, shownValues(held), normalized(ControlMeter), scale);
         shown = display->pixels(editor, expected.width, expected.height);
         const Testing::Mismatch m =
             Testing::compare({expected.width, expected.height, shown}, expected, expected.width, expected.height);
@@ -158,76 +97,13 @@ struct ClapGuiTest : ::testing::Test {
         return m.count;
     }
 
-    Testing::HostRunLoop loop;
-    std::unique_ptr<ClapInstance> instance;
-    const clap_plugin_gui_t* gui = nullptr;
-    OutputEvents out;
+    Testing::TestDisplay* const display = &x11().display;
+    Testing::HostRunLoop& loop = x11().loop;
     xcb_window_t frame = XCB_NONE;
     xcb_window_t editor = XCB_NONE;
     std::vector<std::uint32_t> shown;
     int descriptors = 0;
 };
-
-TEST_F(ClapGuiTest, TheExtensionAnswersAsTheVst3EditorDoes)
-{
-    struct Api {
-        const char* api;
-        bool floating, supported;
-    } apis[] = {{CLAP_WINDOW_API_X11, false, true},
-                {CLAP_WINDOW_API_X11, true, false},
-                {CLAP_WINDOW_API_WIN32, false, false},
-                {CLAP_WINDOW_API_WAYLAND, false, false},
-                {nullptr, false, false}};
-    for (const Api& a : apis)
-        EXPECT_EQ(gui->is_api_supported(plugin(), a.api, a.floating), a.supported) << (a.api ? a.api : "null");
-    const char* api = nullptr;
-    bool floating = true;
-    ASSERT_TRUE(gui->get_preferred_api(plugin(), &api, &floating));
-    EXPECT_STREQ(api, CLAP_WINDOW_API_X11);
-    EXPECT_FALSE(floating);
-
-    EXPECT_FALSE(gui->create(plugin(), CLAP_WINDOW_API_X11, true));
-    // The X connection is read on the host's timer: no timer, no panel.
-    guiHost().loop = nullptr;
-    EXPECT_FALSE(gui->create(plugin(), CLAP_WINDOW_API_X11, false));
-    guiHost().loop = &loop;
-    EXPECT_EQ(guiHost().timers(), 0);
-    ASSERT_TRUE(gui->create(plugin(), CLAP_WINDOW_API_X11, false));
-    EXPECT_FALSE(gui->create(plugin(), CLAP_WINDOW_API_X11, false)) << "one panel at a time";
-    EXPECT_EQ(guiHost().timers(), 1);
-    EXPECT_FALSE(gui->can_resize(plugin()));
-    clap_gui_resize_hints_t hints{};
-    ASSERT_TRUE(gui->get_resize_hints(plugin(), &hints));
-    EXPECT_FALSE(hints.can_resize_horizontally || hints.can_resize_vertically);
-    EXPECT_TRUE(hints.preserve_aspect_ratio);
-    EXPECT_EQ(hints.aspect_ratio_width * 560, hints.aspect_ratio_height * 900);
-
-    struct Scale {
-        double factor;
-        bool taken;
-        std::uint32_t width, height;
-    } scales[] = {{1.0, true, 900, 560}, {2.0, true, 1800, 1120}, {8.0, false, 1800, 1120}, {1.5, true, 1350, 840}};
-    for (const Scale& s : scales) {
-        EXPECT_EQ(gui->set_scale(plugin(), s.factor), s.taken) << s.factor;
-        std::uint32_t w = 0, h = 0;
-        ASSERT_TRUE(gui->get_size(plugin(), &w, &h));
-        EXPECT_EQ(w, s.width) << s.factor;
-        EXPECT_EQ(h, s.height) << s.factor;
-        w = h = 100;
-        ASSERT_TRUE(gui->adjust_size(plugin(), &w, &h));
-        EXPECT_EQ(w, s.width);
-        EXPECT_EQ(h, s.height);
-        EXPECT_FALSE(gui->set_size(plugin(), s.width + 1, s.height));
-        EXPECT_TRUE(gui->set_size(plugin(), s.width, s.height));
-    }
-    clap_window_t window{CLAP_WINDOW_API_WIN32, {}};
-    EXPECT_FALSE(gui->set_parent(plugin(), &window));
-    EXPECT_FALSE(gui->set_transient(plugin(), &window));
-    EXPECT_FALSE(gui->show(plugin())) << "no parent yet";
-    gui->destroy(plugin());
-    EXPECT_EQ(guiHost().timers(), 0);
-    EXPECT_FALSE(gui->set_scale(plugin(), 1.0)) << "destroyed";
-}
 
 // Scaled before the window is given, and once it is shown: the host is asked
 // for the new size then, and both windows take it.
@@ -259,10 +135,8 @@ TEST_F(ClapGuiTest, TheWindowShowsThePanelAtEachScale)
 TEST_F(ClapGuiTest, AKnobDragReachesTheHostAsOneGesture)
 {
     for (const bool processing : {true, false}) {
-        if (!processing) {
-            instance->stop();
-            instance->deactivate();
-        }
+        if (!processing)
+            stopAudio();
         open(1.0);
         const double before = normalized(Pan);
         const int flushes = ClapHost::flushRequests();
@@ -281,19 +155,11 @@ TEST_F(ClapGuiTest, AKnobDragReachesTheHostAsOneGesture)
         std::string first;
         EXPECT_EQ(differsFromPaint(1.0, first, {Pan, dragged}), 0) << "first at " << first;
 
-        const auto take = [&] {
-            if (processing)
-                return block();
-            InputEvents none;
-            out.clear();
-            instance->flush(none);
-            return out.lines;
-        };
-        EXPECT_EQ(take(), (Lines{"begin 1", "value 1", "end 1"})) << (processing ? "process" : "flush");
+        EXPECT_EQ(take(processing), (Lines{"begin 1", "value 1", "end 1"})) << (processing ? "process" : "flush");
         ASSERT_EQ(out.values.size(), 1u);
         EXPECT_NEAR(out.values[0].value, dragged, 1e-9);
         EXPECT_EQ(normalized(Pan), out.values[0].value) << "the host reads the panel's value";
-        EXPECT_TRUE(take().empty()) << "sent once";
+        EXPECT_TRUE(take(processing).empty()) << "sent once";
         gui->destroy(plugin());
     }
 }
