@@ -11,8 +11,7 @@
 #include "clap_adapter/state_stream.h"
 #include "params/params.h"
 #include "params/state.h"
-
-#include "public.sdk/source/common/memorystream.h"
+#include "support/streams.h"
 
 #include <zlib.h>
 
@@ -27,9 +26,8 @@
 namespace {
 
 using namespace Sorvik;
-using Steinberg::IPtr;
-using Steinberg::MemoryStream;
 using Bytes = Clap::Bytes;
+using Testing::BlobStream;
 
 std::optional<std::uint32_t> tagNamed(const std::string& name)
 {
@@ -38,12 +36,6 @@ std::optional<std::uint32_t> tagNamed(const std::string& name)
             return tag;
     }
     return std::nullopt;
-}
-
-Bytes bytesOf(const MemoryStream& stream)
-{
-    const auto* data = reinterpret_cast<const std::uint8_t*>(stream.getData());
-    return Bytes(data, data + stream.getSize());
 }
 
 std::optional<Bytes> compress(const Bytes& raw)
@@ -84,11 +76,11 @@ int encode(int count, char** settings)
         }
         values[*tag] = plainToNormalized(*tag, std::atof(setting.c_str() + equals + 1));
     }
-    IPtr<MemoryStream> processor = Steinberg::owned(new MemoryStream());
-    IPtr<MemoryStream> controller = Steinberg::owned(new MemoryStream());
-    if (!writeState(processor, values) || !writeAppearance(controller, 0))
+    BlobStream processor;
+    BlobStream controller;
+    if (!writeState(&processor, values) || !writeAppearance(&controller, 0))
         return 1;
-    const auto packed = compress(Clap::packState({bytesOf(*processor), bytesOf(*controller)}));
+    const auto packed = compress(Clap::packState({processor.bytes(), controller.bytes()}));
     if (!packed)
         return 1;
     std::fwrite(packed->data(), 1, packed->size(), stdout);
@@ -122,8 +114,8 @@ int decode()
     };
     auto blobs = Clap::readStateStream(&reader.stream);
     ParamValues values = Mini::defaults();
-    if (!blobs ||
-        !readState(Steinberg::owned(new MemoryStream(blobs->processor.data(), blobs->processor.size())), values)) {
+    BlobStream processor(blobs ? blobs->processor : Bytes{});
+    if (!blobs || !readState(&processor, values)) {
         std::fprintf(stderr, "qtractor_state: not a state of Sorvik.clap\n");
         return 1;
     }
