@@ -29,14 +29,15 @@ namespace Mini {
 
 // Row 0 is the parameter table's defaults; the others differ from it only
 // where a value is written differently. Every one runs free (Sync Free, Phase
-// 0) with the plain shapes, no retrigger and all of the moving signal, as
-// they did before those parameters existed.
+// 0) with the plain shapes, no retrigger and all of the moving signal, and
+// sums its input (Stereo Sum, Width 100 %), as they did before those
+// parameters existed.
 inline constexpr std::array<Preset, 5> presets{{
-    {"01  CLASSIC", {0.62, 0.5, 0.9, 1.0 / 6.0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0, 0, 3.0 / 17.0, 0, 0, 0, 1}},
-    {"02  CENTRE", {0.62, 0.5, 0.9, 1.0 / 6.0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0, 0, 0, 3.0 / 17.0, 0, 0, 0, 1}},
-    {"03  CHOP", {0.75, 0.5, 1, 1.0 / 6.0, 2.0 / 3.0, 0.8, 0.1, 0, 1, 0.5, 0, 0, 3.0 / 17.0, 0, 0, 0, 1}},
-    {"04  DISTANT", {0.62, 0.5, 1, 1, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0, 0, 3.0 / 17.0, 0, 0, 0, 1}},
-    {"05  CLOSE", {0.3, 0.5, 0.9, 0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0, 0, 3.0 / 17.0, 0, 0, 0, 1}},
+    {"01  CLASSIC", {0.62, 0.5, 0.9, 1.0 / 6.0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0, 0, 3.0 / 17.0, 0, 0, 0, 1, 0, 1}},
+    {"02  CENTRE", {0.62, 0.5, 0.9, 1.0 / 6.0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0, 0, 0, 3.0 / 17.0, 0, 0, 0, 1, 0, 1}},
+    {"03  CHOP", {0.75, 0.5, 1, 1.0 / 6.0, 2.0 / 3.0, 0.8, 0.1, 0, 1, 0.5, 0, 0, 3.0 / 17.0, 0, 0, 0, 1, 0, 1}},
+    {"04  DISTANT", {0.62, 0.5, 1, 1, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0, 0, 3.0 / 17.0, 0, 0, 0, 1, 0, 1}},
+    {"05  CLOSE", {0.3, 0.5, 0.9, 0, 2.0 / 3.0, 0.8, 0.1, 0, 0, 0.5, 0, 0, 3.0 / 17.0, 0, 0, 0, 1, 0, 1}},
 }};
 
 static_assert(presets[0].values == defaults());

@@ -124,6 +124,7 @@ SignalPath::Switches SignalPath::switches()
     sw.tempo = isOn(params[Sync]);
     sw.cycleBeats = Mini::notes[static_cast<std::size_t>(stepIndex(Note, params[Note]))].beats;
     sw.phaseOffset = sw.mode == Mini::ModeLfo ? normalizedToPlain(Phase, params[Phase]) / 360.0 : 0.0;
+    sw.stereo = stepIndex(Stereo, params[Stereo]);
     return sw;
 }
 
@@ -166,10 +167,11 @@ unsigned SignalPath::movingGlides() const
 {
     // Two by two: [Rate Pan] [Depth Contour] [Input Output] [Output Slew],
     // which the gliding pass keeps in as many registers. Smooth (which
-    // run() asks about) glides alone, Mix in the pass that mixes.
-    static_assert(
-        Mini::glidingTags == std::array<std::uint32_t, 9>{Rate, Pan, Depth, Contour, Input, Output, Slew, Smooth, Mix},
-        "a parameter that glides needs its place here and in the gliding pass's registers");
+    // run() asks about) glides alone, Mix in the pass that mixes, Width
+    // beside the image.
+    static_assert(Mini::glidingTags ==
+                      std::array<std::uint32_t, 10>{Rate, Pan, Depth, Contour, Input, Output, Slew, Smooth, Mix, Width},
+                  "a parameter that glides needs its place here and in the gliding pass's registers");
     const __m128d c = _mm_set1_pd(smoothCoeff);
     const auto moved = [&](std::size_t i) {
         const __m128d s = _mm_loadu_pd(&smoothed[i]);
@@ -219,7 +221,7 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
     const bool still = !modulated && panPos + (target - panPos) * steady.oneMinusA == panPos;
     if (!still) {
         Motion motion{seenPhase(sw), panPos};
-        const bool fused = io.written && !sw.bypass && cheapLaw(exponent);
+        const bool fused = io.written && !sw.bypass && cheapLaw(exponent) && sw.stereo == Mini::StereoSum;
         if (fused)
             steadyPan(steady, control, exponent, gain, motion, io.in0, io.in1, io.left, io.right, n);
         else
@@ -242,7 +244,8 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
     gains.exponent = exponent;
     gains.gain = gain;
     if (still) {
-        derived.stillLaw(meterValue, exponent, gains.lawLeft, gains.lawRight);
+        if (sw.stereo == Mini::StereoSum)
+            derived.stillLaw(meterValue, exponent, gains.lawLeft, gains.lawRight);
     } else {
         positions[n] = positions[n - 1];
         gains.positions = positions;
@@ -251,7 +254,7 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
             powTable.build(exponent);
     }
     gains.powTable = &powTable;
-    panStereo(gains, io.in0, io.in1, io.left, io.right, n);
+    pan(sw, gains, io, n);
 }
 
 // Some glide still moves: the formulas sample by sample, with the exponent
@@ -285,7 +288,8 @@ void SignalPath::glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int
         gains.inDomain = lawInDomain();
 
     Motion motion{shiftedStart ? seenPhase(sw) : lfoPhase, panPos};
-    const bool fused = io.written && !sw.bypass && !setup.contourMoves && !setup.trimsMove && cheapLaw(gains.exponent);
+    const bool fused = io.written && !sw.bypass && !setup.contourMoves && !setup.trimsMove &&
+                       cheapLaw(gains.exponent) && sw.stereo == Mini::StereoSum;
     if (fused)
         glidingPan(setup, params, smoothed, derived, motion, control, gains.exponent, gains.gain, io.in0, io.in1,
                    io.left, io.right, n);
@@ -309,7 +313,47 @@ void SignalPath::glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int
         trimDecades[n] = trimDecades[n - 1];
         gains.trimDecades = trimDecades;
     }
-    panStereo(gains, io.in0, io.in1, io.left, io.right, n);
+    pan(sw, gains, io, n);
+}
+
+// Width glides in every mode, so that a switch to Dual finds it where the
+// glide has it; only Dual reads it, frame by frame while it moves. It comes
+// to rest on its target at the sample where one more step would not move
+// it, wherever the host's blocks end.
+void SignalPath::glideWidth(bool dual, int n)
+{
+    const double c = smoothCoeff;
+    const double target = params[Width];
+    double w = smoothed[Width];
+    const auto step = [&] {
+        const double next = w + (target - w) * c;
+        w = next == w ? target : next;
+    };
+    image.widths = nullptr;
+    if (!dual || w == target) {
+        for (int k = 0; k < n && w != target; ++k)
+            step();
+    } else {
+        for (int k = 0; k < n; ++k) {
+            step();
+            widths[k] = w;
+        }
+        widths[n] = widths[n - 1];
+        image.widths = widths;
+    }
+    smoothed[Width] = w;
+    image.width = w;
+}
+
+// The mono sum, or the image kept, from the chunk's gains.
+template <typename Sample>
+void SignalPath::pan(const Switches& sw, const PanGains& gains, const ChunkIo<Sample>& io, int n)
+{
+    if (sw.stereo == Mini::StereoSum) [[likely]]
+        return panStereo(gains, io.in0, io.in1, io.left, io.right, n);
+    image.mode = sw.stereo;
+    image.stillX = meterValue;
+    panImage(gains, image, io.in0, io.in1, io.left, io.right, n);
 }
 
 // The chunk's inputs as Mix adds them back: zero where not finite and
@@ -407,6 +451,9 @@ void SignalPath::run(const Channels<Sample>& io, std::int32_t begin, std::int32_
                     keepDry(chunk, n);
             }
         }
+
+        if (sw.stereo != Mini::StereoSum || smoothed[Width] != params[Width]) [[unlikely]]
+            glideWidth(sw.stereo == Mini::StereoDual && written && !sw.bypass, n);
 
         const unsigned moving = movingGlides() | smoothMoves;
         if (moving == 0)
