@@ -6,6 +6,7 @@
 #include "processor/position_pass.h"
 #include "processor/pan_kernels.h"
 #include "processor/sample_rate.h"
+#include "processor/steady_image.h"
 #include "processor/steady_pass.h"
 #include "simd/simd_sse2.h"
 
@@ -221,15 +222,19 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
     const bool still = !modulated && panPos + (target - panPos) * steady.oneMinusA == panPos;
     if (!still) {
         Motion motion{seenPhase(sw), panPos};
-        const bool fused = io.written && !sw.bypass && cheapLaw(exponent) && sw.stereo == Mini::StereoSum;
+        const bool cheap = io.written && !sw.bypass && cheapLaw(exponent);
+        const bool fused = cheap && sw.stereo == Mini::StereoSum;
+        const bool fusedImage = cheap && sw.stereo != Mini::StereoSum && !image.widths;
         if (fused)
             steadyPan(steady, control, exponent, gain, motion, io.in0, io.in1, io.left, io.right, n);
+        else if (fusedImage)
+            steadyImage(steady, control, exponent, gain, image, motion, io.in0, io.in1, io.left, io.right, n);
         else
             steadyPositions(steady, control, motion, positions, n);
         lfoPhase = sw.phaseOffset == 0.0 ? motion.phase : advancePhase(lfoPhase, steady.phaseStep, n);
         panPos = motion.panPos;
         meterValue = (panPos + 1.0) * 0.5;
-        if (fused)
+        if (fused || fusedImage)
             return;
     } else {
         lfoPhase = advancePhase(lfoPhase, steady.phaseStep, n);
@@ -288,17 +293,21 @@ void SignalPath::glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int
         gains.inDomain = lawInDomain();
 
     Motion motion{shiftedStart ? seenPhase(sw) : lfoPhase, panPos};
-    const bool fused = io.written && !sw.bypass && !setup.contourMoves && !setup.trimsMove &&
-                       cheapLaw(gains.exponent) && sw.stereo == Mini::StereoSum;
+    const bool cheap = io.written && !sw.bypass && !setup.contourMoves && !setup.trimsMove && cheapLaw(gains.exponent);
+    const bool fused = cheap && sw.stereo == Mini::StereoSum;
+    const bool fusedImage = cheap && sw.stereo != Mini::StereoSum && !image.widths;
     if (fused)
         glidingPan(setup, params, smoothed, derived, motion, control, gains.exponent, gains.gain, io.in0, io.in1,
                    io.left, io.right, n);
+    else if (fusedImage)
+        glidingImage(setup, params, smoothed, derived, motion, control, gains.exponent, gains.gain, image, io.in0,
+                     io.in1, io.left, io.right, n);
     else
         glidingPositions(setup, params, smoothed, derived, motion, control, positions, exponents, trimDecades, n);
     lfoPhase = shiftedStart ? advancePhase(lfoPhase, setup.phaseStep, n) : motion.phase;
     panPos = motion.panPos;
     meterValue = (panPos + 1.0) * 0.5;
-    if (fused || !io.written)
+    if (fused || fusedImage || !io.written)
         return;
     if (sw.bypass)
         return passDry(io.in0, io.in1, io.left, io.right, n);
@@ -351,8 +360,9 @@ void SignalPath::pan(const Switches& sw, const PanGains& gains, const ChunkIo<Sa
 {
     if (sw.stereo == Mini::StereoSum) [[likely]]
         return panStereo(gains, io.in0, io.in1, io.left, io.right, n);
-    image.mode = sw.stereo;
     image.stillX = meterValue;
+    const bool still = !gains.positions && !image.widths && !gains.exponents;
+    image.fixed = still ? &stillImage.at(sw.stereo, meterValue, image.width, gains.exponent) : nullptr;
     panImage(gains, image, io.in0, io.in1, io.left, io.right, n);
 }
 
@@ -452,8 +462,10 @@ void SignalPath::run(const Channels<Sample>& io, std::int32_t begin, std::int32_
             }
         }
 
-        if (sw.stereo != Mini::StereoSum || smoothed[Width] != params[Width]) [[unlikely]]
+        if (sw.stereo != Mini::StereoSum || smoothed[Width] != params[Width]) [[unlikely]] {
             glideWidth(sw.stereo == Mini::StereoDual && written && !sw.bypass, n);
+            image.mode = sw.stereo;
+        }
 
         const unsigned moving = movingGlides() | smoothMoves;
         if (moving == 0)

@@ -164,6 +164,7 @@ private:
     // Width through the chunk, while it glides in Dual.
     double widths[chunkFrames + 1] = {};
     ImageGains image;
+    StillImage stillImage;
     bool wasPlaying = false;  // the previous block's transport
 };
 

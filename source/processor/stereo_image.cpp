@@ -24,19 +24,6 @@ double positionAt(const PanGains& g, const ImageGains& image, int k)
 }
 double widthAt(const ImageGains& image, int k) { return image.widths ? image.widths[k] : image.width; }
 
-// The gains of one frame with the library's pow, as the formulas say.
-ImageGains::Fixed gainsAt(int mode, double x, double w, double e)
-{
-    if (mode == Mini::StereoDual) {
-        const double xL = std::clamp(x - w * 0.5, 0.0, 1.0);
-        const double xR = std::clamp(x + w * 0.5, 0.0, 1.0);
-        return {std::pow(std::max(0.0, 1.0 - xL), e), std::pow(std::max(0.0, xL), e),
-                std::pow(std::max(0.0, 1.0 - xR), e), std::pow(std::max(0.0, xR), e)};
-    }
-    return {std::min(1.0, std::pow(std::max(0.0, 2.0 * (1.0 - x)), e)), 0.0, 0.0,
-            std::min(1.0, std::pow(std::max(0.0, 2.0 * x), e))};
-}
-
 // Whether every base of the law lies where the vector pow and the PowTable
 // are accurate. Dual's bases come close to 0 wherever the width places a
 // channel a hair inside an edge, so it always asks; Balance's are twice the
@@ -67,7 +54,7 @@ void imageScalar(const PanGains& g, const ImageGains& image, const Sample* in0, 
     for (int k = 0; k < n; ++k) {
         const ImageGains::Fixed f =
             image.fixed ? *image.fixed
-                        : gainsAt(image.mode, positionAt(g, image, k), widthAt(image, k), exponentAt(g, k));
+                        : imageGainsAt(image.mode, positionAt(g, image, k), widthAt(image, k), exponentAt(g, k));
         const double gain = g.trimDecades ? std::pow(10.0, g.trimDecades[k]) : g.gain;
         const double a = cleanInput(static_cast<double>(in0[k])) * gain;
         const double b = cleanInput(static_cast<double>(in1[k])) * gain;
@@ -112,18 +99,30 @@ void imageLastFrame(const PanGains& g, const ImageGains& image, const Sample* in
 
 }  // namespace
 
+ImageGains::Fixed imageGainsAt(int mode, double x, double w, double e)
+{
+    if (mode == Mini::StereoDual) {
+        const double xL = std::clamp(x - w * 0.5, 0.0, 1.0);
+        const double xR = std::clamp(x + w * 0.5, 0.0, 1.0);
+        return {std::pow(std::max(0.0, 1.0 - xL), e), std::pow(std::max(0.0, xL), e),
+                std::pow(std::max(0.0, 1.0 - xR), e), std::pow(std::max(0.0, xR), e)};
+    }
+    return {std::min(1.0, std::pow(std::max(0.0, 2.0 * (1.0 - x)), e)), 0.0, 0.0,
+            std::min(1.0, std::pow(std::max(0.0, 2.0 * x), e))};
+}
+
 template <typename Sample>
 void panImage(const PanGains& g, const ImageGains& given, const Sample* in0, const Sample* in1, Sample* left,
               Sample* right, int n)
 {
     ImageGains image = given;
     ImageGains::Fixed fixed{};
-    if (!g.positions && !image.widths && !g.exponents) {
-        fixed = gainsAt(image.mode, image.stillX, image.width, g.exponent);
+    if (!image.fixed && !g.positions && !image.widths && !g.exponents) {
+        fixed = imageGainsAt(image.mode, image.stillX, image.width, g.exponent);
         image.fixed = &fixed;
-    } else if (!cheapPower(g) && (image.mode == Mini::StereoDual || !g.inDomain) && !powCovers(g, image, n)) {
-        return imageScalar(g, image, in0, in1, left, right, n);
     }
+    if (!image.fixed && !cheapPower(g) && (image.mode == Mini::StereoDual || !g.inDomain) && !powCovers(g, image, n))
+        return imageScalar(g, image, in0, in1, left, right, n);
 
     int k = 0;
     if (Simd::vectorLevel() == Simd::VectorLevel::Avx2)

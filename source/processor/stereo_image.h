@@ -27,6 +27,32 @@ struct ImageGains {
     const Fixed* fixed = nullptr;    // set by panImage where it may
 };
 
+// The gains of one frame at x, w and e with the library's pow, as the
+// formulas say.
+ImageGains::Fixed imageGainsAt(int mode, double x, double w, double e);
+
+// Those of a position and width that stand still, remembered while they and
+// the exponent stay put.
+class StillImage {
+public:
+    const ImageGains::Fixed& at(int mode, double x, double w, double e)
+    {
+        if (mode != lastMode || x != lastX || w != lastWidth || e != lastExponent) {
+            lastMode = mode;
+            lastX = x;
+            lastWidth = w;
+            lastExponent = e;
+            gains = imageGainsAt(mode, x, w, e);
+        }
+        return gains;
+    }
+
+private:
+    int lastMode = -1;
+    double lastX = 0.0, lastWidth = 0.0, lastExponent = 0.0;
+    ImageGains::Fixed gains{};
+};
+
 // Writes n frames of the image from the PanGains' positions (or `stillX`),
 // exponents and trims; in0 and in1 may be the same channel and may also be
 // the output buffers. The per-frame arrays have room for one more element.

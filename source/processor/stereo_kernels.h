@@ -96,44 +96,106 @@ struct ImageSource {
     V g(int k) const { return trimDecades ? Simd::exp<S>(S::mul(S::load(trimDecades + k), S::splat(ln10))) : gain; }
 };
 
+// A register of frames, or one frame in the low lane.
+template <class S, bool one, typename Sample>
+typename S::V loadFrames(const Sample* p)
+{
+    if constexpr (one)
+        return S::loadOne(p);
+    else
+        return S::load(p);
+}
+
+template <class S, bool one, typename Sample>
+void storeFrames(Sample* p, typename S::V v)
+{
+    if constexpr (one)
+        S::storeOne(p, v);
+    else
+        S::store(p, v);
+}
+
+// The output of the register of frames from k at the positions x; `one`:
+// of frame k alone, in the low lane (the end of an odd stretch).
+template <class S, bool dual, typename Sample, class Power, bool one = false>
+[[gnu::always_inline]] inline void imageFrames(const ImageSource<S>& src, const Power& power, int k, typename S::V x,
+                                               const Sample* in0, const Sample* in1, Sample* left, Sample* right)
+{
+    using V = typename S::V;
+    const V g = src.g(k);
+    const V a = S::mul(cleanInput<S>(loadFrames<S, one>(in0 + k)), g);
+    const V b = S::mul(cleanInput<S>(loadFrames<S, one>(in1 + k)), g);
+    if constexpr (dual) {
+        const DualGains<S> d = dualGains<S>(power, k, x, src.w(k));
+        storeFrames<S, one>(left + k, S::add(S::mul(d.leftToLeft, a), S::mul(d.rightToLeft, b)));
+        storeFrames<S, one>(right + k, S::add(S::mul(d.leftToRight, a), S::mul(d.rightToRight, b)));
+    } else {
+        V l, r;
+        balanceGains<S>(power, k, x, l, r);
+        storeFrames<S, one>(left + k, S::mul(l, a));
+        storeFrames<S, one>(right + k, S::mul(r, b));
+    }
+}
+
+// The image's output of the gliding pass, which hands over each frame's
+// position as it makes it (gliding_pass.cpp): frames in pairs and a last
+// single one, the width and the trim at rest. Two-lane policies.
+template <class S, typename Sample, bool dual, class Power>
+struct ImageWriter {
+    ImageSource<S> src;
+    const Sample* in0;
+    const Sample* in1;
+    Sample* left;
+    Sample* right;
+
+    void pair(int k, double x0, double x1) const
+    {
+        imageFrames<S, dual>(src, Power{}, k, S::pair(x0, x1), in0, in1, left, right);
+    }
+    void one(int k, double x) const
+    {
+        imageFrames<S, dual, Sample, Power, true>(src, Power{}, k, S::splat(x), in0, in1, left, right);
+    }
+};
+
 template <class S, bool dual, typename Sample, class Power>
 int imageRegisters(const ImageSource<S>& src, const Power& power, const Sample* in0, const Sample* in1, Sample* left,
                    Sample* right, int n)
 {
-    using V = typename S::V;
     int k = 0;
-    for (; k + S::lanes <= n; k += S::lanes) {
-        const V g = src.g(k);
-        const V a = S::mul(cleanInput<S>(S::load(in0 + k)), g);
-        const V b = S::mul(cleanInput<S>(S::load(in1 + k)), g);
-        if constexpr (dual) {
-            const DualGains<S> d = dualGains<S>(power, k, src.x(k), src.w(k));
-            S::store(left + k, S::add(S::mul(d.leftToLeft, a), S::mul(d.rightToLeft, b)));
-            S::store(right + k, S::add(S::mul(d.leftToRight, a), S::mul(d.rightToRight, b)));
-        } else {
-            V l, r;
-            balanceGains<S>(power, k, src.x(k), l, r);
-            S::store(left + k, S::mul(l, a));
-            S::store(right + k, S::mul(r, b));
-        }
-    }
+    for (; k + S::lanes <= n; k += S::lanes)
+        imageFrames<S, dual>(src, power, k, src.x(k), in0, in1, left, right);
     return k;
 }
 
 // Gains that stay put through the stretch (a still position, a width at
-// rest, one exponent): Balance has no cross terms, which stay zero.
-template <class S, typename Sample>
-int imageFixedGains(const ImageSource<S>& src, const DualGains<S>& d, const Sample* in0, const Sample* in1,
-                    Sample* left, Sample* right, int n)
+// rest, one exponent), the trim folded in where it stays put too. Balance
+// has no cross terms.
+template <class S, bool dual, typename Sample>
+int imageFixedGains(const ImageSource<S>& src, double gain, const ImageGains::Fixed& f, const Sample* in0,
+                    const Sample* in1, Sample* left, Sample* right, int n)
 {
     using V = typename S::V;
+    const bool trimmed = src.trimDecades == nullptr;
+    const double t = trimmed ? gain : 1.0;
+    const V ll = S::splat(f.leftToLeft * t), lr = S::splat(f.leftToRight * t);
+    const V rl = S::splat(f.rightToLeft * t), rr = S::splat(f.rightToRight * t);
     int k = 0;
     for (; k + S::lanes <= n; k += S::lanes) {
-        const V g = src.g(k);
-        const V a = S::mul(cleanInput<S>(S::load(in0 + k)), g);
-        const V b = S::mul(cleanInput<S>(S::load(in1 + k)), g);
-        S::store(left + k, S::add(S::mul(d.leftToLeft, a), S::mul(d.rightToLeft, b)));
-        S::store(right + k, S::add(S::mul(d.leftToRight, a), S::mul(d.rightToRight, b)));
+        V a = cleanInput<S>(S::load(in0 + k));
+        V b = cleanInput<S>(S::load(in1 + k));
+        if (!trimmed) {
+            const V g = src.g(k);
+            a = S::mul(a, g);
+            b = S::mul(b, g);
+        }
+        if constexpr (dual) {
+            S::store(left + k, S::add(S::mul(ll, a), S::mul(rl, b)));
+            S::store(right + k, S::add(S::mul(lr, a), S::mul(rr, b)));
+        } else {
+            S::store(left + k, S::mul(ll, a));
+            S::store(right + k, S::mul(rr, b));
+        }
     }
     return k;
 }
@@ -153,10 +215,9 @@ int imageArrays(const PanGains& g, const ImageGains& image, const Sample* in0, c
         return imageRegisters<S, false>(src, power, in0, in1, left, right, n);
     };
     if (image.fixed) {
-        const ImageGains::Fixed& f = *image.fixed;
-        const DualGains<S> d{S::splat(f.leftToLeft), S::splat(f.leftToRight), S::splat(f.rightToLeft),
-                             S::splat(f.rightToRight)};
-        return imageFixedGains<S>(src, d, in0, in1, left, right, n);
+        if (image.mode == Mini::StereoDual)
+            return imageFixedGains<S, true>(src, g.gain, *image.fixed, in0, in1, left, right, n);
+        return imageFixedGains<S, false>(src, g.gain, *image.fixed, in0, in1, left, right, n);
     }
     if (g.exponents)
         return with(FramePower<S>{g.exponents});
