@@ -25,9 +25,7 @@ double positionAt(const PanGains& g, const ImageGains& image, int k)
 double widthAt(const ImageGains& image, int k) { return image.widths ? image.widths[k] : image.width; }
 
 // Whether every base of the law lies where the vector pow and the PowTable
-// are accurate. Dual's bases come close to 0 wherever the width places a
-// channel a hair inside an edge, so it always asks; Balance's are twice the
-// mono law's, which the caller may vouch for.
+// are accurate, for positions and exponents nobody vouches for.
 bool powCovers(const PanGains& g, const ImageGains& image, int n)
 {
     const auto base = [](double y) { return y <= 0.0 || (y >= 0x1p-62 && y <= 2.0); };
@@ -44,6 +42,22 @@ bool powCovers(const PanGains& g, const ImageGains& image, int n)
             return false;
     }
     return g.exponents || powCoversExponent(g.exponent);
+}
+
+// Where the caller vouches for the positions and exponents, Balance's bases
+// (twice the mono law's) and Dual's 1 - xL and 1 - xR (0 or at least 2^-53,
+// as a position at or below 1 rounds) are covered; only xL and xR come as
+// close to 0 as half the width takes them.
+bool dualBasesCovered(const PanGains& g, const ImageGains& image, int n)
+{
+    const auto tiny = [](double y) { return (y > 0.0) & (y < 0x1p-62); };
+    bool any = false;
+    for (int k = 0; k < n; ++k) {
+        const double x = g.positions ? g.positions[k] : image.stillX;
+        const double h = (image.widths ? image.widths[k] : image.width) * 0.5;
+        any |= tiny(std::clamp(x - h, 0.0, 1.0)) | tiny(std::clamp(x + h, 0.0, 1.0));
+    }
+    return !any;
 }
 
 // Outside the vector pow's domain: the library's pow, frame by frame.
@@ -121,8 +135,13 @@ void panImage(const PanGains& g, const ImageGains& given, const Sample* in0, con
         fixed = imageGainsAt(image.mode, image.stillX, image.width, g.exponent);
         image.fixed = &fixed;
     }
-    if (!image.fixed && !cheapPower(g) && (image.mode == Mini::StereoDual || !g.inDomain) && !powCovers(g, image, n))
-        return imageScalar(g, image, in0, in1, left, right, n);
+    if (!image.fixed && !cheapPower(g)) {
+        const bool covered = !g.inDomain                      ? powCovers(g, image, n)
+                             : image.mode == Mini::StereoDual ? dualBasesCovered(g, image, n)
+                                                              : true;
+        if (!covered)
+            return imageScalar(g, image, in0, in1, left, right, n);
+    }
 
     int k = 0;
     if (Simd::vectorLevel() == Simd::VectorLevel::Avx2)

@@ -212,8 +212,9 @@ TEST(RenderTool, ListsTheParametersWithTheirTexts)
     ScratchDir dir;
     const ToolRun run = render(dir, {"--list-params"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    for (const char* text : {"Rate", "0.05 Hz to 2.00 Hz", "0.49 Hz", "Triangle, Saw up, Saw down, Square",
-                             "Manual, LFO, External", "-24.00 dB to 6.00 dB", "Control meter"})
+    for (const char* text :
+         {"Rate", "0.05 Hz to 2.00 Hz", "0.49 Hz", "Triangle, Saw up, Saw down, Square", "Manual, LFO, External",
+          "-24.00 dB to 6.00 dB", "Sum, Balance, Dual", "Width", "Control meter"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
 }
 
@@ -232,6 +233,10 @@ TEST(RenderTool, BadInputGetsOneLineAndWritesNothing)
         {"rejected text",
          {"@/in.wav", "@/out.wav", "--set", "Rate=fast"},
          "Rate: the plug-in does not take the value \"fast\" (it takes a number from 0.05 Hz to 2.00 Hz)",
+         1},
+        {"no stereo mode",
+         {"@/in.wav", "@/out.wav", "--set", "Stereo=Wide"},
+         "Stereo: the plug-in does not take the value \"Wide\" (the values are Sum, Balance, Dual)",
          1},
         {"no note value",
          {"@/in.wav", "@/out.wav", "--set", "Note=1/7"},

@@ -53,6 +53,10 @@ TEST(RenderSetTexts, TypedAsAUserDoes)
         {"Retrigger=PLAY", "Retrigger=Play", ""},
         {"Mix=150", "Mix=100 %", "Mix=150 is outside 0.00 % to 100.00 %; using 100.00 %"},
         {"Mix=50", "Mix=50.00 %", ""},
+        {"Stereo= balance", "Stereo=Balance", ""},
+        {"Stereo=DUAL", "Stereo=Dual", ""},
+        {"Width=40", "Width=40.00 %", ""},
+        {"Width=-5", "Width=0 %", "Width=-5 is outside 0.00 % to 100.00 %; using 0.00 %"},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
