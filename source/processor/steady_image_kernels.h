@@ -31,7 +31,7 @@ int steadyImage(const SteadyMotion& steady, const double* control, double expone
                 const ImageGains& image, Motion& motion, const Sample* in0, const Sample* in1, Sample* left,
                 Sample* right, int n)
 {
-    const ImageSource<S> src{nullptr, S::zero(), nullptr, S::splat(image.width), nullptr, S::splat(gain)};
+    const ImageSource<S> src{nullptr, S::zero(), nullptr, S::splat(image.width * 0.5), nullptr, S::splat(gain)};
     const bool dual = image.mode == Mini::StereoDual;
     return byMotion(steady.mode, steady.waveform, steady.smooth != 0.0, [&]<int Mode, int Waveform, bool Smoothed>() {
         const auto run = [&]<bool Dual, class Power>() {

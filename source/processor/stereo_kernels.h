@@ -67,16 +67,16 @@ struct DualGains {
     typename S::V leftToLeft, leftToRight, rightToLeft, rightToRight;
 };
 
+// `half` is w/2. Clamped (NaN to 0), both positions lie in [0, 1], and so
+// do all four bases.
 template <class S, class Power>
-DualGains<S> dualGains(const Power& power, int k, typename S::V x, typename S::V w)
+DualGains<S> dualGains(const Power& power, int k, typename S::V x, typename S::V half)
 {
     using V = typename S::V;
     const V one = S::splat(1.0);
-    const V half = S::mul(w, S::splat(0.5));
     const V xL = S::min(S::max(S::sub(x, half), S::zero()), one);
     const V xR = S::min(S::max(S::add(x, half), S::zero()), one);
-    return {power(k, notNegative<S>(S::sub(one, xL))), power(k, notNegative<S>(xL)),
-            power(k, notNegative<S>(S::sub(one, xR))), power(k, notNegative<S>(xR))};
+    return {power(k, S::sub(one, xL)), power(k, xL), power(k, S::sub(one, xR)), power(k, xR)};
 }
 
 // Where a register's position, width and trim come from: per-frame arrays
@@ -87,12 +87,12 @@ struct ImageSource {
     const double* positions;
     V stillX;
     const double* widths;
-    V width;
+    V halfWidth;  // w/2 throughout, where there are no widths
     const double* trimDecades;
     V gain;
 
     V x(int k) const { return positions ? S::load(positions + k) : stillX; }
-    V w(int k) const { return widths ? S::load(widths + k) : width; }
+    V halfW(int k) const { return widths ? S::mul(S::load(widths + k), S::splat(0.5)) : halfWidth; }
     V g(int k) const { return trimDecades ? Simd::exp<S>(S::mul(S::load(trimDecades + k), S::splat(ln10))) : gain; }
 };
 
@@ -126,7 +126,7 @@ template <class S, bool dual, typename Sample, class Power, bool one = false>
     const V a = S::mul(cleanInput<S>(loadFrames<S, one>(in0 + k)), g);
     const V b = S::mul(cleanInput<S>(loadFrames<S, one>(in1 + k)), g);
     if constexpr (dual) {
-        const DualGains<S> d = dualGains<S>(power, k, x, src.w(k));
+        const DualGains<S> d = dualGains<S>(power, k, x, src.halfW(k));
         storeFrames<S, one>(left + k, S::add(S::mul(d.leftToLeft, a), S::mul(d.rightToLeft, b)));
         storeFrames<S, one>(right + k, S::add(S::mul(d.leftToRight, a), S::mul(d.rightToRight, b)));
     } else {
@@ -207,8 +207,8 @@ template <class S, typename Sample>
 int imageArrays(const PanGains& g, const ImageGains& image, const Sample* in0, const Sample* in1, Sample* left,
                 Sample* right, int n)
 {
-    const ImageSource<S> src{g.positions,           S::splat(image.stillX), image.widths,
-                             S::splat(image.width), g.trimDecades,          S::splat(g.gain)};
+    const ImageSource<S> src{g.positions,   S::splat(image.stillX), image.widths, S::splat(image.width * 0.5),
+                             g.trimDecades, S::splat(g.gain)};
     const auto with = [&](const auto& power) {
         if (image.mode == Mini::StereoDual)
             return imageRegisters<S, true>(src, power, in0, in1, left, right, n);
