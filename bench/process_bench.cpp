@@ -13,7 +13,9 @@
 // copy of 4096-frame blocks (which no longer fit the first-level cache, so
 // that copy runs about three times slower per frame than in short blocks),
 // the literal formulas' cost divided by it, its cost at this block length
-// over its cost at 4096 frames, and the 32-bit cost over the 64-bit one. With repetitions
+// over its cost at 4096 frames, the 32-bit cost over the 64-bit one, and for
+// the cases that keep the stereo image (NAME_balance, NAME_dual) their cost
+// over the sum's at the same settings (NAME). With repetitions
 // the medians are used; interleaving the repetitions at random spreads a
 // neighbour's load over all cases alike instead of over a few.
 #include "processor/processor.h"
