@@ -247,7 +247,8 @@ void glidingImage(const GlidingSetup& setup, const ParamValues& params, ParamVal
                   const Sample* in0, const Sample* in1, Sample* left, Sample* right, int n)
 {
     using S = Simd::Sse2;
-    const Kernels::ImageSource<S> src{nullptr, S::zero(), nullptr, S::splat(image.width * 0.5), nullptr, S::splat(gain)};
+    const Kernels::ImageSource<S> src{nullptr, S::zero(),     nullptr, S::splat(image.width * 0.5),
+                                      nullptr, S::splat(gain)};
     const auto run = [&]<bool dual, class Power>() {
         using Writer = Kernels::ImageWriter<S, Sample, dual, Power>;
         const Writer out{src, in0, in1, left, right};

@@ -201,6 +201,20 @@ void SignalPath::sideChainControl(const Sample* sideChain, int n)
         Sse2::storeOne(control + k, clean(Sse2::loadOne(sideChain + k)));
 }
 
+// The mono sum, or the image kept, from the chunk's gains; inlined, so that
+// the sum pays one branch for the choice.
+template <typename Sample>
+[[gnu::always_inline]] inline void SignalPath::pan(const Switches& sw, const PanGains& gains, const ChunkIo<Sample>& io,
+                                                   int n)
+{
+    if (sw.stereo == Mini::StereoSum) [[likely]]
+        return panStereo(gains, io.in0, io.in1, io.left, io.right, n);
+    image.stillX = meterValue;
+    const bool still = !gains.positions && !image.widths && !gains.exponents;
+    image.fixed = still ? &stillImage.at(sw.stereo, meterValue, image.width, gains.exponent) : nullptr;
+    panImage(gains, image, io.in0, io.in1, io.left, io.right, n);
+}
+
 // Every glide at rest: the controls are constants of the chunk.
 template <typename Sample>
 void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int n)
@@ -352,18 +366,6 @@ void SignalPath::glideWidth(bool dual, int n)
     }
     smoothed[Width] = w;
     image.width = w;
-}
-
-// The mono sum, or the image kept, from the chunk's gains.
-template <typename Sample>
-void SignalPath::pan(const Switches& sw, const PanGains& gains, const ChunkIo<Sample>& io, int n)
-{
-    if (sw.stereo == Mini::StereoSum) [[likely]]
-        return panStereo(gains, io.in0, io.in1, io.left, io.right, n);
-    image.stillX = meterValue;
-    const bool still = !gains.positions && !image.widths && !gains.exponents;
-    image.fixed = still ? &stillImage.at(sw.stereo, meterValue, image.width, gains.exponent) : nullptr;
-    panImage(gains, image, io.in0, io.in1, io.left, io.right, n);
 }
 
 // The chunk's inputs as Mix adds them back: zero where not finite and
