@@ -9,6 +9,7 @@
 #include "skin/wide_text.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace Sorvik::Hardware {
 
@@ -32,10 +33,14 @@ const Look& lookOf(int appearance)
     return appearance == Vintage ? vintage : appearance == Silver ? silver : original;
 }
 
-constexpr const wchar_t* modeLegends[3] = {L"MANUAL", L"LFO", L"EXTERNAL"};
-constexpr const wchar_t* waveLegends[4] = {L"TRIANGLE", L"SAW UP", L"SAW DOWN", L"SQUARE"};
-constexpr const wchar_t* syncLegends[2] = {L"FREE", L"TEMPO"};
-constexpr const wchar_t* retriggerLegends[3] = {L"OFF", L"PLAY", L"NOTE"};
+// A selector key's legend for each of its parameter's values.
+constexpr const wchar_t* modeLegends[] = {L"MANUAL", L"LFO", L"EXTERNAL"};
+constexpr const wchar_t* waveLegends[] = {L"TRIANGLE", L"SAW UP", L"SAW DOWN", L"SQUARE"};
+constexpr const wchar_t* syncLegends[] = {L"FREE", L"TEMPO"};
+constexpr const wchar_t* retriggerLegends[] = {L"OFF", L"PLAY", L"NOTE"};
+static_assert(std::size(modeLegends) == Mini::modeNames.size() && std::size(waveLegends) == Mini::waveNames.size() &&
+              std::size(syncLegends) == Mini::syncNames.size() &&
+              std::size(retriggerLegends) == Mini::retriggerNames.size());
 
 // A tribute to the designers of the hardware; the interpretation is ours.
 constexpr const wchar_t* creditLine = L"W ho\u0142dzie konstruktorom  \u00B7  Cyfrowa interpretacja: Sorvik DSP";

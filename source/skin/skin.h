@@ -35,7 +35,7 @@ public:
     // The preset table lives beside the parameter table; the faceplate shows
     // it on its keys.
     using Preset = Sorvik::Preset;
-    static constexpr const std::array<Preset, 5>& presets = Mini::presets;
+    static constexpr const auto& presets = Mini::presets;
 
     Skin();
     ~Skin();

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwctype>
+#include <iterator>
 
 namespace Sorvik::Hardware {
 
@@ -22,11 +23,12 @@ struct StripLabels {
     const wchar_t* subLabel;
 };
 
-constexpr StripLabels stripLabels[7] = {
+constexpr StripLabels stripLabels[] = {
     {L"RATE", L"P1 / BASE Hz"},     {L"PAN", L"P2 / POSITION"}, {L"DEPTH", L"P3 / EXCURSION"},
     {L"CONTOUR", L"P4 / GAIN LAW"}, {L"INPUT", L"P5 / LEVEL"},  {L"OUTPUT", L"DIGITAL TRIM *"},
     {L"SLEW", L"EDGE ROUNDING"},
 };
+static_assert(std::size(stripLabels) == Panel::columnCount);
 // The Rate strip while it sets the note value.
 constexpr StripLabels noteLabels{L"RATE", L"P1 / NOTE VALUE"};
 
