@@ -3,7 +3,7 @@
 // strip, the rocker, the meter and the small controls, where a press answers,
 // and what each one edits. The faceplate renderer places its controls from
 // this table and the editor hit-tests the mouse against it, so the two cannot
-// drift apart.
+// drift apart; how each kind of element answers is panel/kinds.h's.
 #pragma once
 
 #include "panel/geometry.h"
