@@ -121,5 +121,21 @@ TEST(AtomicOutput, ADeviceIsWrittenInPlaceAndStays)
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"null"});
 }
 
+TEST(AtomicOutput, SameFileFollowsLinks)
+{
+    ScratchDir dir;
+    fs::create_directory(dir.path("takes"));
+    writeText(dir.path("takes/in.wav"), "recording");
+    fs::create_symlink("takes/in.wav", dir.path("link.wav"));
+    fs::create_symlink("takes/new.wav", dir.path("nowhere.wav"));
+    EXPECT_TRUE(sameFile(dir.path("link.wav"), dir.path("takes/in.wav")));
+    EXPECT_TRUE(sameFile(dir.path("takes/in.wav"), dir.path("link.wav")));
+    // A link that leads nowhere yet is the file it will make.
+    EXPECT_TRUE(sameFile(dir.path("nowhere.wav"), dir.path("takes/new.wav")));
+    EXPECT_FALSE(sameFile(dir.path("nowhere.wav"), dir.path("new.wav")));
+    // A device is written in place, however often it is named.
+    EXPECT_FALSE(sameFile("/dev/null", "/dev/null"));
+}
+
 }  // namespace
 }  // namespace Sorvik::Render

@@ -2,6 +2,7 @@
 #include "atomic_output.h"
 #include "render_error.h"
 #include "sound_files.h"
+#include "utf8_path.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,45 @@ TEST(AtomicOutput, NamesInAnyLanguage)
     }
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"Ausgabe \u00fc \u97f3.wav"});
     EXPECT_EQ(readText(target), "contents");
+}
+
+TEST(AtomicOutput, SameFileKnowsAFileByWhatItIsNotByItsName)
+{
+    namespace fs = std::filesystem;
+#ifdef _WIN32
+    constexpr bool lettersAlike = true;  // names are told apart without regard to case
+#else
+    constexpr bool lettersAlike = false;
+#endif
+    ScratchDir dir;
+    fs::create_directory(utf8Path(dir.path("sub")));
+    writeText(dir.path("in.wav"), "recording");
+    writeText(dir.path("other.wav"), "recording");
+    fs::create_hard_link(utf8Path(dir.path("in.wav")), utf8Path(dir.path("hard.wav")));
+    InFolder here(dir.path(""));
+    struct Case {
+        const char* a;
+        const char* b;  // both in the scratch folder, "@" for its full name
+        bool same;
+    } cases[] = {
+        {"in.wav", "in.wav", true},
+        {"./in.wav", "@in.wav", true},
+        {"sub/../in.wav", "in.wav", true},
+        {"hard.wav", "in.wav", true},
+        {"IN.WAV", "in.wav", lettersAlike},
+        {"other.wav", "in.wav", false},
+        // Not there yet: the same only as the same name in the same folder.
+        {"new.wav", "@new.wav", true},
+        {"NEW.WAV", "new.wav", lettersAlike},
+        {"new.wav", "sub/new.wav", false},
+        {"new.wav", "in.wav", false},
+        {"sub", "sub", false},
+    };
+    const auto named = [&](const char* name) { return name[0] == '@' ? dir.path(name + 1) : std::string(name); };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sameFile(named(c.a), named(c.b)), c.same) << c.a << " and " << c.b;
+        EXPECT_EQ(sameFile(named(c.b), named(c.a)), c.same) << c.b << " and " << c.a;
+    }
 }
 
 }  // namespace

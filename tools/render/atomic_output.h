@@ -55,4 +55,11 @@ private:
     int slot = -1;             // POSIX: its place in the signal handler's list
 };
 
+// Whether writing `output` would write over the file `other`: one regular
+// file however either is named (through links and "..", on Windows in any
+// letter case: by device and inode, or volume and file index), or, while
+// neither exists yet, one name in one folder. A device or a FIFO is written
+// in place and never replaced, so it is never the same.
+bool sameFile(const std::string& output, const std::string& other);
+
 }  // namespace Sorvik::Render

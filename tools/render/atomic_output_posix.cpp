@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,7 +129,46 @@ void writeAll(int fd, const char* bytes, std::size_t size, const std::string& ta
     }
 }
 
+// A file as sameFile compares them: its device and inode, and for one that
+// does not exist yet, those of its folder and its name there.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string name;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identityOf(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+        if (!S_ISREG(status.st_mode))
+            return std::nullopt;
+        return FileIdentity{status.st_dev, status.st_ino, {}};
+    }
+    if (errno != ENOENT)
+        return std::nullopt;
+    // A link that leads nowhere yet is the file it will make.
+    std::filesystem::path made;
+    try {
+        made = finalTarget(path);
+    } catch (const RenderError&) {
+        return std::nullopt;
+    }
+    const std::string folder = made.has_parent_path() ? made.parent_path().string() : ".";
+    if (::stat(folder.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino, made.filename().string()};
+}
+
 }  // namespace
+
+bool sameFile(const std::string& output, const std::string& other)
+{
+    const auto a = identityOf(output);
+    return a && a == identityOf(other);
+}
 
 AtomicOutput::AtomicOutput(const std::string& target) : targetPath(target)
 {
