@@ -375,6 +375,7 @@ and OUTPUT it only saves the preset of --save-preset.
                       map (120 BPM if it has none); with --trigger, both sets
                       of note-ons are sent
   --block N           frames per process call (default 512)
+  --format same       write the input's sample format (the default)
   --format float32    write 32-bit float samples instead of the input's format
   --format float64    write 64-bit float samples, as the plug-in computes them
   --plot FILE.png     plot the Control meter and the output's envelopes
