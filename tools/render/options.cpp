@@ -326,7 +326,8 @@ Usage: sorvik-render [options] INPUT OUTPUT.wav
        sorvik-render --list-params [--bundle DIR]
 
 Renders INPUT through the Sorvik VST 3 plug-in into a stereo WAV file of the
-same sample format (a compressed one needs --format float32). Without INPUT
+same sample format (a compressed one needs --format float32), an RF64 file
+where the samples take more than the 4 GiB a WAV file holds. Without INPUT
 and OUTPUT it only saves the preset of --save-preset.
 
 )" + formatsUsage(readableFormats()) +
@@ -392,6 +393,9 @@ the order given, then the ramps' start values. The output (and the saved
 preset) is written to a temporary file and renamed when complete: a failed
 run leaves an existing file as it was, and a read-only file is not replaced.
 Through a symbolic link, the file it leads to is replaced and the link stays.
+No output, plot or saved preset may be a file the render reads, by any name
+or link, nor another of them (the saved preset may update --preset-file):
+such a run is refused before anything is written.
 A FIFO or a device (/dev/null, NUL) gets the whole WAV file once it is
 complete, and stays what it is.
 )" + std::string(platformUsage());

@@ -254,7 +254,7 @@ RenderSummary renderFile(const Options& options, const std::string& bundlePath)
     std::optional<AtomicOutput> savedPreset;
     prepareSavedPreset(options, host, settings, savedPreset);
     AtomicOutput output(options.output);
-    AudioWriter writer(output.fd(), options.output, info.sampleRate, 2, format);
+    AudioWriter writer(output.fd(), options.output, info.sampleRate, 2, format, info.frames);
     std::optional<AtomicOutput> plotOutput;
     std::optional<PlotRecorder> plot;
     if (!options.plot.empty()) {
