@@ -15,38 +15,49 @@ using namespace Testing;
 
 void put(AtomicOutput& out, const std::string& text) { out.write(text.data(), text.size()); }
 
+const Temporary bothKinds[] = {Temporary::UnnamedWherePossible, Temporary::Named};
+
 TEST(AtomicOutput, CommitReplacesTheTargetWhole)
 {
-    ScratchDir dir;
-    const std::string target = dir.path("out.wav");
-    writeText(target, "old");
-    {
-        AtomicOutput out(target);
-        put(out, "new contents");
-        // Until the commit, the old file is what a reader sees.
-        EXPECT_EQ(readText(target), "old");
-        EXPECT_EQ(dir.entries().size(), 2u);
-        out.commit();
+    for (const Temporary kind : bothKinds) {
+        ScratchDir dir;
+        const std::string target = dir.path("out.wav");
+        writeText(target, "old");
+        {
+            AtomicOutput out(target, kind);
+            put(out, "new contents");
+            // Until the commit, the old file is what a reader sees; a named
+            // temporary file is a hidden one beside it.
+            EXPECT_EQ(readText(target), "old");
+            const auto names = dir.entries();
+            if (kind == Temporary::Named) {
+                ASSERT_EQ(names.size(), 2u);
+                EXPECT_TRUE(names[0].starts_with(".out.wav.")) << names[0];
+            }
+            out.commit();
+        }
+        EXPECT_EQ(readText(target), "new contents");
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"out.wav"});
     }
-    EXPECT_EQ(readText(target), "new contents");
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"out.wav"});
 }
 
 TEST(AtomicOutput, WithoutCommitTheTargetIsUntouchedAndNothingIsLeft)
 {
-    ScratchDir dir;
-    const std::string existing = dir.path("keep.wav");
-    writeText(existing, "precious");
-    {
-        AtomicOutput out(existing);
-        put(out, "half a fi");
+    for (const Temporary kind : bothKinds) {
+        ScratchDir dir;
+        const std::string existing = dir.path("keep.wav");
+        writeText(existing, "precious");
+        {
+            AtomicOutput out(existing, kind);
+            put(out, "half a fi");
+        }
+        {
+            AtomicOutput fresh(dir.path("new.wav"), kind);
+            put(fresh, "half");
+        }
+        EXPECT_EQ(readText(existing), "precious");
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"keep.wav"});
     }
-    {
-        AtomicOutput fresh(dir.path("new.wav"));
-        put(fresh, "half");
-    }
-    EXPECT_EQ(readText(existing), "precious");
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"keep.wav"});
 }
 
 TEST(AtomicOutput, RefusesTargetsItCannotWrite)

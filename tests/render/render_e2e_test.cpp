@@ -380,18 +380,7 @@ TEST(RenderTool, AnInterruptedRenderLeavesNoFileBehind)
     ScratchDir dir;
     writeSound(dir.path("in.wav"), stereo(constantSignal(rate * 60, 2, 0.25), SF_FORMAT_WAV | SF_FORMAT_PCM_16));
     writeText(dir.path("out.wav"), "an earlier render");
-    // Stopped a few milliseconds after the render began to write, well past
-    // the moment its temporary file is made and before it is finished.
-    using Clock = std::chrono::steady_clock;
-    std::optional<Clock::time_point> began;
-    const auto writing = [&dir, &began] {
-        const auto names = dir.entries();
-        if (!began &&
-            std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.starts_with(".out.wav."); }))
-            began = Clock::now();
-        return began && Clock::now() - *began > std::chrono::milliseconds(5);
-    };
-    ASSERT_TRUE(interruptTool(SORVIK_RENDER_TOOL, {dir.path("in.wav"), dir.path("out.wav")}, writing));
+    ASSERT_TRUE(interruptTool(SORVIK_RENDER_TOOL, {dir.path("in.wav"), dir.path("out.wav")}, writingAWhile(dir)));
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"in.wav", "out.wav"}));
     EXPECT_EQ(readText(dir.path("out.wav")), "an earlier render");
 }

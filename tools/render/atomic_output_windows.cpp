@@ -171,7 +171,9 @@ bool sameFile(const std::string& output, const std::string& other)
            CompareStringOrdinal(a->name.c_str(), -1, b->name.c_str(), -1, TRUE) == CSTR_EQUAL;
 }
 
-AtomicOutput::AtomicOutput(const std::string& target) : targetPath(target)
+// The temporary file always has a name here, and goes with its handle
+// however the process ends.
+AtomicOutput::AtomicOutput(const std::string& target, Temporary) : targetPath(target)
 {
     const fs::path path = utf8Path(target);
     std::error_code ec;
@@ -187,7 +189,7 @@ AtomicOutput::AtomicOutput(const std::string& target) : targetPath(target)
         return;
     }
     refuseReadOnly(target);
-    createBeside(utf8Text(finalTarget(path)));
+    createBeside(utf8Text(finalTarget(path)), Temporary::Named);
 }
 
 // The data gathers in the temporary folder, in a file that goes with its
@@ -217,7 +219,7 @@ void AtomicOutput::openInPlace()
     }
 }
 
-void AtomicOutput::createBeside(const std::string& replaced)
+void AtomicOutput::createBeside(const std::string& replaced, Temporary)
 {
     replacedPath = replaced;
     const fs::path path = utf8Path(replaced);
