@@ -24,8 +24,8 @@
 namespace Sorvik::Render {
 
 // The temporary file beside the target: one with no name where the file
-// system makes them, or always a hidden one, as where it does not (the way
-// to see that case through on any file system).
+// system makes them, or a hidden one as where it does not, so that this
+// case can be tried on any file system. On Windows it always has a name.
 enum class Temporary { UnnamedWherePossible, Named };
 
 class AtomicOutput {
@@ -53,7 +53,7 @@ private:
     void openInPlace();
     void createBeside(const std::string& replaced, Temporary temporary);
     void copyInPlace();
-    std::string nameTemporary();
+    std::string nameTemporary();  // POSIX
     void discard();
 
     std::string targetPath;    // as given, for messages
