@@ -4,8 +4,8 @@
 #include "atomic_output.h"
 #include "render_error.h"
 
+#include <iterator>
 #include <string>
-#include <vector>
 
 namespace Sorvik::Render {
 namespace {
@@ -40,7 +40,8 @@ void refuseOutputClashes(const Options& options)
             continue;
         for (const NamedFile& source : read)
             if (!source.path.empty() && !updatesPreset(out, source) && sameFile(out.path, source.path))
-                throw RenderError(clash(out, source) + ", which sorvik-render never writes over; nothing is written");
+                throw RenderError(clash(out, source) + ", which " + toolName +
+                                  " never writes over; nothing is written");
         for (std::size_t j = 0; j < i; ++j)
             if (!written[j].path.empty() && sameFile(out.path, written[j].path))
                 throw RenderError(clash(out, written[j]) + "; nothing is written");
