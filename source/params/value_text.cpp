@@ -18,9 +18,9 @@ ValueText copyText(const char* s)
 }
 
 // `value` with `decimals` digits after the point, then a space and `unit`
-// unless it is empty. std::to_chars reads no locale and rounds the exact
-// binary value, ties to even, as glibc's "%.2f" does; mingw's msvcrt
-// printf does neither, so it is not used for any value text.
+// unless it is empty. std::to_chars reads no locale, unlike printf, and
+// rounds the exact binary value, ties to even, as "%.2f" does in the C
+// locale, so the texts are those of the first release on both platforms.
 ValueText fixed(double value, int decimals, const char* unit)
 {
     ValueText text{};
