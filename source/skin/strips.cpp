@@ -3,6 +3,7 @@
 // to 6, Note in the Rate strip at Tempo), the small controls (Phase, Smooth,
 // Mix) and the position meter with its needle.
 #include "panel/layout.h"
+#include "params/value_text.h"
 #include "skin/polar.h"
 #include "skin/draw_helpers.h"
 #include "skin/skin.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cwctype>
 #include <iterator>
 
@@ -46,18 +46,10 @@ const StripColors& stripColors(int appearance)
     return appearance == Vintage ? vintage : appearance == Silver ? silver : original;
 }
 
-// A note value by its name; any other value as the plain value with two
-// decimals and the unit (the base rate for Rate, whatever the Range).
-void readoutText(std::uint32_t tag, double value, wchar_t (&out)[64])
-{
-    if (tag == Note) {
-        widen(Mini::notes[static_cast<std::size_t>(stepIndex(Note, value))].name, out);
-        return;
-    }
-    char narrow[64];
-    std::snprintf(narrow, sizeof narrow, "%.2f %s", normalizedToPlain(tag, value), Mini::specs[tag].unit);
-    widen(narrow, out);
-}
+// The host's own text of the value: a note value by its name, any other
+// value as the plain value with two decimals and the unit (the base rate
+// for Rate, whatever the Range).
+void readoutText(std::uint32_t tag, double value, wchar_t (&out)[64]) { widen(formatValue(tag, value).data(), out); }
 
 // A title engraved into the panel: its shadow a pixel below it.
 void engraved(Surface& g, const wchar_t* title, const RectF& box, const StripColors& colors, Color labelColor)

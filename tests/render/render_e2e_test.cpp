@@ -231,7 +231,22 @@ TEST(RenderTool, BadInputGetsOneLineAndWritesNothing)
         {"unknown parameter", {"@/in.wav", "@/out.wav", "--set", "Speed=1"}, "unknown parameter \"Speed\"", 1},
         {"rejected text",
          {"@/in.wav", "@/out.wav", "--set", "Rate=fast"},
-         "Rate: the plug-in does not take the value \"fast\" (it takes a number from 0.05 Hz to 2.00 Hz)",
+         "Rate: the plug-in does not take the value \"fast\" (it takes a number from 0.05 Hz to 2.00 Hz, alone or "
+         "followed by Hz)",
+         1},
+        {"another unit",
+         {"@/in.wav", "@/out.wav", "--set", "Rate=1.5 kHz"},
+         "Rate: the plug-in does not take the value \"1.5 kHz\" (it takes a number from 0.05 Hz to 2.00 Hz, alone "
+         "or followed by Hz)",
+         1},
+        {"more after the unit",
+         {"@/in.wav", "@/out.wav", "--set", "Depth=50 % deep"},
+         "Depth: the plug-in does not take the value \"50 % deep\" (it takes a number from 0.00 % to 100.00 %, "
+         "alone or followed by %)",
+         1},
+        {"not a number",
+         {"@/in.wav", "@/out.wav", "--set", "Waveform=nan"},
+         "Waveform: the plug-in does not take the value \"nan\" (the values are Triangle, Saw up, Saw down, Square)",
          1},
         {"no note value",
          {"@/in.wav", "@/out.wav", "--set", "Note=1/7"},

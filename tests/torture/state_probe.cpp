@@ -452,8 +452,9 @@ void texts(Choices& choices, Instance& in, StateTotals& totals, Faults& faults)
         expect(faults, out == 12345.0, "a refused text changed the value, tag " + std::to_string(tag));
     if (tag == 7)
         expect(faults, p == kResultOk && (out == 0.0 || out == 1.0), "Bypass text gave " + std::to_string(out));
-    if (!table && tag != 100)
-        expect(faults, p == kResultFalse, "a text for the unknown tag " + std::to_string(tag) + " was taken");
+    // Nothing is typed into the meter either.
+    if (!table)
+        expect(faults, p == kResultFalse, "a text for the tag " + std::to_string(tag) + " was taken");
 }
 
 }  // namespace
