@@ -37,7 +37,7 @@ bool Plugin::init()
     if (host && host->get_extension)
         hostParams = static_cast<const clap_host_params_t*>(host->get_extension(host, CLAP_EXT_PARAMS));
     processor = owned(new Processor());
-    controller = owned(new Controller(&Editor::makeView));
+    controller = owned(new Controller(&Editor::makeView, PluginFormat::Clap));
     if (processor->initialize(nullptr) != kResultOk || controller->initialize(nullptr) != kResultOk)
         return false;
     panelEdits.attach(host);

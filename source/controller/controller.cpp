@@ -140,7 +140,7 @@ ParamValue PLUGIN_API Controller::plainParamToNormalized(ParamID tag, ParamValue
     return Sorvik::plainToNormalized(tag, plainValue);
 }
 
-Controller::Controller(ViewMaker viewMaker) : makeView(viewMaker) {}
+Controller::Controller(ViewMaker viewMaker, PluginFormat format) : makeView(viewMaker), format_(format) {}
 
 IPlugView* PLUGIN_API Controller::createView(FIDString name)
 {

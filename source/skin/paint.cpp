@@ -86,10 +86,12 @@ void keyAt(Surface& g, const Panel::Element& element, const wchar_t* legend, boo
     g.element(nullptr);
 }
 
-void appearanceBank(Surface& g, int appearance, const Skin::Palette& palette)
+void appearanceBank(Surface& g, int appearance, const Skin::Palette& palette, PluginFormat format)
 {
     arial(g, L"APPEARANCE", {600, 21, 170, 15}, 9, palette.labelColor, true, false);
-    arial(g, L"VST EFFECT", {774, 21, 85, 15}, 9, palette.scaleColor, false, true);
+    // The format the host loaded: a CLAP host's panel says so.
+    arial(g, format == PluginFormat::Clap ? L"CLAP EFFECT" : L"VST EFFECT", {774, 21, 85, 15}, 9, palette.scaleColor,
+          false, true);
     for (int i = 0; i < appearanceCount; ++i) {
         wchar_t legend[16];
         widen(appearanceNames[static_cast<std::size_t>(i)], legend);
@@ -206,7 +208,7 @@ void Skin::paint(Surface& g, int appearance, const ParamValues& values, double m
     screw(g, 49, 29, vintage);
     screw(g, 522, 85, vintage);
 
-    appearanceBank(g, appearance, colors);
+    appearanceBank(g, appearance, colors, format);
     rule(g, 40, 859, 112, 0x64000000, 0x14FFFFFF);
     presetBank(g, values, appearance);
 

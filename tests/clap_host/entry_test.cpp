@@ -37,10 +37,16 @@ TEST(ClapEntry, OneDescriptorNamesSorvikAsAStereoEffect)
     const clap_plugin_descriptor_t* d = factory->get_plugin_descriptor(factory, 0);
     ASSERT_TRUE(d);
     EXPECT_TRUE(clap_version_is_compatible(d->clap_version));
-    EXPECT_STREQ(d->id, "example.sorvik.sorvik");
+    // Hosts write the id into every project: this one is for good.
+    EXPECT_STREQ(d->id, "dsp.sorvik.sorvik");
     EXPECT_STREQ(d->name, "Sorvik");
     EXPECT_STREQ(d->vendor, "Sorvik DSP");
     EXPECT_STREQ(d->version, SORVIK_PROJECT_VERSION);
+    EXPECT_STREQ(d->description, "Stereo auto-panner");
+    // No address is published yet: none rather than a made-up one.
+    EXPECT_STREQ(d->url, "");
+    EXPECT_STREQ(d->manual_url, "");
+    EXPECT_STREQ(d->support_url, "");
     std::set<std::string> features;
     for (const char* const* f = d->features; f && *f; ++f)
         features.insert(*f);
@@ -53,8 +59,8 @@ TEST(ClapEntry, MakesNothingForAnotherIdOrWithoutAHost)
 {
     const clap_plugin_factory_t* factory = clapModule().factory();
     ASSERT_TRUE(factory);
-    EXPECT_EQ(factory->create_plugin(factory, testHost(), "example.sorvik.other"), nullptr);
-    EXPECT_EQ(factory->create_plugin(factory, nullptr, "example.sorvik.sorvik"), nullptr);
+    EXPECT_EQ(factory->create_plugin(factory, testHost(), "dsp.sorvik.other"), nullptr);
+    EXPECT_EQ(factory->create_plugin(factory, nullptr, "dsp.sorvik.sorvik"), nullptr);
 }
 
 TEST(ClapParams, TheTableWithItsIdsRangesAndFlagsThenTheHiddenMeter)
