@@ -285,7 +285,8 @@ void SignalPath::glidingChunk(const AtOnceSettings& settings, const ChunkIo<Samp
         gains.inDomain = lawInDomain();
 
     Motion motion{shiftedStart ? seenPhase(settings) : lfoPhase, panPos};
-    const bool fused = io.written && !settings.bypass && !setup.contourMoves && !setup.trimsMove && cheapLaw(gains.exponent);
+    const bool fused =
+        io.written && !settings.bypass && !setup.contourMoves && !setup.trimsMove && cheapLaw(gains.exponent);
     if (fused)
         glidingPan(setup, params, smoothed, derived, motion, control, gains.exponent, gains.gain, io.in0, io.in1,
                    io.left, io.right, n);
