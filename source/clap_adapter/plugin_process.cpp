@@ -190,7 +190,7 @@ void Plugin::runProcessor(const clap_process_t* p, std::uint32_t frames)
         p->audio_outputs[0].constant_mask = 0;
     if (meterOut.has())
         meter.store(meterOut.value(), std::memory_order_relaxed);
-    if (baseChanged) {
+    if (baseChanged || base.publishPending()) {
         base.publish(modulation.values());
         baseChanged = false;
     }
