@@ -147,10 +147,10 @@ Bytes brokenBlob(Choices& choices)
     static constexpr double bad[] = {
         std::numeric_limits<double>::quiet_NaN(), inf, -inf, -1e-300, 1.0000001, -0.5, 2.0};
     switch (choices.range(0, 5)) {
-    case 0:  // short of the 96 bytes, or of the extension once its magic is in
+    case 0:  // short of the 96 bytes, or of the extension once its magic has begun
         b.resize(static_cast<std::size_t>(choices.percent(50)
                                               ? choices.range(0, baseBlobSize - 1)
-                                              : choices.range(baseBlobSize + 4, processorBlobSize - 1)));
+                                              : choices.range(baseBlobSize + 1, processorBlobSize - 1)));
         break;
     case 1:  // the magic's bytes in the other order
         std::swap(b[0], b[3]);
