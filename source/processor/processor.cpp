@@ -190,7 +190,9 @@ Channels<Sample> channelsOf(ProcessData& data)
 tresult PLUGIN_API Processor::process(ProcessData& data)
 {
     DenormalGuard flushDenormals;
-    if (resetPending.exchange(false, std::memory_order_acq_rel))
+    // A plain load first: most blocks find nothing asked, and an exchange
+    // would cost every one of them a locked instruction.
+    if (resetPending.load(std::memory_order_relaxed) && resetPending.exchange(false, std::memory_order_acq_rel))
         resetDspState();
     const bool loaded = takeLoadedState();
     ParameterQueues queues(data.inputParameterChanges, data.numSamples);
