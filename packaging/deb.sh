@@ -93,12 +93,16 @@ Description: stereo auto-panner VST 3 and CLAP plug-in
  manual pan, an LFO (triangle, saw up, saw down, square) that runs free or
  follows the host's tempo in note values, or a control signal on its
  side-chain bus, through a pan law whose curve bends from a centre boost
- to a deep centre dip. Input and output trims, a slew time for the position
- and a bypass complete it.
+ to a deep centre dip. Smooth rounds the LFO's waveform into a sine,
+ Retrigger restarts the LFO when the host starts playing or at each MIDI
+ note, and Mix blends the moving sound with the input as it came in. Input
+ and output trims, a slew time for the position and a bypass complete it.
+ Its panel works from the keyboard as well as with the mouse.
  .
  This package holds the plug-in in /usr/lib/vst3, where VST 3 hosts find it,
  and in /usr/lib/clap, where CLAP hosts find it, its five factory presets,
- and sorvik-render, which runs the plug-in on audio files without a host.
+ the user's manual (HTML and PDF), and sorvik-render, which runs the
+ plug-in on audio files without a host.
 EOF
 (cd "$tree" && find usr -type f -print0 | LC_ALL=C sort -z | xargs -0 md5sum) >"$tree/DEBIAN/md5sums"
 chmod 0644 "$tree/DEBIAN/control" "$tree/DEBIAN/md5sums"

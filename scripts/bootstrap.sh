@@ -21,6 +21,7 @@ packages=(
   nodejs chromium poppler-utils qpdf
   dpf-source
   qtractor jackd2 libjack-jackd2-dev libasound2-dev x11-utils x11-apps
+  locales
 )
 
 missing=()
@@ -38,6 +39,17 @@ if ((${#missing[@]})); then
   echo "jackd2 jackd/tweak_rt_limits boolean false" | "${as_root[@]}" debconf-set-selections
   "${as_root[@]}" apt-get update -qq
   "${as_root[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+# A decimal-comma locale for the test of value texts in a host that sets
+# one. Through /etc/locale.gen, so that a later locale-gen keeps it.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
+  echo "bootstrap: generating the de_DE.UTF-8 locale"
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  "${as_root[@]}" sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+  "${as_root[@]}" locale-gen >/dev/null
 fi
 
 "$here/fetch-sdk.sh"

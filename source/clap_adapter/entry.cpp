@@ -14,8 +14,9 @@ namespace Sorvik::Clap {
 
 namespace {
 
-// Hosts record the id in their projects: it never changes.
-constexpr const char* pluginId = "example.sorvik.sorvik";
+// Hosts record the id in their projects: it never changes. The vendor's
+// name reversed, then the product's.
+constexpr const char* pluginId = "dsp.sorvik.sorvik";
 
 const char* features[] = {CLAP_PLUGIN_FEATURE_AUDIO_EFFECT, CLAP_PLUGIN_FEATURE_STEREO, CLAP_PLUGIN_FEATURE_MIXING,
                           nullptr};

@@ -37,7 +37,7 @@ bool Plugin::init()
     if (host && host->get_extension)
         hostParams = static_cast<const clap_host_params_t*>(host->get_extension(host, CLAP_EXT_PARAMS));
     processor = owned(new Processor());
-    controller = owned(new Controller(&Editor::makeView));
+    controller = owned(new Controller(&Editor::makeView, PluginFormat::Clap));
     if (processor->initialize(nullptr) != kResultOk || controller->initialize(nullptr) != kResultOk)
         return false;
     panelEdits.attach(host);
@@ -152,6 +152,7 @@ void Plugin::takeLoadedBase()
 clap_process_status Plugin::process(const clap_process_t& p)
 {
     assert(threads.audio());
+    const AudioClaim claim(audioSide);
     changes.clear();
     notes.clear();
     takeLoadedBase();
@@ -161,11 +162,12 @@ clap_process_status Plugin::process(const clap_process_t& p)
     return CLAP_PROCESS_CONTINUE;
 }
 
+// Between blocks too, while processing: the host's values take effect at
+// once, and a save made after it has them. It should come on the audio
+// thread while active; one from any other thread is served all the same.
 void Plugin::flush(const clap_input_events_t* in, const clap_output_events_t* out)
 {
-    assert(active ? threads.audio() : threads.main());
-    if (active && processing)
-        return;  // the host flushes through process() while processing
+    const AudioClaim claim(audioSide);
     changes.clear();
     notes.clear();
     takeLoadedBase();

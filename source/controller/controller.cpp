@@ -5,6 +5,7 @@
 #include "params/params.h"
 #include "params/state.h"
 #include "params/utf8.h"
+#include "params/value_text.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
@@ -89,11 +90,10 @@ tresult PLUGIN_API Controller::getParamStringByValue(ParamID tag, ParamValue val
 {
     if (!string)
         return kInvalidArgument;
-    // The base class prints the meter's value with an unbounded "%f" into a
-    // 128-unit text; a value far outside 0...1 from a careless host would
-    // overrun it, so only a clean normalized value goes there.
-    if (!isTableTag(tag))
-        return EditController::getParamStringByValue(tag, clamp01(valueNormalized), string);
+    // The meter's text is ours too: the base class would print it with the
+    // C library, in the host's locale and without a bound on its length.
+    if (!isTableTag(tag) && tag != ControlMeter)
+        return EditController::getParamStringByValue(tag, valueNormalized, string);
     toHost(formatValue(tag, valueNormalized).data(), string);
     return kResultOk;
 }
@@ -102,15 +102,9 @@ tresult PLUGIN_API Controller::getParamValueByString(ParamID tag, TChar* string,
 {
     if (!string)
         return kInvalidArgument;
-    if (!isTableTag(tag)) {
-        // On Linux the base class scans through a UTF-16 decoder that throws
-        // on a lone surrogate; no exception may cross into the host.
-        try {
-            return EditController::getParamValueByString(tag, string, valueNormalized);
-        } catch (...) {
-            return kResultFalse;
-        }
-    }
+    // Nothing is typed into the meter; no other tag has a parameter.
+    if (!isTableTag(tag))
+        return kResultFalse;
 
     // Up to 128 units of UTF-16 take at most 3 bytes each in UTF-8.
     char text[3 * 128 + 1] = {};
@@ -129,7 +123,7 @@ tresult PLUGIN_API Controller::getParamValueByString(ParamID tag, TChar* string,
         if (isList(tag))
             return kResultFalse;
     }
-    const auto number = readNumber(text);
+    const auto number = readPlain(tag, text);
     if (!number)
         return kResultFalse;
     valueNormalized = plainParamToNormalized(tag, *number);
@@ -146,7 +140,7 @@ ParamValue PLUGIN_API Controller::plainParamToNormalized(ParamID tag, ParamValue
     return Sorvik::plainToNormalized(tag, plainValue);
 }
 
-Controller::Controller(ViewMaker viewMaker) : makeView(viewMaker) {}
+Controller::Controller(ViewMaker viewMaker, PluginFormat format) : makeView(viewMaker), format_(format) {}
 
 IPlugView* PLUGIN_API Controller::createView(FIDString name)
 {

@@ -3,6 +3,8 @@
 // into texts and back, and keeps the faceplate appearance.
 #pragma once
 
+#include "params/plugin_format.h"
+
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
 namespace Sorvik {
@@ -19,8 +21,9 @@ public:
     // the core.
     static Steinberg::FUnknown* create(void* context);
 
-    // Without a view maker the controller offers no view.
-    explicit Controller(ViewMaker viewMaker = nullptr);
+    // Without a view maker the controller offers no view. `format` is the
+    // one the host loaded, for the faceplate to name.
+    explicit Controller(ViewMaker viewMaker = nullptr, PluginFormat format = PluginFormat::Vst3);
 
     Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
     Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* stream) override;
@@ -43,8 +46,11 @@ public:
     // reads and writes it directly.
     Steinberg::int32 appearance = 0;
 
+    PluginFormat format() const { return format_; }
+
 private:
     ViewMaker makeView;
+    PluginFormat format_;
 };
 
 }  // namespace Sorvik

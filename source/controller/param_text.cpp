@@ -2,30 +2,24 @@
 #include "controller/param_text.h"
 
 #include "params/params.h"
+#include "params/value_text.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace Sorvik {
 
 namespace {
 
-ValueText copyText(const char* s)
-{
-    ValueText text{};
-    std::strncpy(text.data(), s, text.size() - 1);
-    return text;
-}
-
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view trimmed(const char* text)
+std::string_view trimmed(std::string_view s)
 {
-    std::string_view s(text);
     while (!s.empty() && isSpace(s.front()))
         s.remove_prefix(1);
     while (!s.empty() && isSpace(s.back()))
@@ -33,7 +27,8 @@ std::string_view trimmed(const char* text)
     return s;
 }
 
-// The names are ASCII, so folding ASCII letters is all it takes.
+// Names and units are ASCII but Phase's degree sign, which has no case, so
+// folding ASCII letters is all it takes.
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b)
@@ -53,13 +48,17 @@ const char* skipSign(const char* p, bool& negative)
     return p;
 }
 
-std::optional<double> fromChars(const char* p, std::chars_format format, bool negative)
+struct Number {
+    double value;
+    const char* end;  // just after the number
+};
+
+std::optional<Number> fromChars(const char* p, std::chars_format format, bool negative)
 {
     if (*p == '+' || *p == '-')
         return std::nullopt;  // one sign only
     double value = 0.0;
-    const char* end = p + std::strlen(p);
-    const auto [ptr, ec] = std::from_chars(p, end, value, format);
+    const auto [ptr, ec] = std::from_chars(p, p + std::strlen(p), value, format);
     if (ptr == p)
         return std::nullopt;
     // Out of range: what strtod gives, an infinity or a zero of the right sign.
@@ -70,45 +69,41 @@ std::optional<double> fromChars(const char* p, std::chars_format format, bool ne
                 hugeExponent = true;
         value = hugeExponent ? HUGE_VAL : 0.0;
     }
-    return negative ? -value : value;
+    return Number{negative ? -value : value, ptr};
+}
+
+// The number at the start of `text` and where it ends; nothing when the
+// text does not begin with one.
+std::optional<Number> leadingNumber(const char* text)
+{
+    bool negative = false;
+    const char* p = skipSign(text, negative);
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
+        if (auto hex = fromChars(p + 2, std::chars_format::hex, negative))
+            return hex;
+    return fromChars(p, std::chars_format::general, negative);
+}
+
+// What may follow a parameter's number: nothing, or its unit in any case.
+bool isUnitOf(std::uint32_t tag, std::string_view rest)
+{
+    rest = trimmed(rest);
+    return rest.empty() || sameIgnoringCase(rest, Mini::specs[tag].unit) ||
+           (tag == Phase && sameIgnoringCase(rest, "deg"));
 }
 
 }  // namespace
 
-ValueText formatValue(std::uint32_t tag, double normalized)
+std::optional<double> readPlain(std::uint32_t tag, const char* text)
 {
-    // A switch or a list shows its value name: a switch's second from 0.5
-    // (NaN is off), a list's by its step index.
-    if (isTableTag(tag) && !Mini::specs[tag].names.empty()) {
-        const ParamSpec& row = Mini::specs[tag];
-        const int index = row.kind == ParamKind::Switch ? (isOn(normalized) ? 1 : 0) : stepIndex(tag, normalized);
-        return copyText(row.names[static_cast<std::size_t>(index)]);
-    }
-    ValueText text{};
-    const double plain = normalizedToPlain(tag, normalized);
-    char* const end = text.data() + text.size() - 1;
-    auto [ptr, ec] = std::to_chars(text.data(), end, plain, std::chars_format::fixed, 2);
-    if (ec != std::errc{})
-        return copyText("?");
-    const char* unit = Mini::specs[tag].unit;
-    if (ptr < end)
-        *ptr++ = ' ';
-    while (*unit && ptr < end)
-        *ptr++ = *unit++;
-    *ptr = '\0';
-    return text;
-}
-
-std::optional<double> readNumber(const char* text)
-{
-    bool negative = false;
-    const char* p = skipSign(text, negative);
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
-        if (auto hex = fromChars(p + 2, std::chars_format::hex, negative))
-            return hex;
-        return negative ? -0.0 : 0.0;  // "0x" with no hex digits reads as the 0 before it
-    }
-    return fromChars(p, std::chars_format::general, negative);
+    // A decimal comma is a point: no value has a thousands separator, and a
+    // comma anywhere else is as wrong as the point it becomes.
+    std::string typed(text);
+    std::replace(typed.begin(), typed.end(), ',', '.');
+    const auto number = leadingNumber(typed.c_str());
+    if (!number || std::isnan(number->value) || !isUnitOf(tag, number->end))
+        return std::nullopt;
+    return number->value;
 }
 
 double parseBypass(const char* text)
@@ -120,7 +115,7 @@ double parseBypass(const char* text)
     if (!isDigit(*p) && !(*p == '.' && isDigit(p[1])))
         return 0.0;
     const auto number = fromChars(p, std::chars_format::general, negative);
-    return number && *number > 0.0 ? 1.0 : 0.0;
+    return number && number->value > 0.0 ? 1.0 : 0.0;
 }
 
 std::optional<int> matchValueName(std::uint32_t tag, const char* text)

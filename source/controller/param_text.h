@@ -1,25 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Value texts of the table's parameters in both directions, in UTF-8 (the
-// host boundary converts). Always a point as decimal separator, whatever
-// locale the host process runs in.
+// Typed value texts of the table's parameters, read back into values. The
+// texts are UTF-8 (the host boundary converts); a number is read the same
+// whatever locale the host process runs in.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
 namespace Sorvik {
 
-using ValueText = std::array<char, 64>;
-
-// The text shown for a normalized value of a table tag: "0.49 Hz",
-// "-100.00 %", "Saw up", "On", "x10", "1/8T", "90.00 °".
-ValueText formatValue(std::uint32_t tag, double normalized);
-
-// A number at the start of `text`, after white space: optional sign, then a
-// decimal, hexadecimal ("0x1p-2"), "inf" or "nan" form. Whatever follows the
-// number (a unit) is ignored. Nothing when the text does not begin with one.
-std::optional<double> readNumber(const char* text);
+// The plain number a typed text gives a parameter without value names (or
+// one of the first release's stepped parameters as a number). The text is
+// a number, perhaps with white space around it and the parameter's own unit
+// after it in any case ("1.5 hz", "-50%", "90 deg" for Phase), and nothing
+// else: "1.5 kHz" and "0.5 Hz junk" give nothing. The number is decimal,
+// with a point or a comma ("1,5"; no value has thousands), an optional sign
+// and exponent, or hexadecimal ("0x1p-2"), or an infinity; "nan" gives
+// nothing.
+std::optional<double> readPlain(std::uint32_t tag, const char* text);
 
 // Bypass accepts any text: "On" is on, a positive decimal number is on,
 // everything else is off.

@@ -12,7 +12,6 @@
 
 namespace Sorvik::Editor {
 
-using Panel::Area;
 using Panel::Target;
 using Steinberg::Vst::ParamID;
 
@@ -41,29 +40,6 @@ std::u16string spokenWord(std::string_view legend)
         out.push_back(static_cast<char16_t>(i == 0 ? std::toupper(c) : std::tolower(c)));
     }
     return out;
-}
-
-ControlRole roleOf(Area area)
-{
-    switch (area) {
-    case Area::Column:
-    case Area::SmallControl:
-        return ControlRole::Slider;
-    case Area::ModeKey:
-    case Area::WaveformKey:
-    case Area::RangeKey:
-    case Area::SyncKey:
-    case Area::RetriggerKey:
-        return ControlRole::List;
-    case Area::BypassRocker:
-        return ControlRole::CheckButton;
-    case Area::AppearanceKey:
-    case Area::PresetKey:
-    case Area::Meter:
-    case Area::None:
-        break;
-    }
-    return ControlRole::PushButton;
 }
 
 Target targetOf(Controller& controller, std::size_t index)
@@ -96,13 +72,13 @@ ControlDescription describeControl(Controller& controller, std::size_t index)
     const Panel::Element& element = controlElement(index);
     const Target target = targetOf(controller, index);
     ControlDescription d;
-    d.role = roleOf(element.area);
+    d.role = Panel::behaviourOf(element.area).role;
     d.face = element.face;
     switch (target.kind) {
     case Target::Kind::Parameter:
         d.name = fromUtf8(specOf(target.value).name);
         d.value = valueText(controller, target.value);
-        d.checked = element.area == Area::BypassRocker && isOn(controller.getParamNormalized(Bypass));
+        d.checked = d.role == ControlRole::CheckButton && isOn(controller.getParamNormalized(target.value));
         break;
     case Target::Kind::Preset: {
         const Preset& preset = Mini::presets[target.value];

@@ -18,13 +18,9 @@
 
 namespace Sorvik::Editor {
 
-// The panel's controls as a screen reader knows them.
-enum class ControlRole {
-    Slider,       // a strip or a small control: a value over a range
-    PushButton,   // a preset or appearance key: acts once when pressed
-    List,         // a selector key: one of its value names, stepped by a press
-    CheckButton,  // the rocker: on or off
-};
+// The panel's controls as a screen reader knows them, by their kind
+// (Panel::behaviourOf).
+using ControlRole = Panel::Role;
 
 struct ControlDescription {
     std::u16string name;  // "Rate", "Preset 3: CHOP", "Appearance: Vintage"

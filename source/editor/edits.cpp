@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/edits.h"
 
-#include "editor/gestures.h"
 #include "params/appearance.h"
 #include "params/params.h"
 #include "params/presets.h"
@@ -12,9 +11,9 @@ using Steinberg::Vst::ParamID;
 
 Edits::Edits(Controller& controller_, EditorWindow& window_) : owner(controller_), shown(window_) {}
 
-ParamID Edits::tagOf(const Panel::Element& element) const
+Panel::Target Edits::targetOf(const Panel::Element& element) const
 {
-    return Panel::targetAt(element, owner.getParamNormalized(Sync)).value;
+    return Panel::targetAt(element, owner.getParamNormalized(Sync));
 }
 
 void Edits::begin(ParamID tag)
@@ -45,6 +44,35 @@ void Edits::oneShot(ParamID tag, double value)
     end(tag);
 }
 
+bool Edits::press(const Panel::Element& element)
+{
+    const Panel::Target target = targetOf(element);
+    switch (Panel::behaviourOf(element.area).press) {
+    case Panel::Press::Choose:
+        choose(target);
+        return true;
+    case Panel::Press::Step:
+        stepSelector(target.value);
+        return true;
+    case Panel::Press::Toggle:
+        toggle(target.value);
+        return true;
+    case Panel::Press::Drag:
+    case Panel::Press::Nothing:
+        break;
+    }
+    return false;
+}
+
+void Edits::choose(const Panel::Target& target)
+{
+    using Kind = Panel::Target::Kind;
+    if (target.kind == Kind::Appearance)
+        chooseAppearance(static_cast<int>(target.value));
+    else if (target.kind == Kind::Preset)
+        applyPreset(static_cast<int>(target.value));
+}
+
 void Edits::chooseAppearance(int appearance)
 {
     // A setting of the controller, not a parameter: no edit, but the project
@@ -73,10 +101,10 @@ void Edits::stepSelector(ParamID tag)
     oneShot(tag, snapToStep(tag, static_cast<double>(next) / steps));
 }
 
-void Edits::toggleBypass()
+void Edits::toggle(ParamID tag)
 {
     // Not a number counts as off, so the rocker then switches to bypass.
-    oneShot(Bypass, isOn(owner.getParamNormalized(Bypass)) ? 0.0 : 1.0);
+    oneShot(tag, isOn(owner.getParamNormalized(tag)) ? 0.0 : 1.0);
 }
 
 }  // namespace Sorvik::Editor

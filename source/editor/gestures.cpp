@@ -4,14 +4,12 @@
 #include "panel/layout.h"
 #include "params/appearance.h"
 #include "params/params.h"
-#include "params/presets.h"
 
 #include <cmath>
 #include <optional>
 
 namespace Sorvik::Editor {
 
-using Panel::Area;
 using Steinberg::Vst::ParamID;
 
 namespace {
@@ -45,39 +43,17 @@ void Gestures::press(double x, double y)
     const Panel::Element* element = elementAt(x, y);
     if (!element)
         return;
-    const std::uint32_t target = element->target.value;
-    switch (element->area) {
-    case Area::AppearanceKey:
-        edits.chooseAppearance(static_cast<int>(target));
-        break;
-    case Area::PresetKey:
-        edits.applyPreset(static_cast<int>(target));
-        break;
-    case Area::Column:
-    case Area::SmallControl: {
-        const ParamID tag = edits.tagOf(*element);
-        lastY = y;
-        editTag = static_cast<std::int32_t>(tag);
-        dragPerFaderPixel = 1.0 / element->travel;
-        restTag = -1;
-        edits.begin(tag);
-        window.captureMouse();
-        break;
+    if (!Panel::drags(element->area)) {
+        edits.press(*element);
+        return;
     }
-    case Area::BypassRocker:
-        edits.toggleBypass();
-        break;
-    case Area::ModeKey:
-    case Area::WaveformKey:
-    case Area::RangeKey:
-    case Area::SyncKey:
-    case Area::RetriggerKey:
-        edits.stepSelector(target);
-        break;
-    case Area::Meter:
-    case Area::None:
-        break;
-    }
+    const ParamID tag = edits.tagOf(*element);
+    lastY = y;
+    editTag = static_cast<std::int32_t>(tag);
+    dragPerFaderPixel = 1.0 / element->travel;
+    restTag = -1;
+    edits.begin(tag);
+    window.captureMouse();
 }
 
 void Gestures::move(double y, bool shift)

@@ -7,6 +7,7 @@
 
 #include "controller/controller.h"
 #include "editor/edits.h"
+#include "editor/editor_window.h"
 #include "panel/layout.h"
 
 #include <cstdint>
@@ -26,19 +27,6 @@ inline constexpr int wheelNotch = 120;
 
 inline constexpr unsigned repaintTimerId = 1;
 inline constexpr unsigned repaintPeriodMs = 100;
-
-// What the gestures ask of the window.
-class EditorWindow {
-public:
-    // The whole client area, without erasing; the window system merges requests.
-    virtual void requestRepaint() = 0;
-    virtual void captureMouse() = 0;
-    // Lets the mouse go if this window holds it.
-    virtual void releaseMouse() = 0;
-
-protected:
-    ~EditorWindow() = default;
-};
 
 class Gestures {
 public:

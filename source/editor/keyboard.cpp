@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/keyboard.h"
 
-#include "editor/gestures.h"
 #include "panel/reading_order.h"
 #include "params/params.h"
 
@@ -10,23 +9,9 @@
 
 namespace Sorvik::Editor {
 
-using Panel::Area;
 using Steinberg::Vst::ParamID;
 
 namespace {
-
-// How a control answers keys: a slider (the controls a drag moves) to the
-// arrows, the page keys, Home, End and Delete; a selector (a key stepping
-// through a list, the rocker) to Space or Enter as to a click and to
-// Up/Down; a button (a preset or appearance key) to Space or Enter only.
-enum class Kind { Slider, Selector, Button };
-
-Kind kindOf(Area area)
-{
-    if (Panel::drags(area))
-        return Kind::Slider;
-    return area == Area::PresetKey || area == Area::AppearanceKey ? Kind::Button : Kind::Selector;
-}
 
 bool pressesKey(Key key) { return key == Key::Space || key == Key::Enter; }
 
@@ -190,15 +175,22 @@ KeyResult Keyboard::leave(KeyResult how)
 bool Keyboard::act(Key key, bool shift, bool repeat)
 {
     const Panel::Element& element = Panel::elements[Panel::readingOrder[place]];
-    const Kind kind = kindOf(element.area);
-    if (kind != Kind::Slider && pressesKey(key))
-        return press(element, repeat);
-    if (kind == Kind::Button)
-        return false;
     const ParamID tag = edits.tagOf(element);
-    const double current = edits.value(tag);
-    const std::optional<double> value =
-        kind == Kind::Slider ? sliderValue(tag, key, shift, current) : selectorValue(tag, key, current);
+    std::optional<double> value;
+    switch (Panel::behaviourOf(element.area).keys) {
+    case Panel::Keys::Slide:
+        value = sliderValue(tag, key, shift, edits.value(tag));
+        break;
+    case Panel::Keys::Select:
+        if (pressesKey(key))
+            return press(element, repeat);
+        value = selectorValue(tag, key, edits.value(tag));
+        break;
+    case Panel::Keys::Press:
+        return pressesKey(key) && press(element, repeat);
+    case Panel::Keys::None:
+        return false;
+    }
     if (!value)
         return false;
     step(tag, *value);
@@ -208,24 +200,7 @@ bool Keyboard::act(Key key, bool shift, bool repeat)
 bool Keyboard::press(const Panel::Element& element, bool repeat)
 {
     // A key held down presses once, as a button does.
-    if (repeat)
-        return true;
-    const auto target = static_cast<int>(element.target.value);
-    switch (element.area) {
-    case Area::AppearanceKey:
-        edits.chooseAppearance(target);
-        break;
-    case Area::PresetKey:
-        edits.applyPreset(target);
-        break;
-    case Area::BypassRocker:
-        edits.toggleBypass();
-        break;
-    default:
-        edits.stepSelector(edits.tagOf(element));
-        break;
-    }
-    return true;
+    return repeat || edits.press(element);
 }
 
 void Keyboard::step(ParamID tag, double value)

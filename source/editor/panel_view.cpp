@@ -67,7 +67,8 @@ Modifiers modifiersOf(int16 bits)
 }  // namespace
 
 PanelView::PanelView(Controller* owner, Hardware::CanvasMaker makeCanvas)
-    : EditorView(owner), layers(std::move(makeCanvas)), edits(*owner, *this), gestures(edits), keyboard(edits)
+    : EditorView(owner), skin(owner->format()), layers(std::move(makeCanvas)), edits(*owner, *this), gestures(edits),
+      keyboard(edits)
 {
     ViewRect size = deviceSize();
     setRect(size);

@@ -3,10 +3,11 @@
 // strip, the rocker, the meter and the small controls, where a press answers,
 // and what each one edits. The faceplate renderer places its controls from
 // this table and the editor hit-tests the mouse against it, so the two cannot
-// drift apart.
+// drift apart; how each kind of element answers is panel/kinds.h's.
 #pragma once
 
 #include "panel/geometry.h"
+#include "panel/kinds.h"
 #include "params/appearance.h"
 #include "params/params.h"
 #include "params/presets.h"
@@ -15,26 +16,6 @@
 #include <cstdint>
 
 namespace Sorvik::Panel {
-
-enum class Area {
-    None,
-    AppearanceKey,  // index: the appearance 0 to 2
-    PresetKey,      // index: the preset row 0 to 4
-    Column,         // index: the strip 0 to 6, whose parameter has the same tag
-    BypassRocker,
-    ModeKey,
-    WaveformKey,
-    RangeKey,
-    Meter,  // shows the position; edits nothing and answers no press
-    SyncKey,
-    // A small knob (a short fader in "SILVER") with its title and readout
-    // beside it. index: 0 Phase, 1 Smooth, 2 Mix.
-    SmallControl,
-    RetriggerKey,
-};
-
-// The controls a drag moves; they also answer a double-click and the wheel.
-constexpr bool drags(Area area) { return area == Area::Column || area == Area::SmallControl; }
 
 // What an element changes when it is used.
 struct Target {
@@ -76,7 +57,6 @@ inline constexpr int keyHeight = 29;
 inline constexpr int stripTravel = 86;
 // Phase, Smooth and Mix share the short fader.
 inline constexpr int smallTravel = 40;
-inline constexpr int smallControlCount = 3;
 
 namespace Detail {
 
@@ -95,55 +75,67 @@ constexpr Element small(int index, Rect face, std::uint32_t tag, int slot)
     return {Area::SmallControl, index, face, face, parameter(tag), Target{}, smallTravel, slot};
 }
 
-constexpr std::size_t elementCount = appearanceCount + presetCount + columnCount + 7 + smallControlCount;
+// The table as it is written, in room enough for it; an element beyond the
+// room stops the build.
+struct Rows {
+    std::array<Element, 64> rows{};
+    std::size_t count = 0;
 
-constexpr std::array<Element, elementCount> makeElements()
+    constexpr void add(const Element& e) { rows[count++] = e; }
+};
+
+constexpr Rows writeElements()
 {
-    std::array<Element, elementCount> table{};
-    std::size_t n = 0;
+    Rows table;
     // Three 82-pixel keys 88 apart; each area runs on to the next key.
     for (int i = 0; i < appearanceCount; ++i)
-        table[n++] = pressed(Area::AppearanceKey, i, {600 + 88 * i, 44, 82, keyHeight}, {600 + 88 * i, 44, 88, 31},
-                             {Target::Kind::Appearance, static_cast<std::uint32_t>(i)});
+        table.add(pressed(Area::AppearanceKey, i, {600 + 88 * i, 44, 82, keyHeight}, {600 + 88 * i, 44, 88, 31},
+                          {Target::Kind::Appearance, static_cast<std::uint32_t>(i)}));
     // Five 156-pixel keys 164 apart; the row's area ends at x 859.
     for (int i = 0; i < presetCount; ++i)
-        table[n++] = pressed(Area::PresetKey, i, {40 + 164 * i, 128, 156, keyHeight}, {40 + 164 * i, 128, 164, 30},
-                             {Target::Kind::Preset, static_cast<std::uint32_t>(i)});
+        table.add(pressed(Area::PresetKey, i, {40 + 164 * i, 128, 156, keyHeight}, {40 + 164 * i, 128, 164, 30},
+                          {Target::Kind::Preset, static_cast<std::uint32_t>(i)}));
     // Seven 104-pixel strips 116 apart, with dead gaps between them; a
     // strip's area starts below its title. The Rate column sets the note
     // value while the oscillator follows the tempo.
     for (int k = 0; k < columnCount; ++k)
-        table[n++] = {Area::Column,
-                      k,
-                      {40 + 116 * k, 195, 104, 173},
-                      {40 + 116 * k, 203, 104, 167},
-                      parameter(static_cast<std::uint32_t>(k)),
-                      k == Rate ? parameter(Note) : Target{},
-                      stripTravel,
-                      0};
-    table[n++] = pressed(Area::ModeKey, 0, {40, 399, 150, keyHeight}, {40, 399, 150, 30}, parameter(Mode));
-    table[n++] = pressed(Area::WaveformKey, 0, {212, 399, 180, keyHeight}, {212, 399, 180, 30}, parameter(Waveform));
-    table[n++] = pressed(Area::RangeKey, 0, {412, 399, 108, keyHeight}, {412, 399, 108, 30}, parameter(Range));
+        table.add({Area::Column,
+                   k,
+                   {40 + 116 * k, 195, 104, 173},
+                   {40 + 116 * k, 203, 104, 167},
+                   parameter(static_cast<std::uint32_t>(k)),
+                   k == Rate ? parameter(Note) : Target{},
+                   stripTravel,
+                   0});
+    table.add(pressed(Area::ModeKey, 0, {40, 399, 150, keyHeight}, {40, 399, 150, 30}, parameter(Mode)));
+    table.add(pressed(Area::WaveformKey, 0, {212, 399, 180, keyHeight}, {212, 399, 180, 30}, parameter(Waveform)));
+    table.add(pressed(Area::RangeKey, 0, {412, 399, 108, keyHeight}, {412, 399, 108, 30}, parameter(Range)));
     // The rocker answers over its caption, lamp and state legend too.
-    table[n++] = pressed(Area::BypassRocker, 0, {720, 395, 59, 36}, {706, 396, 146, 38}, parameter(Bypass));
-    table[n++] = pressed(Area::Meter, 0, {562, 387, 125, 105}, {}, {});
+    table.add(pressed(Area::BypassRocker, 0, {720, 395, 59, 36}, {706, 396, 146, 38}, parameter(Bypass)));
+    table.add(pressed(Area::Meter, 0, {562, 387, 125, 105}, {}, {}));
     // Below the Range key, with its caption above it.
-    table[n++] = pressed(Area::SyncKey, 0, {412, 456, 108, keyHeight}, {412, 456, 108, 30}, parameter(Sync));
+    table.add(pressed(Area::SyncKey, 0, {412, 456, 108, keyHeight}, {412, 456, 108, 30}, parameter(Sync)));
     // Below the rocker: the control on the left, title and readout right of
     // it.
-    table[n++] = small(0, {704, 436, 150, 76}, Phase, 68);
+    table.add(small(0, {704, 436, 150, 76}, Phase, 68));
     // The motion row under the Mode and Waveform keys, on Phase's lines:
     // Smooth and Mix, then the Retrigger key beside the Sync key, with its
     // caption above it as Sync's.
-    table[n++] = small(1, {40, 436, 126, 76}, Smooth, 56);
-    table[n++] = small(2, {178, 436, 126, 76}, Mix, 56);
-    table[n++] = pressed(Area::RetriggerKey, 0, {316, 456, 76, keyHeight}, {316, 456, 76, 30}, parameter(Retrigger));
+    table.add(small(1, {40, 436, 126, 76}, Smooth, 56));
+    table.add(small(2, {178, 436, 126, 76}, Mix, 56));
+    table.add(pressed(Area::RetriggerKey, 0, {316, 456, 76, keyHeight}, {316, 456, 76, 30}, parameter(Retrigger)));
     return table;
 }
 
 }  // namespace Detail
 
-inline constexpr auto elements = Detail::makeElements();
+inline constexpr auto elements = [] {
+    constexpr Detail::Rows written = Detail::writeElements();
+    std::array<Element, written.count> table{};
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = written.rows[i];
+    return table;
+}();
 
 inline constexpr Element noElement{};
 
@@ -181,6 +173,29 @@ constexpr bool areasApartAndOnThePanel()
 
 // A press finds at most one element, so the order of the table does not matter.
 static_assert(Detail::areasApartAndOnThePanel());
+
+namespace Detail {
+
+// Every element's kind has a behaviour, and each behaviour hangs together.
+constexpr bool kindsAgree()
+{
+    for (const Element& e : elements)
+        if (!agrees(behaviourOf(e.area)))
+            return false;
+    return true;
+}
+
+}  // namespace Detail
+
+static_assert(Detail::kindsAgree());
+
+// Phase, Smooth and Mix: as many as the table has.
+inline constexpr int smallControlCount = [] {
+    int n = 0;
+    for (const Element& e : elements)
+        n += e.area == Area::SmallControl ? 1 : 0;
+    return n;
+}();
 
 // Whether a Sync value (normalized, cleaned as the processor cleans it)
 // has the oscillator follow the tempo.

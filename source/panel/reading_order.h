@@ -3,7 +3,8 @@
 // panel's controls: the appearance keys, the preset keys, the columns, the
 // selector keys, the rocker, the small controls; within each group as a page
 // is read, row by row from the top, each row from left to right. Derived
-// from the panel table, so a new control takes its place by its group.
+// from the panel table and the groups of panel/kinds.h, so a new control
+// takes its place by its kind.
 #pragma once
 
 #include "panel/layout.h"
@@ -13,41 +14,13 @@
 
 namespace Sorvik::Panel {
 
-// An element's group in the reading order, or -1 for one that takes no
-// focus (the meter). A new kind of element must be given one here.
-constexpr int readingGroup(Area area)
-{
-    switch (area) {
-    case Area::AppearanceKey:
-        return 0;
-    case Area::PresetKey:
-        return 1;
-    case Area::Column:
-        return 2;
-    case Area::ModeKey:
-    case Area::WaveformKey:
-    case Area::RangeKey:
-    case Area::SyncKey:
-    case Area::RetriggerKey:
-        return 3;
-    case Area::BypassRocker:
-        return 4;
-    case Area::SmallControl:
-        return 5;
-    case Area::Meter:
-    case Area::None:
-        return -1;
-    }
-    return -1;
-}
-
-constexpr bool takesFocus(const Element& e) { return readingGroup(e.area) >= 0; }
+constexpr bool takesFocus(const Element& e) { return takesFocus(e.area); }
 
 namespace Detail {
 
 constexpr bool readsBefore(const Element& a, const Element& b)
 {
-    const int ga = readingGroup(a.area), gb = readingGroup(b.area);
+    const Reading ga = behaviourOf(a.area).reading, gb = behaviourOf(b.area).reading;
     if (ga != gb)
         return ga < gb;
     if (a.face.y != b.face.y)

@@ -50,9 +50,13 @@ double plainToNormalized(std::uint32_t tag, double plain)
 {
     if (!isTableTag(tag))
         return plain;
-    if (tag == Rate)
-        return clamp01(std::log(std::max(plain, rateMinHz) / rateMinHz) / lnRateSpan);
+    // Limited to the range first: a plain value beyond it, however large,
+    // or an infinity gives the nearest end, where the arithmetic would
+    // overflow to an infinity that cleaning makes 0. NaN stays NaN, so 0.
     const ParamSpec& row = specOf(tag);
+    plain = std::clamp(plain, row.min, row.max);
+    if (tag == Rate)
+        return clamp01(std::log(plain / rateMinHz) / lnRateSpan);
     return clamp01((plain - row.min) / (row.max - row.min));
 }
 

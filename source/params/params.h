@@ -242,8 +242,8 @@ double snapToStep(std::uint32_t tag, double v);
 // nearest(clamp01(v) * steps) of a stepped parameter.
 int stepIndex(std::uint32_t tag, double v);
 
-// The switches (Bypass, Range, Sync) are on from 0.5 upwards; NaN is off.
-// stepIndex of a switch says the same.
+// The switches (Bypass, Range) are on from 0.5 upwards, and Sync, a list of
+// two, is at Tempo there; NaN is off. stepIndex of a switch says the same.
 constexpr bool isOn(double v) { return v >= 0.5; }
 
 // Normalized to plain and back; tags outside the table pass unchanged.

@@ -9,6 +9,7 @@
 #include "skin/wide_text.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace Sorvik::Hardware {
 
@@ -32,10 +33,14 @@ const Look& lookOf(int appearance)
     return appearance == Vintage ? vintage : appearance == Silver ? silver : original;
 }
 
-constexpr const wchar_t* modeLegends[3] = {L"MANUAL", L"LFO", L"EXTERNAL"};
-constexpr const wchar_t* waveLegends[4] = {L"TRIANGLE", L"SAW UP", L"SAW DOWN", L"SQUARE"};
-constexpr const wchar_t* syncLegends[2] = {L"FREE", L"TEMPO"};
-constexpr const wchar_t* retriggerLegends[3] = {L"OFF", L"PLAY", L"NOTE"};
+// A selector key's legend for each of its parameter's values.
+constexpr const wchar_t* modeLegends[] = {L"MANUAL", L"LFO", L"EXTERNAL"};
+constexpr const wchar_t* waveLegends[] = {L"TRIANGLE", L"SAW UP", L"SAW DOWN", L"SQUARE"};
+constexpr const wchar_t* syncLegends[] = {L"FREE", L"TEMPO"};
+constexpr const wchar_t* retriggerLegends[] = {L"OFF", L"PLAY", L"NOTE"};
+static_assert(std::size(modeLegends) == Mini::modeNames.size() && std::size(waveLegends) == Mini::waveNames.size() &&
+              std::size(syncLegends) == Mini::syncNames.size() &&
+              std::size(retriggerLegends) == Mini::retriggerNames.size());
 
 // A tribute to the designers of the hardware; the interpretation is ours.
 constexpr const wchar_t* creditLine = L"W ho\u0142dzie konstruktorom  \u00B7  Cyfrowa interpretacja: Sorvik DSP";
@@ -81,10 +86,12 @@ void keyAt(Surface& g, const Panel::Element& element, const wchar_t* legend, boo
     g.element(nullptr);
 }
 
-void appearanceBank(Surface& g, int appearance, const Skin::Palette& palette)
+void appearanceBank(Surface& g, int appearance, const Skin::Palette& palette, PluginFormat format)
 {
     arial(g, L"APPEARANCE", {600, 21, 170, 15}, 9, palette.labelColor, true, false);
-    arial(g, L"VST EFFECT", {774, 21, 85, 15}, 9, palette.scaleColor, false, true);
+    // The format the host loaded: a CLAP host's panel says so.
+    arial(g, format == PluginFormat::Clap ? L"CLAP EFFECT" : L"VST EFFECT", {774, 21, 85, 15}, 9, palette.scaleColor,
+          false, true);
     for (int i = 0; i < appearanceCount; ++i) {
         wchar_t legend[16];
         widen(appearanceNames[static_cast<std::size_t>(i)], legend);
@@ -201,7 +208,7 @@ void Skin::paint(Surface& g, int appearance, const ParamValues& values, double m
     screw(g, 49, 29, vintage);
     screw(g, 522, 85, vintage);
 
-    appearanceBank(g, appearance, colors);
+    appearanceBank(g, appearance, colors, format);
     rule(g, 40, 859, 112, 0x64000000, 0x14FFFFFF);
     presetBank(g, values, appearance);
 

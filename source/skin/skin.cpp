@@ -3,7 +3,7 @@
 
 namespace Sorvik::Hardware {
 
-Skin::Skin() : gdiplusToken(startGraphics()) {}
+Skin::Skin(PluginFormat f) : gdiplusToken(startGraphics()), format(f) {}
 
 Skin::~Skin()
 {

@@ -7,6 +7,7 @@
 
 #include "params/appearance.h"
 #include "params/params.h"
+#include "params/plugin_format.h"
 #include "params/presets.h"
 #include "skin/drawing.h"
 #include "skin/runtime.h"
@@ -35,9 +36,10 @@ public:
     // The preset table lives beside the parameter table; the faceplate shows
     // it on its keys.
     using Preset = Sorvik::Preset;
-    static constexpr const std::array<Preset, 5>& presets = Mini::presets;
+    static constexpr const auto& presets = Mini::presets;
 
-    Skin();
+    // `format` is the one the host loaded, named at the top right.
+    explicit Skin(PluginFormat format = PluginFormat::Vst3);
     ~Skin();
     Skin(const Skin&) = delete;
     Skin& operator=(const Skin&) = delete;
@@ -96,6 +98,7 @@ public:
 
 private:
     std::uintptr_t gdiplusToken = 0;
+    PluginFormat format;
     int cachedAppearance = -1;
     double cachedScale = 1;
     std::vector<std::uint32_t> pixels;

@@ -3,6 +3,7 @@
 // to 6, Note in the Rate strip at Tempo), the small controls (Phase, Smooth,
 // Mix) and the position meter with its needle.
 #include "panel/layout.h"
+#include "params/value_text.h"
 #include "skin/polar.h"
 #include "skin/draw_helpers.h"
 #include "skin/skin.h"
@@ -10,8 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cwctype>
+#include <iterator>
 
 namespace Sorvik::Hardware {
 
@@ -22,11 +23,12 @@ struct StripLabels {
     const wchar_t* subLabel;
 };
 
-constexpr StripLabels stripLabels[7] = {
+constexpr StripLabels stripLabels[] = {
     {L"RATE", L"P1 / BASE Hz"},     {L"PAN", L"P2 / POSITION"}, {L"DEPTH", L"P3 / EXCURSION"},
     {L"CONTOUR", L"P4 / GAIN LAW"}, {L"INPUT", L"P5 / LEVEL"},  {L"OUTPUT", L"DIGITAL TRIM *"},
     {L"SLEW", L"EDGE ROUNDING"},
 };
+static_assert(std::size(stripLabels) == Panel::columnCount);
 // The Rate strip while it sets the note value.
 constexpr StripLabels noteLabels{L"RATE", L"P1 / NOTE VALUE"};
 
@@ -44,18 +46,10 @@ const StripColors& stripColors(int appearance)
     return appearance == Vintage ? vintage : appearance == Silver ? silver : original;
 }
 
-// A note value by its name; any other value as the plain value with two
-// decimals and the unit (the base rate for Rate, whatever the Range).
-void readoutText(std::uint32_t tag, double value, wchar_t (&out)[64])
-{
-    if (tag == Note) {
-        widen(Mini::notes[static_cast<std::size_t>(stepIndex(Note, value))].name, out);
-        return;
-    }
-    char narrow[64];
-    std::snprintf(narrow, sizeof narrow, "%.2f %s", normalizedToPlain(tag, value), Mini::specs[tag].unit);
-    widen(narrow, out);
-}
+// The host's own text of the value: a note value by its name, any other
+// value as the plain value with two decimals and the unit (the base rate
+// for Rate, whatever the Range).
+void readoutText(std::uint32_t tag, double value, wchar_t (&out)[64]) { widen(formatValue(tag, value).data(), out); }
 
 // A title engraved into the panel: its shadow a pixel below it.
 void engraved(Surface& g, const wchar_t* title, const RectF& box, const StripColors& colors, Color labelColor)

@@ -85,11 +85,12 @@ struct ClapGuiTest : PanelFixture {
     }
 
     // Pixels of the window that differ from a full paint of the values the
-    // host reads (the default look), but for one the panel holds, and the
-    // first one's place.
+    // host reads (the default look, named a CLAP effect), but for one the
+    // panel holds, and the first one's place.
     int differsFromPaint(double scale, std::string& first, Held held = {})
     {
-        const Testing::Picture expected = Testing::cairoPaint(0, shownValues(held), normalized(ControlMeter), scale);
+        const Testing::Picture expected =
+            Testing::cairoPaint(0, shownValues(held), normalized(ControlMeter), scale, nullptr, PluginFormat::Clap);
         shown = display->pixels(editor, expected.width, expected.height);
         const Testing::Mismatch m =
             Testing::compare({expected.width, expected.height, shown}, expected, expected.width, expected.height);

@@ -97,12 +97,13 @@ struct Win32GuiTest : PanelFixture {
     }
 
     // Pixels of the window that differ from a full paint of the values the
-    // host reads (the default look), but for one the panel holds, with the
-    // focus ring around `focused` if given, and the first one's place.
+    // host reads (the default look, named a CLAP effect), but for one the
+    // panel holds, with the focus ring around `focused` if given, and the
+    // first one's place.
     int differsFromPaint(double scale, std::string& first, Held held = {}, const Panel::Element* focused = nullptr)
     {
         const Testing::Picture expected =
-            Testing::gdiPaint(0, shownValues(held), normalized(ControlMeter), scale, focused);
+            Testing::gdiPaint(0, shownValues(held), normalized(ControlMeter), scale, focused, PluginFormat::Clap);
         shown = Testing::screenPixels(editor);
         const Testing::Mismatch m =
             Testing::compare({expected.width, expected.height, shown}, expected, expected.width, expected.height);

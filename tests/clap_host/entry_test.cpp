@@ -4,6 +4,7 @@
 #include "clap_host/clap_instance.h"
 #include "clap_host/modules.h"
 #include "params/params.h"
+#include "support/typed_texts.h"
 
 #include "clap/plugin-features.h"
 
@@ -36,10 +37,16 @@ TEST(ClapEntry, OneDescriptorNamesSorvikAsAStereoEffect)
     const clap_plugin_descriptor_t* d = factory->get_plugin_descriptor(factory, 0);
     ASSERT_TRUE(d);
     EXPECT_TRUE(clap_version_is_compatible(d->clap_version));
-    EXPECT_STREQ(d->id, "example.sorvik.sorvik");
+    // Hosts write the id into every project: this one is for good.
+    EXPECT_STREQ(d->id, "dsp.sorvik.sorvik");
     EXPECT_STREQ(d->name, "Sorvik");
     EXPECT_STREQ(d->vendor, "Sorvik DSP");
     EXPECT_STREQ(d->version, SORVIK_PROJECT_VERSION);
+    EXPECT_STREQ(d->description, "Stereo auto-panner");
+    // No address is published yet: none rather than a made-up one.
+    EXPECT_STREQ(d->url, "");
+    EXPECT_STREQ(d->manual_url, "");
+    EXPECT_STREQ(d->support_url, "");
     std::set<std::string> features;
     for (const char* const* f = d->features; f && *f; ++f)
         features.insert(*f);
@@ -52,8 +59,8 @@ TEST(ClapEntry, MakesNothingForAnotherIdOrWithoutAHost)
 {
     const clap_plugin_factory_t* factory = clapModule().factory();
     ASSERT_TRUE(factory);
-    EXPECT_EQ(factory->create_plugin(factory, testHost(), "example.sorvik.other"), nullptr);
-    EXPECT_EQ(factory->create_plugin(factory, nullptr, "example.sorvik.sorvik"), nullptr);
+    EXPECT_EQ(factory->create_plugin(factory, testHost(), "dsp.sorvik.other"), nullptr);
+    EXPECT_EQ(factory->create_plugin(factory, nullptr, "dsp.sorvik.sorvik"), nullptr);
 }
 
 TEST(ClapParams, TheTableWithItsIdsRangesAndFlagsThenTheHiddenMeter)
@@ -125,6 +132,33 @@ TEST(ClapParams, ValueTextsBothWaysAsTheControllerWritesThem)
     EXPECT_FALSE(params->text_to_value(instance.plugin(), Note, "1/5", &v));
     EXPECT_FALSE(params->text_to_value(instance.plugin(), 999, "1", &v));
     EXPECT_FALSE(params->value_to_text(instance.plugin(), 999, 0.0, small, sizeof small));
+}
+
+// Typed texts as the controller reads them, in CLAP's values: a stepped
+// parameter's is its index. The meter takes no text and shows its value
+// with four decimals.
+TEST(ClapParams, TypedTextsAreReadWhole)
+{
+    ClapInstance instance(clapModule());
+    ASSERT_TRUE(instance.plugin());
+    const auto* params = instance.extension<clap_plugin_params_t>(CLAP_EXT_PARAMS);
+    for (const auto* table : {&Testing::continuousTexts, &Testing::steppedTexts, &Testing::namedTexts}) {
+        for (const Testing::TypedText& c : *table) {
+            SCOPED_TRACE(std::string(Mini::specs[c.tag].name) + " '" + c.text + "'");
+            double value = -7.0;
+            ASSERT_EQ(params->text_to_value(instance.plugin(), c.tag, c.text, &value), c.normalized.has_value());
+            const int steps = Mini::specs[c.tag].stepCount;
+            EXPECT_NEAR(value, c.normalized ? *c.normalized * (steps == 0 ? 1 : steps) : -7.0, 1e-9);
+        }
+    }
+    for (const char* text : {"-5", "50", "1e308", "nan", "0.5"}) {
+        double value = -7.0;
+        EXPECT_FALSE(params->text_to_value(instance.plugin(), ControlMeter, text, &value)) << text;
+        EXPECT_EQ(value, -7.0) << text;
+    }
+    char text[CLAP_NAME_SIZE] = {};
+    ASSERT_TRUE(params->value_to_text(instance.plugin(), ControlMeter, 0.25, text, sizeof text));
+    EXPECT_STREQ(text, "0.2500");
 }
 
 TEST(ClapPorts, StereoInAndOutTheSideChainAndTheTriggerNotes)

@@ -139,9 +139,11 @@ TEST_F(ControllerTest, ShowsValues)
     for (const Case& c : cases)
         EXPECT_EQ(text(c.tag, c.value), c.shown) << Mini::specs[c.tag].name << " " << c.value;
 
-    // The meter is the base class's business.
+    // The meter shows its cleaned value with four decimals, as the SDK's
+    // parameter objects do; a tag without a parameter has no text.
+    for (const auto& [value, meterText] : {std::pair{0.25, "0.2500"}, {5.0, "1.0000"}, {nan, "0.0000"}})
+        EXPECT_EQ(text(ControlMeter, value), meterText) << value;
     String128 s{};
-    EXPECT_EQ(ctrl->getParamStringByValue(ControlMeter, 0.25, s), kResultOk);
     EXPECT_EQ(ctrl->getParamStringByValue(55, 0.25, s), kResultFalse);
 }
 
@@ -172,8 +174,6 @@ TEST_F(ControllerTest, ParsesTexts)
         {Rate, "2 Hz", kResultOk, 1.0},
         {Rate, "0.01", kResultOk, 0.0},
         {Rate, "  0x1p-1 Hz", kResultOk, std::log(0.5 / 0.05) / std::log(40.0)},
-        {Rate, "inf", kResultOk, 0.0},  // an infinite result is cleaned to 0, like any other
-        {Rate, "nan", kResultOk, 0.0},
         {Input, "0 dB", kResultOk, 2.0 / 3.0},
         {Input, "+12", kResultOk, 1.0},
         {Pan, "-50 %", kResultOk, 0.25},

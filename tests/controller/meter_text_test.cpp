@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The meter's texts come from the SDK's parameter object, which was written
-// for well-behaved hosts: on Linux it scans text through a UTF-16 converter
-// that throws on a lone surrogate, and it prints a value into the host's
-// 128-unit buffer without a bound. No text or value a host hands in may
-// throw out of the plug-in or write past the host's buffer.
+// The meter's texts: the SDK's parameter object, written for well-behaved
+// hosts, would scan text through a UTF-16 converter that throws on a lone
+// surrogate (on Linux) and print a value into the host's 128-unit buffer
+// without a bound. No text or value a host hands in may throw out of the
+// plug-in or write past the host's buffer.
 #include "controller/controller.h"
 #include "params/params.h"
 

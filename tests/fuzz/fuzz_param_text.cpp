@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any text for any tag, both ways: parsing gives a normalized value in 0...1
-// (one of a list's values for a list) or leaves the output alone, and every
-// value has a short text.
+// (one of a list's values for a list) or leaves the output alone, the meter
+// takes no text, a decimal comma reads as a point and white space after a
+// text changes nothing; every value has a short text.
 #include "lasting_objects.h"
 #include "params/params.h"
 
@@ -14,6 +15,39 @@
 using namespace Sorvik;
 using namespace Steinberg;
 using namespace Steinberg::Vst;
+
+namespace {
+
+struct Text {
+    String128 units{};
+};
+
+Text withPoints(const String128 text)
+{
+    Text out;
+    for (std::size_t i = 0; i < 128; ++i)
+        out.units[i] = text[i] == u',' ? u'.' : text[i];
+    return out;
+}
+
+Text withSpace(const String128 text, std::size_t length)
+{
+    Text out;
+    std::memcpy(out.units, text, 128 * sizeof(TChar));
+    out.units[length] = u' ';
+    out.units[length + 1] = 0;
+    return out;
+}
+
+// `text` gives the same answer and value as the text before it did.
+bool sameReading(Controller& ctrl, ParamID tag, Text text, tresult result, double value)
+{
+    ParamValue out = 12345.0;
+    const tresult again = ctrl.getParamValueByString(tag, text.units, out);
+    return again == result && (result != kResultOk || out == value);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -43,6 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const double steps = Mini::specs[tag].stepCount;
         if (isList(tag) && result == kResultOk && out != std::round(out * steps) / steps)
             std::abort();
+        // Not for Bypass, whose numbers keep the first release's reading,
+        // which stops at a comma, nor for the lists, whose names have points
+        // ("1/2.") and no commas; a stepped parameter's exact names take no
+        // space after them.
+        if (tag != Bypass && !isList(tag) && !sameReading(*ctrl, tag, withPoints(text), result, out))
+            std::abort();
+        if (steps == 0 && units < 127 && !sameReading(*ctrl, tag, withSpace(text, units), result, out))
+            std::abort();
+    } else if (tag == ControlMeter && (result != kResultFalse || out != sentinel)) {
+        std::abort();
     }
 
     if (size >= 8) {

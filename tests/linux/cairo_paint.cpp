@@ -7,12 +7,13 @@
 
 namespace Sorvik::Testing {
 
-Picture cairoPaint(int appearance, const ParamValues& values, double meter, double scale, const Panel::Element* focused)
+Picture cairoPaint(int appearance, const ParamValues& values, double meter, double scale, const Panel::Element* focused,
+                   PluginFormat format)
 {
     const Panel::Scale device{scale};
     Picture picture{device.deviceWidth(), device.deviceHeight(), {}};
     Hardware::CairoCanvas canvas(picture.width, picture.height);
-    Hardware::Skin skin;
+    Hardware::Skin skin(format);
     skin.background(appearance, scale);
     skin.paint(*canvas.draw(scale), appearance, values, meter, focused);
     picture.pixels.reserve(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));

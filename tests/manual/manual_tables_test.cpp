@@ -12,7 +12,7 @@
 #include "page_tables.h"
 #include "tool_run.h"
 
-#include "controller/param_text.h"
+#include "params/value_text.h"
 #include "params/presets.h"
 
 #include <gtest/gtest.h>

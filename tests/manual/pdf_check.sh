@@ -5,7 +5,9 @@
 # document information is Sorvik's (the page's title, Sorvik DSP as author,
 # "Sorvik VERSION" as creator, no browser's name), with its cross-reference
 # table intact after that was written (qpdf --check); every table starts on
-# its heading's page and a short one stays whole (pdf_tables.mjs).
+# its heading's page and a short one stays whole (pdf_tables.mjs); no page
+# is more than half empty but a chapter's last, and every chart is on the
+# page of its text (pdf_pages.mjs).
 #   tests/manual/pdf_check.sh MANUAL.pdf PAGE.html SORVIK_RENDER
 set -euo pipefail
 pdf=${1:?PDF}
@@ -44,6 +46,7 @@ fi
 qpdf --check "$pdf" >/dev/null || { echo "FAILED: qpdf --check finds $pdf damaged:"; qpdf --check "$pdf" 2>&1 | grep -v '^checking' | head; status=1; }
 
 node "$here/pdf_tables.mjs" "$page" "$pdf" || status=1
+node "$here/pdf_pages.mjs" "$page" "$pdf" || status=1
 
 [ $status -eq 0 ] && echo "manual PDF: $pages pages, names all ${#names[@]} parameters, version $version; Title '$title', Author and Creator Sorvik's"
 exit $status

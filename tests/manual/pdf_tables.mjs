@@ -4,8 +4,8 @@
 // so no page holds a table's heading alone or only its last rows. Prints the
 // page each table starts on.
 //   node tests/manual/pdf_tables.mjs PAGE.html MANUAL.pdf
-import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
+import { pageTexts, plain } from './pdf_text.mjs';
 
 const [page, pdf] = process.argv.slice(2);
 if (!page || !pdf) {
@@ -14,8 +14,6 @@ if (!page || !pdf) {
 }
 const shortRows = 8;
 
-const plain = (markup) => markup.replace(/<[^>]*>/g, '').replace(/&amp;/g, '&').replace(/&nbsp;/g, ' ')
-  .replace(/&#39;/g, "'").replace(/&quot;/g, '"').replace(/\s+/g, ' ').trim();
 const html = readFileSync(page, 'utf8');
 
 // Each table: the heading above it, its first and last rows' first cells.
@@ -29,12 +27,7 @@ for (const box of html.matchAll(/<div class="table-box">([\s\S]*?)<\/div>/g)) {
   });
 }
 
-const count = Number(/Pages:\s+(\d+)/.exec(execFileSync('pdfinfo', [pdf], { encoding: 'utf8' }))[1]);
-const pages = [];
-for (let p = 1; p <= count; ++p) {
-  const text = execFileSync('pdftotext', ['-f', `${p}`, '-l', `${p}`, '-enc', 'UTF-8', pdf, '-'], { encoding: 'utf8' });
-  pages.push(text.replace(/\s+/g, ' '));
-}
+const pages = pageTexts(pdf);
 
 const failures = [];
 if (tables.length === 0) failures.push(`${page} has no tables`);

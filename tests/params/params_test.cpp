@@ -134,10 +134,28 @@ TEST(ParamConversion, PlainToNormalized)
         std::uint32_t tag;
         double plain, normalized;
     } cases[] = {
-        {Rate, 2.0, 1.0},           {Rate, 0.05, 0.0},  {Rate, 10.0, 1.0}, {Rate, 0.01, 0.0},
-        {Rate, 0.0, 0.0},           {Rate, -3.0, 0.0},  {Rate, nan, 0.0},  {Pan, 0.0, 0.5},
-        {Input, 0.0, 2.0 / 3.0},    {Output, 0.0, 0.8}, {Mode, 1.0, 0.5},  {Waveform, 7.0, 1.0},
+        {Rate, 2.0, 1.0},
+        {Rate, 0.05, 0.0},
+        {Rate, 10.0, 1.0},
+        {Rate, 0.01, 0.0},
+        {Rate, 0.0, 0.0},
+        {Rate, -3.0, 0.0},
+        {Rate, nan, 0.0},
+        {Pan, 0.0, 0.5},
+        {Input, 0.0, 2.0 / 3.0},
+        {Output, 0.0, 0.8},
+        {Mode, 1.0, 0.5},
+        {Waveform, 7.0, 1.0},
         {ControlMeter, -2.5, -2.5},
+        // However far beyond the range: the nearest end.
+        {Rate, 1e308, 1.0},
+        {Rate, inf, 1.0},
+        {Rate, -inf, 0.0},
+        {Pan, inf, 1.0},
+        {Pan, -inf, 0.0},
+        {Pan, -1e308, 0.0},
+        {Slew, 1e308, 1.0},
+        {Phase, inf, 1.0},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(plainToNormalized(c.tag, c.plain), c.normalized) << c.tag << " " << c.plain;

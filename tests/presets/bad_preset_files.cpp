@@ -60,6 +60,7 @@ std::vector<ComponentState> refusedComponentStates()
         {"version 3 cut after Mix", first(152), "152 bytes: the extension after byte 96 is cut short"},
         {"version 3 cut after Phase", first(128), "128 bytes: the extension after byte 96 is cut short"},
         {"extension magic alone", first(100), "100 bytes: the extension after byte 96 is cut short"},
+        {"cut in the extension's magic", first(99), "99 bytes: the extension after byte 96 is cut short"},
         {"extension version", replaced(100, 4, 4), "extension is version 4; this Sorvik reads versions 1 to 3"},
         {"version 2 cut in Mix",
          [] {
@@ -82,7 +83,7 @@ std::vector<ComponentState> loadableComponentStates()
     return {
         {"as saved before the extension", base, ""},
         {"another extension after the 96 bytes", base + Bytes{'N', 'E', 'X', 'T'}, ""},
-        {"three bytes after the 96", base + Bytes{'T', 'R', 'O'}, ""},
+        {"three bytes after the 96 that are not the extension's", base + Bytes{'T', 'R', 'X'}, ""},
         {"a byte after the extension", chop + Bytes{0}, ""},
         {"as the tempo release saved it", Sorvik::Testing::tempoReleaseBlob(Mini::presets[2].values), ""},
         {"as the motion release saved it", Sorvik::Testing::motionReleaseBlob(Mini::presets[2].values), ""},

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Sorvik::Render {
 namespace {
@@ -15,12 +16,14 @@ namespace {
 using namespace Testing;
 
 // Reads a file with the tool's reader and writes it back with its writer.
-void copyThrough(const std::string& from, const std::string& to, const SampleFormat* format = nullptr)
+// `frames` stands for the input's length, which chooses the container.
+void copyThrough(const std::string& from, const std::string& to, const SampleFormat* format = nullptr,
+                 std::optional<std::int64_t> frames = std::nullopt)
 {
     AudioReader reader(from);
     AtomicOutput out(to);
     AudioWriter writer(out.fd(), to, reader.info().sampleRate, reader.info().channels,
-                       format ? *format : reader.info().format);
+                       format ? *format : reader.info().format, frames.value_or(reader.info().frames));
     std::vector<double> block;
     while (const std::int64_t got = reader.read(block, 1000))
         writer.write(block, got);
@@ -177,6 +180,50 @@ TEST(AudioFile, FormatsAWavCannotHoldAreRefused)
     EXPECT_FALSE(wavCanHold(reader.info().format));
     EXPECT_EQ(reader.info().format.describe(), "U-Law");
     EXPECT_TRUE(wavCanHold(float32Format()));
+}
+
+// 4 GiB of samples is more than a WAV file's sizes count: an hour of
+// float32 at 192 kHz (5.5 GB) goes into an RF64 file.
+TEST(AudioFile, OutputsBeyondFourGibibytesAreRf64)
+{
+    const std::int64_t hour = 3600;
+    const SampleFormat pcm16 = sampleFormatOf(SF_FORMAT_PCM_16), pcm24 = sampleFormatOf(SF_FORMAT_PCM_24);
+    const SampleFormat u8 = sampleFormatOf(SF_FORMAT_PCM_U8);
+    constexpr std::int64_t fourGiB = std::int64_t{1} << 32;
+    struct Case {
+        const char* what;
+        std::int64_t frames;
+        int channels;
+        SampleFormat format;
+        Container container;
+    } cases[] = {
+        {"an hour of 16-bit at 48 kHz", hour * 48000, 2, pcm16, Container::Wav},
+        {"an hour of float64 at 48 kHz", hour * 48000, 2, float64Format(), Container::Wav},
+        {"an hour of 24-bit at 192 kHz (3.9 GiB)", hour * 192000, 2, pcm24, Container::Wav},
+        {"an hour of float32 at 192 kHz", hour * 192000, 2, float32Format(), Container::Rf64},
+        {"4 GiB of data less 64 KiB", (fourGiB - 65536) / 4, 2, pcm16, Container::Wav},
+        {"4 GiB of data", fourGiB / 4, 2, pcm16, Container::Rf64},
+        {"4 GiB of data less 64 KiB in bytes", fourGiB - 65536, 1, u8, Container::Wav},
+        {"4 GiB of data in doubles", fourGiB / 16, 2, float64Format(), Container::Rf64},
+        {"nothing", 0, 2, float32Format(), Container::Wav},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(containerFor(c.frames, c.channels, c.format), c.container) << c.what;
+}
+
+// An input that said it was longer than it turned out: RF64 falls back to a
+// WAV file where that holds the samples.
+TEST(AudioFile, AnRf64OutputThatStaysSmallIsAWavFile)
+{
+    ScratchDir dir;
+    Sound sound;
+    sound.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    sound.samples = testSignal(3001, 2, sound.sampleRate);
+    writeSound(dir.path("in.wav"), sound);
+    copyThrough(dir.path("in.wav"), dir.path("out.wav"), nullptr, std::int64_t{1} << 40);
+    const Sound out = readSound(dir.path("out.wav"));
+    EXPECT_EQ(readText(dir.path("out.wav")).substr(0, 4), "RIFF");
+    EXPECT_EQ(out.samples, readSound(dir.path("in.wav")).samples);
 }
 
 TEST(AudioFile, ReaderNamesWhatIsWrongWithAFile)

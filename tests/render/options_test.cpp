@@ -80,6 +80,16 @@ TEST(RenderOptions, HelpNamesTheVersionAndOnceWhatThisBuildReads)
     }
 }
 
+TEST(RenderOptions, EveryFormatTakenIsInTheHelp)
+{
+    const std::pair<const char*, OutputFormat> formats[] = {
+        {"same", OutputFormat::SameAsInput}, {"float32", OutputFormat::Float32}, {"float64", OutputFormat::Float64}};
+    for (const auto& [name, format] : formats) {
+        EXPECT_EQ(parseArgs({"a", "b", "--format", name}).format, format) << name;
+        EXPECT_NE(usageText().find(std::string("\n  --format ") + name + " "), std::string::npos) << name;
+    }
+}
+
 TEST(RenderOptions, FormatsParagraphListsWhatIsReadAndWhatIsNot)
 {
     struct Case {

@@ -232,7 +232,22 @@ TEST(RenderTool, BadInputGetsOneLineAndWritesNothing)
         {"unknown parameter", {"@/in.wav", "@/out.wav", "--set", "Speed=1"}, "unknown parameter \"Speed\"", 1},
         {"rejected text",
          {"@/in.wav", "@/out.wav", "--set", "Rate=fast"},
-         "Rate: the plug-in does not take the value \"fast\" (it takes a number from 0.05 Hz to 2.00 Hz)",
+         "Rate: the plug-in does not take the value \"fast\" (it takes a number from 0.05 Hz to 2.00 Hz, alone or "
+         "followed by Hz)",
+         1},
+        {"another unit",
+         {"@/in.wav", "@/out.wav", "--set", "Rate=1.5 kHz"},
+         "Rate: the plug-in does not take the value \"1.5 kHz\" (it takes a number from 0.05 Hz to 2.00 Hz, alone "
+         "or followed by Hz)",
+         1},
+        {"more after the unit",
+         {"@/in.wav", "@/out.wav", "--set", "Depth=50 % deep"},
+         "Depth: the plug-in does not take the value \"50 % deep\" (it takes a number from 0.00 % to 100.00 %, "
+         "alone or followed by %)",
+         1},
+        {"not a number",
+         {"@/in.wav", "@/out.wav", "--set", "Waveform=nan"},
+         "Waveform: the plug-in does not take the value \"nan\" (the values are Triangle, Saw up, Saw down, Square)",
          1},
         {"no stereo mode",
          {"@/in.wav", "@/out.wav", "--set", "Stereo=Wide"},
@@ -295,6 +310,53 @@ TEST(RenderTool, BadInputGetsOneLineAndWritesNothing)
     }
 }
 
+TEST(RenderTool, AnOutputThatIsAFileItReadsIsRefusedAndNothingChanges)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;  // names in the scratch folder, which is the current one
+        const char* says;
+    } cases[] = {
+        {"the same name", {"in.wav", "in.wav"}, "the output in.wav is the same file as the input in.wav"},
+        {"another name for it", {"in.wav", "./sub/../in.wav"}, "the output ./sub/../in.wav is the same file as the"},
+        {"a hard link", {"in.wav", "hard.wav"}, "the output hard.wav is the same file as the input in.wav"},
+        {"a symbolic link", {"in.wav", "link.wav"}, "the output link.wav is the same file as the input in.wav"},
+#ifdef _WIN32
+        {"other letter case", {"in.wav", "IN.WAV"}, "the output IN.WAV is the same file as the input in.wav"},
+#endif
+        {"the plot over the input", {"in.wav", "out.wav", "--plot", "hard.wav"}, "the plot hard.wav is the same"},
+        {"the plot over the output", {"in.wav", "out.wav", "--plot", "out.wav"}, "the plot out.wav is the same file"},
+        {"the plot over the output to be", {"in.wav", "new.wav", "--plot", "new.wav"}, "as the output new.wav"},
+        {"the preset over the input",
+         {"in.wav", "out.wav", "--save-preset", "in.vstpreset"},
+         "the saved preset in.vstpreset is the same file as the input in.wav"},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        namespace fs = std::filesystem;
+        writeSound(dir.path("in.wav"), stereo(testSignal(4800, 2, rate)));
+        writeText(dir.path("out.wav"), "an earlier render");
+        fs::create_directory(utf8Path(dir.path("sub")));
+        fs::create_hard_link(utf8Path(dir.path("in.wav")), utf8Path(dir.path("hard.wav")));
+        fs::create_hard_link(utf8Path(dir.path("in.wav")), utf8Path(dir.path("in.vstpreset")));
+        std::error_code noLink;
+        fs::create_symlink("in.wav", utf8Path(dir.path("link.wav")), noLink);
+        if (noLink && std::string(c.what) == "a symbolic link")
+            continue;
+        const std::string recording = readText(dir.path("in.wav"));
+        const auto before = dir.entries();
+        InFolder here(dir.path(""));
+
+        const ToolRun run = render(dir, c.args);
+        EXPECT_EQ(run.exitCode, 1) << c.what;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what << ": " << run.err;
+        EXPECT_TRUE(readText(dir.path("in.wav")) == recording) << c.what;
+        EXPECT_EQ(readText(dir.path("out.wav")), "an earlier render") << c.what;
+        EXPECT_EQ(dir.entries(), before) << c.what;
+    }
+}
+
 TEST(RenderTool, BlockSizeDoesNotChangeASample)
 {
     ScratchDir dir;
@@ -338,18 +400,7 @@ TEST(RenderTool, AnInterruptedRenderLeavesNoFileBehind)
     ScratchDir dir;
     writeSound(dir.path("in.wav"), stereo(constantSignal(rate * 60, 2, 0.25), SF_FORMAT_WAV | SF_FORMAT_PCM_16));
     writeText(dir.path("out.wav"), "an earlier render");
-    // Stopped a few milliseconds after the render began to write, well past
-    // the moment its temporary file is made and before it is finished.
-    using Clock = std::chrono::steady_clock;
-    std::optional<Clock::time_point> began;
-    const auto writing = [&dir, &began] {
-        const auto names = dir.entries();
-        if (!began &&
-            std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.starts_with(".out.wav."); }))
-            began = Clock::now();
-        return began && Clock::now() - *began > std::chrono::milliseconds(5);
-    };
-    ASSERT_TRUE(interruptTool(SORVIK_RENDER_TOOL, {dir.path("in.wav"), dir.path("out.wav")}, writing));
+    ASSERT_TRUE(interruptTool(SORVIK_RENDER_TOOL, {dir.path("in.wav"), dir.path("out.wav")}, writingAWhile(dir)));
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"in.wav", "out.wav"}));
     EXPECT_EQ(readText(dir.path("out.wav")), "an earlier render");
 }

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace Sorvik::Render {
@@ -78,6 +80,25 @@ TEST(RenderTool, ALinkStaysAndTheFileItLeadsToGetsTheRender)
         EXPECT_TRUE(readText(dir.path("takes/take 2.wav")) == plain) << existing;
         EXPECT_EQ(fs::read_symlink(dir.path("latest.wav")), "takes/take 2.wav");
         EXPECT_EQ(dir.entries(), (std::vector<std::string>{"in.wav", "latest.wav", "plain.wav", "takes"}));
+    }
+}
+
+// Whatever signal ends a render, no temporary file of its output or plot
+// stays behind and the earlier render is as it was: SIGKILL too.
+TEST(RenderTool, NoSignalThatEndsARenderLeavesAFileBehind)
+{
+    ScratchDir dir;
+    Sound in;
+    in.samples = constantSignal(rate * 60, 2, 0.25);
+    writeSound(dir.path("in.wav"), in);
+    writeText(dir.path("out.wav"), "an earlier render");
+    for (const int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ, SIGUSR1, SIGALRM, SIGKILL}) {
+        ASSERT_TRUE(interruptTool(SORVIK_RENDER_TOOL,
+                                  {"--plot", dir.path("plot.png"), dir.path("in.wav"), dir.path("out.wav")},
+                                  writingAWhile(dir), sig))
+            << strsignal(sig);
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"in.wav", "out.wav"})) << strsignal(sig);
+        EXPECT_EQ(readText(dir.path("out.wav")), "an earlier render") << strsignal(sig);
     }
 }
 

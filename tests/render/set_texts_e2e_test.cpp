@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // --set as a user types it: a list's value by its name in any case and with
-// spaces around it, a number beyond a continuous parameter's range clamped
-// with a warning that names the value used. What a value text refuses is in
+// spaces around it, a number with a decimal comma or its unit in any case, a
+// number beyond a continuous parameter's range clamped with a warning that
+// names the value used. What a value text refuses is in
 // render_e2e_test's table of bad input.
 #include "sound_files.h"
 #include "tool_run.h"
@@ -57,6 +58,11 @@ TEST(RenderSetTexts, TypedAsAUserDoes)
         {"Stereo=DUAL", "Stereo=Dual", ""},
         {"Width=40", "Width=40.00 %", ""},
         {"Width=-5", "Width=0 %", "Width=-5 is outside 0.00 % to 100.00 %; using 0.00 %"},
+        {"Rate=1,5 Hz", "Rate=1.5", ""},
+        {"Input=-6 DB", "Input=-6 dB", ""},
+        {"Phase=90 deg", "Phase=90", ""},
+        {"Rate=1e308", "Rate=2", "Rate=1e308 is outside 0.05 Hz to 2.00 Hz; using 2.00 Hz"},
+        {"Pan=-inf %", "Pan=-100", "Pan=-inf % is outside -100.00 % to 100.00 %; using -100.00 %"},
     };
     for (const Case& c : cases) {
         ScratchDir dir;

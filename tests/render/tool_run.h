@@ -4,7 +4,10 @@
 
 #include "sound_files.h"
 
+#include <chrono>
+#include <csignal>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,10 +23,30 @@ struct ToolRun {
 ToolRun runTool(const std::string& tool, const ScratchDir& dir, const std::vector<std::string>& args);
 
 // Starts `tool` with `args` (its output discarded) and stops it as soon as
-// `ready` is true (asked every millisecond) the way a user or the system
-// does: SIGINT, as Ctrl+C sends it; on Windows TerminateProcess, which gives
-// the program no say at all. False when it ended before being stopped.
-bool interruptTool(const std::string& tool, const std::vector<std::string>& args, const std::function<bool()>& ready);
+// `ready` is true (asked every millisecond with the tool's process id) the
+// way a user or the system does: natively with `signal` (SIGINT, as Ctrl+C
+// sends it), on Windows with TerminateProcess, which gives the program no
+// say at all. False when it ended before being stopped.
+bool interruptTool(const std::string& tool, const std::vector<std::string>& args,
+                   const std::function<bool(long pid)>& ready, int signal = SIGINT);
+
+// Whether the tool running as `pid` is writing a file in `dir` that is not
+// in its place yet: one with no name (natively, as /proc shows it) or a
+// hidden one.
+bool writingTemporary(const ScratchDir& dir, long pid);
+
+// A `ready` for interruptTool: a few milliseconds after the tool began to
+// write into `dir`, well past the moment its temporary file is made and
+// before a long render is finished.
+inline std::function<bool(long pid)> writingAWhile(const ScratchDir& dir)
+{
+    using Clock = std::chrono::steady_clock;
+    return [&dir, began = std::optional<Clock::time_point>()](long pid) mutable {
+        if (!began && writingTemporary(dir, pid))
+            began = Clock::now();
+        return began && Clock::now() - *began > std::chrono::milliseconds(5);
+    };
+}
 
 // Where the user's own VST 3 plug-ins go, as the system names it (not as the
 // tools find it): ~/.vst3, or %LOCALAPPDATA%\Programs\Common\VST3.

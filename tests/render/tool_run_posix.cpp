@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -44,7 +45,8 @@ ToolRun runTool(const std::string& tool, const ScratchDir& dir, const std::vecto
     return run;
 }
 
-bool interruptTool(const std::string& tool, const std::vector<std::string>& args, const std::function<bool()>& ready)
+bool interruptTool(const std::string& tool, const std::vector<std::string>& args,
+                   const std::function<bool(long pid)>& ready, int signal)
 {
     std::vector<std::string> words{tool};
     words.insert(words.end(), args.begin(), args.end());
@@ -56,20 +58,41 @@ bool interruptTool(const std::string& tool, const std::vector<std::string>& args
     posix_spawn_file_actions_init(&actions);
     for (int fd : {1, 2})
         posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0);
+    // No core file from the signals that dump one: the child takes the
+    // limit it starts with.
+    rlimit cores{};
+    ::getrlimit(RLIMIT_CORE, &cores);
+    const rlimit noCores{0, cores.rlim_max};
+    ::setrlimit(RLIMIT_CORE, &noCores);
     pid_t pid = 0;
     const bool started = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    ::setrlimit(RLIMIT_CORE, &cores);
     posix_spawn_file_actions_destroy(&actions);
     if (!started)
         return false;
     int status = 0;
-    while (!ready()) {
+    while (!ready(pid)) {
         if (waitpid(pid, &status, WNOHANG) == pid)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    kill(pid, SIGINT);
+    kill(pid, signal);
     waitpid(pid, &status, 0);
     return WIFSIGNALED(status);
+}
+
+bool writingTemporary(const ScratchDir& dir, long pid)
+{
+    // An unnamed file shows as "DIR/#INODE (deleted)".
+    const std::string folder = dir.path("");
+    std::error_code ec;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        const std::string file = std::filesystem::read_symlink(fd.path(), ec).string();
+        if (!ec && file.size() > folder.size() && file.starts_with(folder) &&
+            (file[folder.size()] == '#' || file[folder.size()] == '.'))
+            return true;
+    }
+    return false;
 }
 
 std::string nullDevice(const ScratchDir& dir)

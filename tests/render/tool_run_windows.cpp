@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -85,7 +86,8 @@ ToolRun runTool(const std::string& tool, const ScratchDir& dir, const std::vecto
     return run;
 }
 
-bool interruptTool(const std::string& tool, const std::vector<std::string>& args, const std::function<bool()>& ready)
+bool interruptTool(const std::string& tool, const std::vector<std::string>& args,
+                   const std::function<bool(long pid)>& ready, int)
 {
     std::wstring command = quoted(widen(tool));
     for (const std::string& arg : args)
@@ -102,7 +104,7 @@ bool interruptTool(const std::string& tool, const std::vector<std::string>& args
     if (!started)
         return false;
     bool running = true;
-    while (running && !ready()) {
+    while (running && !ready(static_cast<long>(process.dwProcessId))) {
         running = WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -112,6 +114,13 @@ bool interruptTool(const std::string& tool, const std::vector<std::string>& args
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return running;
+}
+
+// The temporary file has a hidden name of its own beside the output.
+bool writingTemporary(const ScratchDir& dir, long)
+{
+    const auto names = dir.entries();
+    return std::any_of(names.begin(), names.end(), [](const std::string& name) { return name.starts_with("."); });
 }
 
 std::string nullDevice(const ScratchDir&) { return "NUL"; }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace Sorvik::Render {
 namespace {
 
@@ -94,6 +96,34 @@ TEST(TriggerEvents, TimesLandOnTheNearestFrame)
     EXPECT_EQ(framesOf({0.0, 0.5, 1.25, 1.0 / 3.0, 2.6 / 48000.0, 2.4 / 48000.0}, 48000.0),
               (std::vector<std::int64_t>{0, 24000, 60000, 16000, 3, 2}));
     EXPECT_EQ(framesOf({0.1}, 44100.0), (std::vector<std::int64_t>{4410}));
+}
+
+// Frames as round(T x rate) with halves away from zero, exact far out; a
+// time beyond any frame count (a MIDI file's tempo map reaches one) lies
+// past every file rather than wrapping round to before its start.
+TEST(TriggerEvents, FramesOfTimesNearAndFar)
+{
+    struct Case {
+        double seconds;
+        double rate;
+        std::int64_t frame;
+    } cases[] = {
+        {0.0, 48000.0, 0},
+        {0.5, 1000.0, 500},
+        {0.0005, 1000.0, 1},
+        {0.0025, 1000.0, 3},
+        {1e13, 192000.0, 1920000000000000000},
+        {1e17, 192000.0, beyondAnyFile},
+        {1e300, 8000.0, beyondAnyFile},
+        {std::numeric_limits<double>::infinity(), 8000.0, beyondAnyFile},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(frameOf(c.seconds, c.rate), c.frame) << c.seconds << " s at " << c.rate << " Hz";
+    EXPECT_EQ(framesOf({1e17, 0.5}, 1000.0), (std::vector<std::int64_t>{beyondAnyFile, 500}));
+    // Never sent, however far the blocks go.
+    TriggerEvents list(framesOf({1e17}, 192000.0));
+    list.setBlock(INT64_MAX / 2, 512);
+    EXPECT_EQ(list.getEventCount(), 0);
 }
 
 }  // namespace

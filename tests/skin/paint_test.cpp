@@ -20,9 +20,10 @@ constexpr TextRect waveKey{212, 399, 392, 426};
 constexpr TextRect rangeKey{412, 399, 520, 426};
 constexpr TextRect rockerState{810, 398, 858, 426};
 
-std::vector<Operation> paint(const ParamValues& values, int appearance = 0, double meter = 0.5)
+std::vector<Operation> paint(const ParamValues& values, int appearance = 0, double meter = 0.5,
+                             PluginFormat format = PluginFormat::Vst3)
 {
-    Skin skin;
+    Skin skin(format);
     RecordingSurface g;
     skin.paint(g, appearance, values, meter);
     return g.operations;
@@ -173,6 +174,20 @@ TEST(Paint, AppearanceChoosesPaletteKeyAndControls)
         EXPECT_EQ(textAt(ops, {600, 21, 770, 36}), L"APPEARANCE");
         EXPECT_EQ(ofKind(ops, Kind::Text)[0].color, c.appearance == 0 ? Color(0xFF090D0D) : Color(0xFFFFFFFF));
     }
+}
+
+TEST(Paint, TheLegendNamesTheFormatTheHostLoaded)
+{
+    struct Case {
+        PluginFormat format;
+        const wchar_t* legend;
+    } cases[] = {
+        {PluginFormat::Vst3, L"VST EFFECT"},
+        {PluginFormat::Clap, L"CLAP EFFECT"},
+    };
+    for (const Case& c : cases)
+        for (int appearance = 0; appearance < appearanceCount; ++appearance)
+            EXPECT_EQ(textAt(paint(Mini::defaults(), appearance, 0.5, c.format), {774, 21, 859, 36}), c.legend);
 }
 
 TEST(Paint, BackgroundFirstThenEverythingElse)

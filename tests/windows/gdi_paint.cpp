@@ -7,12 +7,13 @@
 
 namespace Sorvik::Testing {
 
-Picture gdiPaint(int appearance, const ParamValues& values, double meter, double scale, const Panel::Element* focused)
+Picture gdiPaint(int appearance, const ParamValues& values, double meter, double scale, const Panel::Element* focused,
+                 PluginFormat format)
 {
     const Panel::Scale device{scale};
     Picture picture{device.deviceWidth(), device.deviceHeight(), {}};
     Hardware::GdiCanvas canvas(picture.width, picture.height);
-    Hardware::Skin skin;
+    Hardware::Skin skin(format);
     skin.background(appearance, scale);
     skin.paint(*canvas.draw(scale), appearance, values, meter, focused);
     GdiFlush();

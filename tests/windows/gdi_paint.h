@@ -8,10 +8,11 @@
 
 #include "panel/layout.h"
 #include "params/params.h"
+#include "params/plugin_format.h"
 
 namespace Sorvik::Testing {
 
 Picture gdiPaint(int appearance, const ParamValues& values, double meter, double scale,
-                 const Panel::Element* focused = nullptr);
+                 const Panel::Element* focused = nullptr, PluginFormat format = PluginFormat::Vst3);
 
 }  // namespace Sorvik::Testing

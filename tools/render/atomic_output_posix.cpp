@@ -7,10 +7,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Sorvik::Render {
 namespace {
@@ -31,16 +35,33 @@ extern "C" void removePendingAndDie(int sig)
     std::raise(sig);
 }
 
+// Every signal whose default action ends the process, SIGKILL and SIGSTOP
+// aside, which cannot be caught. SIGPIPE too: a reader that goes away from
+// a FIFO or a pipe ends the program, as it would any program in a pipeline,
+// but not before the temporary files are gone.
+std::vector<int> endingSignals()
+{
+    std::vector<int> signals{SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+                             SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS};
+#ifdef SIGSTKFLT
+    signals.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGPWR
+    signals.push_back(SIGPWR);
+#endif
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        signals.push_back(sig);
+    return signals;
+}
+
+// Only where the default action stands: a signal the user's shell ignores
+// (nohup's SIGHUP) stays ignored, and a handler of the host's own stays.
 void installHandlers()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    // SIGPIPE too: a reader that goes away from a FIFO or a pipe ends the
-    // program, as it would any program in a pipeline, but not before the
-    // temporary files are gone.
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    for (int sig : endingSignals()) {
+        struct sigaction current {};
+        if (sigaction(sig, nullptr, &current) != 0 || current.sa_handler != SIG_DFL || (current.sa_flags & SA_SIGINFO))
+            continue;
         struct sigaction action {};
         action.sa_handler = removePendingAndDie;
         sigemptyset(&action.sa_mask);
@@ -98,6 +119,34 @@ std::string finalTarget(const std::string& target)
     throw RenderError(target + ": " + std::strerror(ELOOP));
 }
 
+// A file with no name in `folder`, which the commit can give one through
+// /proc; -1 where the file system or the system does not allow that.
+int unnamedIn(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    if (::access(("/proc/self/fd/" + std::to_string(fd)).c_str(), F_OK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A name of its own beside the file it replaces: ".out.wav.k3x9q2".
+std::string hiddenName(const std::filesystem::path& replaced, unsigned attempt)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    auto n = static_cast<unsigned long long>(now.tv_nsec) ^ (static_cast<unsigned long long>(::getpid()) << 20) ^
+             (static_cast<unsigned long long>(attempt) * 2654435761ull);
+    std::string suffix;
+    for (int i = 0; i < 6; ++i, n /= 36)
+        suffix += "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36];
+    const std::filesystem::path folder = replaced.has_parent_path() ? replaced.parent_path() : ".";
+    return (folder / ("." + replaced.filename().string() + "." + suffix)).string();
+}
+
 // A file with no name in the temporary folder: it goes when it is closed,
 // however the process ends.
 int unnamedTemporary(std::string& folder)
@@ -128,9 +177,48 @@ void writeAll(int fd, const char* bytes, std::size_t size, const std::string& ta
     }
 }
 
+// A file as sameFile compares them: its device and inode, and for one that
+// does not exist yet, those of its folder and its name there.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string name;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identityOf(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+        if (!S_ISREG(status.st_mode))
+            return std::nullopt;
+        return FileIdentity{status.st_dev, status.st_ino, {}};
+    }
+    if (errno != ENOENT)
+        return std::nullopt;
+    // A link that leads nowhere yet is the file it will make.
+    std::filesystem::path made;
+    try {
+        made = finalTarget(path);
+    } catch (const RenderError&) {
+        return std::nullopt;
+    }
+    const std::string folder = made.has_parent_path() ? made.parent_path().string() : ".";
+    if (::stat(folder.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino, made.filename().string()};
+}
+
 }  // namespace
 
-AtomicOutput::AtomicOutput(const std::string& target) : targetPath(target)
+bool sameFile(const std::string& output, const std::string& other)
+{
+    const auto a = identityOf(output);
+    return a && a == identityOf(other);
+}
+
+AtomicOutput::AtomicOutput(const std::string& target, Temporary temporary) : targetPath(target)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(std::filesystem::path(target), ec))
@@ -140,7 +228,7 @@ AtomicOutput::AtomicOutput(const std::string& target) : targetPath(target)
     if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
         openInPlace();
     else
-        createBeside(finalTarget(target));
+        createBeside(finalTarget(target), temporary);
 }
 
 void AtomicOutput::openInPlace()
@@ -159,7 +247,7 @@ void AtomicOutput::openInPlace()
     }
 }
 
-void AtomicOutput::createBeside(const std::string& replaced)
+void AtomicOutput::createBeside(const std::string& replaced, Temporary temporary)
 {
     namespace fs = std::filesystem;
     refuseReadOnly(targetPath);
@@ -168,6 +256,12 @@ void AtomicOutput::createBeside(const std::string& replaced)
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     // Beside the file it replaces, so that the final rename stays on one
     // file system.
+    if (temporary == Temporary::UnnamedWherePossible) {
+        descriptor = unnamedIn(folder.string());
+        unnamed = descriptor >= 0;
+        if (unnamed)
+            return;
+    }
     std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     descriptor = ::mkstemp(pattern.data());
     if (descriptor < 0)
@@ -190,6 +284,7 @@ void AtomicOutput::discard()
     if (device >= 0)
         ::close(device);
     device = -1;
+    unnamed = false;
     if (!tempPath.empty())
         ::unlink(tempPath.c_str());
     tempPath.clear();
@@ -223,6 +318,29 @@ void AtomicOutput::copyInPlace()
         throw RenderError(targetPath + ": cannot finish writing: " + errnoText());
 }
 
+// The unnamed file gets a hidden name beside the file it replaces for the
+// moment until the rename, in which the signal handler knows it; returns
+// why it could not, or nothing.
+std::string AtomicOutput::nameTemporary()
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        tempPath = hiddenName(replacedPath, attempt);
+        slot = registerPending(tempPath);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            unnamed = false;
+            return {};
+        }
+        const int error = errno;
+        tempPath.clear();
+        unregisterPending(slot);
+        slot = -1;
+        if (error != EEXIST)
+            return std::strerror(error);
+    }
+    return std::strerror(EEXIST);
+}
+
 void AtomicOutput::commit()
 {
     if (device >= 0) {
@@ -235,21 +353,24 @@ void AtomicOutput::commit()
         discard();
         return;
     }
-    if (descriptor < 0 || tempPath.empty())
+    if (descriptor < 0 || (tempPath.empty() && !unnamed))
         throw RenderError(targetPath + ": nothing to commit");
-    const bool synced = ::fsync(descriptor) == 0;
-    const int syncErrno = errno;
-    const bool closed = ::close(descriptor) == 0;
+    std::string reason;
+    if (::fsync(descriptor) != 0)
+        reason = errnoText();
+    else if (unnamed)
+        reason = nameTemporary();
+    if (::close(descriptor) != 0 && reason.empty())
+        reason = errnoText();
     descriptor = -1;
-    if (!synced || !closed) {
-        const std::string reason = std::strerror(synced ? errno : syncErrno);
+    if (!reason.empty()) {
         discard();
         throw RenderError(targetPath + ": cannot finish writing: " + reason);
     }
     if (::rename(tempPath.c_str(), replacedPath.c_str()) != 0) {
-        const std::string reason = errnoText();
+        const std::string failure = errnoText();
         discard();
-        throw RenderError(targetPath + ": cannot replace: " + reason);
+        throw RenderError(targetPath + ": cannot replace: " + failure);
     }
     tempPath.clear();
     unregisterPending(slot);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <io.h>
+#include <optional>
 #include <vector>
 
 namespace Sorvik::Render {
@@ -111,9 +112,68 @@ void writeAll(HANDLE file, const char* bytes, std::size_t size, const std::strin
 
 HANDLE handleOf(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)); }
 
+// A file as sameFile compares them: its volume and file index, and for one
+// that does not exist yet, those of its folder and its name there.
+struct FileIdentity {
+    DWORD volume = 0;
+    ULONGLONG index = 0;
+    std::wstring name;
+};
+
+// Opened for no access at all, which any other opener's sharing allows;
+// through links, as a write through the name would go.
+std::optional<BY_HANDLE_FILE_INFORMATION> informationOf(const fs::path& path, DWORD& error)
+{
+    const HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = GetLastError();
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &information);
+    CloseHandle(handle);
+    error = ERROR_SUCCESS;
+    if (!known)
+        return std::nullopt;
+    return information;
+}
+
+ULONGLONG indexOf(const BY_HANDLE_FILE_INFORMATION& information)
+{
+    return (static_cast<ULONGLONG>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+}
+
+std::optional<FileIdentity> identityOf(const fs::path& path)
+{
+    DWORD error = ERROR_SUCCESS;
+    if (const auto file = informationOf(path, error)) {
+        if (file->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            return std::nullopt;
+        return FileIdentity{file->dwVolumeSerialNumber, indexOf(*file), {}};
+    }
+    if (error != ERROR_FILE_NOT_FOUND)
+        return std::nullopt;
+    const auto folder = informationOf(path.has_parent_path() ? path.parent_path() : fs::path(L"."), error);
+    if (!folder)
+        return std::nullopt;
+    return FileIdentity{folder->dwVolumeSerialNumber, indexOf(*folder), path.filename().wstring()};
+}
+
 }  // namespace
 
-AtomicOutput::AtomicOutput(const std::string& target) : targetPath(target)
+bool sameFile(const std::string& output, const std::string& other)
+{
+    const auto a = identityOf(utf8Path(output));
+    const auto b = identityOf(utf8Path(other));
+    // Names in a folder are told apart without regard to letter case.
+    return a && b && a->volume == b->volume && a->index == b->index &&
+           CompareStringOrdinal(a->name.c_str(), -1, b->name.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+// The temporary file always has a name here, and goes with its handle
+// however the process ends.
+AtomicOutput::AtomicOutput(const std::string& target, Temporary) : targetPath(target)
 {
     const fs::path path = utf8Path(target);
     std::error_code ec;
@@ -129,7 +189,7 @@ AtomicOutput::AtomicOutput(const std::string& target) : targetPath(target)
         return;
     }
     refuseReadOnly(target);
-    createBeside(utf8Text(finalTarget(path)));
+    createBeside(utf8Text(finalTarget(path)), Temporary::Named);
 }
 
 // The data gathers in the temporary folder, in a file that goes with its
@@ -159,7 +219,7 @@ void AtomicOutput::openInPlace()
     }
 }
 
-void AtomicOutput::createBeside(const std::string& replaced)
+void AtomicOutput::createBeside(const std::string& replaced, Temporary)
 {
     replacedPath = replaced;
     const fs::path path = utf8Path(replaced);

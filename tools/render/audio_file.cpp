@@ -17,6 +17,24 @@ namespace {
 
 constexpr double fullScale32 = 2147483648.0;  // 2^31
 
+// A WAV file's sizes count bytes in 32 bits; its header, with libsndfile's
+// fmt, fact and PEAK chunks, takes far less room than this.
+constexpr std::int64_t wavSizeLimit = 0xFFFFFFFF;
+constexpr std::int64_t wavHeaderRoom = 4096;
+
+int bytesPerSample(const SampleFormat& format)
+{
+    if (format.isInteger())
+        return format.integerBits / 8;
+    return format.subtype == SF_FORMAT_DOUBLE ? 8 : 4;
+}
+
+// The most frames of this shape a WAV file holds.
+std::int64_t wavFrames(int channels, const SampleFormat& format)
+{
+    return (wavSizeLimit - wavHeaderRoom) / (static_cast<std::int64_t>(channels) * bytesPerSample(format));
+}
+
 std::string sndError(SNDFILE* file) { return sf_strerror(file); }
 
 // Whether libsndfile offers a major format, or a sample encoding within one:
@@ -168,16 +186,22 @@ std::int64_t AudioReader::read(std::vector<double>& interleaved, std::int64_t fr
     return got;
 }
 
+Container containerFor(std::int64_t frames, int channels, const SampleFormat& format)
+{
+    return frames <= wavFrames(channels, format) ? Container::Wav : Container::Rf64;
+}
+
 AudioWriter::AudioWriter(int fd, const std::string& nameForErrors, int sampleRate, int channelCount,
-                         const SampleFormat& sampleFormat)
+                         const SampleFormat& sampleFormat, std::int64_t frames)
     : name(nameForErrors), channels(channelCount), format(sampleFormat)
 {
     // libsndfile writes 8-bit WAV data unsigned, whatever the source was.
     const int subtype = format.integerBits == 8 ? SF_FORMAT_PCM_U8 : format.subtype;
+    const bool rf64 = containerFor(frames, channels, format) == Container::Rf64;
     SF_INFO info{};
     info.samplerate = sampleRate;
     info.channels = channels;
-    info.format = SF_FORMAT_WAV | subtype;
+    info.format = (rf64 ? SF_FORMAT_RF64 : SF_FORMAT_WAV) | subtype;
     if (!sf_format_check(&info))
         throw RenderError(name + ": a WAV file cannot hold " + format.describe() + " samples");
     file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
@@ -185,6 +209,10 @@ AudioWriter::AudioWriter(int fd, const std::string& nameForErrors, int sampleRat
         throw RenderError(name + ": cannot write (" + sndError(nullptr) + ")");
     // Float output must carry what the plug-in made, beyond full scale too.
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_FALSE);
+    // An input shorter than it said still gives a WAV file where one holds it.
+    if (rf64)
+        sf_command(file, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
+    framesLeft = rf64 ? -1 : wavFrames(channels, format);
 }
 
 AudioWriter::~AudioWriter()
@@ -195,6 +223,11 @@ AudioWriter::~AudioWriter()
 
 void AudioWriter::write(const std::vector<double>& interleaved, std::int64_t frames)
 {
+    if (framesLeft >= 0) {
+        if (frames > framesLeft)
+            throw RenderError(name + ": the input is longer than it said, too long for a WAV file to hold");
+        framesLeft -= frames;
+    }
     const auto samples = static_cast<std::size_t>(frames * channels);
     sf_count_t put = 0;
     if (format.isInteger()) {

@@ -50,15 +50,24 @@ private:
     std::vector<std::int32_t> intBuffer;
 };
 
-// Writes a WAV file to an already open descriptor (the caller owns it).
+// What an output file is: a WAV file while its 32-bit sizes can count the
+// samples, beyond 4 GiB an RF64 file, the WAV of 64-bit sizes that DAWs read.
+enum class Container { Wav, Rf64 };
+Container containerFor(std::int64_t frames, int channels, const SampleFormat& format);
+
+// Writes a WAV file, or an RF64 file where `frames` frames need one, to an
+// already open descriptor (the caller owns it).
 class AudioWriter {
 public:
     // Throws RenderError if libsndfile cannot write this combination.
-    AudioWriter(int fd, const std::string& nameForErrors, int sampleRate, int channels, const SampleFormat& format);
+    AudioWriter(int fd, const std::string& nameForErrors, int sampleRate, int channels, const SampleFormat& format,
+                std::int64_t frames);
     ~AudioWriter();
     AudioWriter(const AudioWriter&) = delete;
     AudioWriter& operator=(const AudioWriter&) = delete;
 
+    // Throws RenderError when a WAV file would grow past what it can hold
+    // (an input longer than it said), rather than let its sizes wrap.
     void write(const std::vector<double>& interleaved, std::int64_t frames);
     // Flushes and closes; throws on failure.
     void close();
@@ -73,6 +82,7 @@ private:
     SampleFormat format;
     std::vector<std::int32_t> intBuffer;
     std::int64_t clipped = 0;
+    std::int64_t framesLeft = -1;  // before a WAV file is full; -1 for RF64
 };
 
 // The sample format of a libsndfile format word. Any format reads; only

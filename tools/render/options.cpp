@@ -326,7 +326,8 @@ Usage: sorvik-render [options] INPUT OUTPUT.wav
        sorvik-render --list-params [--bundle DIR]
 
 Renders INPUT through the Sorvik VST 3 plug-in into a stereo WAV file of the
-same sample format (a compressed one needs --format float32). Without INPUT
+same sample format (a compressed one needs --format float32), an RF64 file
+where the samples take more than the 4 GiB a WAV file holds. Without INPUT
 and OUTPUT it only saves the preset of --save-preset.
 
 )" + formatsUsage(readableFormats()) +
@@ -375,6 +376,7 @@ and OUTPUT it only saves the preset of --save-preset.
                       map (120 BPM if it has none); with --trigger, both sets
                       of note-ons are sent
   --block N           frames per process call (default 512)
+  --format same       write the input's sample format (the default)
   --format float32    write 32-bit float samples instead of the input's format
   --format float64    write 64-bit float samples, as the plug-in computes them
   --plot FILE.png     plot the Control meter and the output's envelopes
@@ -391,6 +393,9 @@ the order given, then the ramps' start values. The output (and the saved
 preset) is written to a temporary file and renamed when complete: a failed
 run leaves an existing file as it was, and a read-only file is not replaced.
 Through a symbolic link, the file it leads to is replaced and the link stays.
+No output, plot or saved preset may be a file the render reads, by any name
+or link, nor another of them (the saved preset may update --preset-file):
+such a run is refused before anything is written.
 A FIFO or a device (/dev/null, NUL) gets the whole WAV file once it is
 complete, and stays what it is.
 )" + std::string(platformUsage());

@@ -4,6 +4,7 @@
 #include "atomic_output.h"
 #include "audio_file.h"
 #include "console.h"
+#include "output_clashes.h"
 #include "plot.h"
 #include "plugin_host.h"
 #include "preset_files.h"
@@ -243,6 +244,7 @@ RenderSummary renderFile(const Options& options, const std::string& bundlePath)
     const std::vector<std::int64_t> noteOns = framesOf(triggers, static_cast<double>(info.sampleRate));
     const auto sideChain = openSideChain(options, info);
     const SampleFormat format = outputFormat(options, info, options.input);
+    refuseOutputClashes(options);
 
     PluginHost host(bundlePath);
     const ResolvedSettings settings = applySettings(options, host, presetFile);
@@ -252,7 +254,7 @@ RenderSummary renderFile(const Options& options, const std::string& bundlePath)
     std::optional<AtomicOutput> savedPreset;
     prepareSavedPreset(options, host, settings, savedPreset);
     AtomicOutput output(options.output);
-    AudioWriter writer(output.fd(), options.output, info.sampleRate, 2, format);
+    AudioWriter writer(output.fd(), options.output, info.sampleRate, 2, format, info.frames);
     std::optional<AtomicOutput> plotOutput;
     std::optional<PlotRecorder> plot;
     if (!options.plot.empty()) {

@@ -40,17 +40,18 @@ std::string whatItTakes(const PluginHost& host, const ParameterDesc& desc)
 {
     if (desc.stepCount > 0)
         return "the values are " + valueNames(host, desc);
-    return "it takes a number from " + rangeText(host, desc);
+    const std::string unit = desc.units.empty() ? "" : ", alone or followed by " + desc.units;
+    return "it takes a number from " + rangeText(host, desc) + unit;
 }
 
-// The controller clamps a number beyond a continuous parameter's range, as
-// hosts do, and reads it the way readNumber does.
+// The controller sets a number beyond a continuous parameter's range to the
+// nearest end, as hosts do; the number is read as the controller reads it.
 std::optional<std::string> clampWarning(const PluginHost& host, const ParameterDesc& desc, const Setting& setting,
                                         double value)
 {
     if (desc.stepCount != 0)
         return std::nullopt;
-    const auto number = readNumber(setting.text.c_str());
+    const auto number = readPlain(desc.id, setting.text.c_str());
     if (!number || (*number >= host.plainValue(desc.id, 0.0) && *number <= host.plainValue(desc.id, 1.0)))
         return std::nullopt;
     return desc.title + "=" + setting.text + " is outside " + rangeText(host, desc) + "; using " +

@@ -52,12 +52,23 @@ tresult PLUGIN_API TriggerEvents::queryInterface(const TUID wanted, void** obj)
     return kNoInterface;
 }
 
+std::int64_t frameOf(double seconds, double sampleRate)
+{
+    // 2^62 frames, some 760 000 years at 192 kHz: far past any file, and
+    // well inside what llround can give.
+    constexpr double farthest = 0x1p62;
+    const double frame = seconds * sampleRate;
+    if (std::isnan(frame) || frame >= farthest)
+        return beyondAnyFile;
+    return frame <= -farthest ? -beyondAnyFile : std::llround(frame);
+}
+
 std::vector<std::int64_t> framesOf(const std::vector<double>& seconds, double sampleRate)
 {
     std::vector<std::int64_t> frames;
     frames.reserve(seconds.size());
     for (const double t : seconds)
-        frames.push_back(std::llround(t * sampleRate));
+        frames.push_back(frameOf(t, sampleRate));
     return frames;
 }
 

@@ -38,8 +38,13 @@ private:
     std::int64_t blockStart = 0;
 };
 
-// The frame of each time in seconds at `sampleRate`: round(T x rate),
-// halves away from zero.
+// A frame past the end of any input: where a time too far off for a frame
+// count lies (a MIDI file's tempo map reaches 1e19 frames and more).
+inline constexpr std::int64_t beyondAnyFile = INT64_MAX;
+
+// The frame of a time in seconds at `sampleRate`: round(T x rate), halves
+// away from zero, or beyondAnyFile.
+std::int64_t frameOf(double seconds, double sampleRate);
 std::vector<std::int64_t> framesOf(const std::vector<double>& seconds, double sampleRate);
 
 }  // namespace Sorvik::Render

@@ -3,13 +3,26 @@
 
 #include "midi_file.h"
 #include "render_error.h"
+#include "trigger_events.h"
 #include "whole_file.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace Sorvik::Render {
+namespace {
+
+// How many of how many note-on times lie somewhere, in words.
+std::string lateNoteOns(std::size_t late, std::size_t all)
+{
+    if (all == 1)
+        return "the note-on time lies";
+    if (late == all)
+        return "all " + std::to_string(all) + " note-on times lie";
+    return std::to_string(late) + " of the " + std::to_string(all) + " note-on times " + (late == 1 ? "lies" : "lie");
+}
+
+}  // namespace
 
 std::vector<double> triggerTimes(const Options& options)
 {
@@ -36,12 +49,11 @@ std::vector<std::string> triggerWarnings(const Options& options, const std::vect
     std::vector<std::string> warnings;
     char length[32];
     std::snprintf(length, sizeof length, "%.3f s", static_cast<double>(inputFrames) / sampleRate);
-    const auto pastTheEnd = [&](double t) { return std::llround(t * sampleRate) >= inputFrames; };
-    const auto late = std::count_if(times.begin(), times.end(), pastTheEnd);
+    const auto pastTheEnd = [&](double t) { return frameOf(t, sampleRate) >= inputFrames; };
+    const auto late = static_cast<std::size_t>(std::count_if(times.begin(), times.end(), pastTheEnd));
     if (late > 0)
-        warnings.push_back(std::to_string(late) + " of the " + std::to_string(times.size()) +
-                           " note-on times lie at or past the end of " + options.input + " (" + length +
-                           "); they are not sent");
+        warnings.push_back(lateNoteOns(late, times.size()) + " at or past the end of " + options.input + " (" + length +
+                           "); " + (late == 1 ? "it is" : "they are") + " not sent");
     if (options.transport && options.transport->playFrom && pastTheEnd(*options.transport->playFrom))
         warnings.push_back("--play-from lies at or past the end of " + options.input + " (" + length +
                            "); the transport stays stopped");
