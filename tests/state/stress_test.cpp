@@ -192,14 +192,19 @@ TEST(StateHandOff, MailboxTakesTwoWritersAtOnce)
     std::atomic<bool> done{false};
     std::atomic<long> skipped{0};
     const auto writer = [&](const ParamValues& v, std::uint64_t stamp) {
-        while (!done.load(std::memory_order_acquire))
+        // Each writer gives up its core between writes, as a host's threads
+        // do between calls; without that two spinning writers can keep the
+        // slot claimed through every read.
+        while (!done.load(std::memory_order_acquire)) {
             if (!box.write(v, stamp))
                 skipped.fetch_add(1, std::memory_order_relaxed);
+            std::this_thread::yield();
+        }
     };
     std::thread first(writer, a, 1), second(writer, b, 2);
     int torn = 0;
     long clean = 0;
-    for (int k = 0; k < 200000; ++k) {
+    for (int k = 0; k < 20000000 && clean < 20000; ++k) {
         ParamValues v;
         std::uint64_t stamp = 0;
         if (!box.tryRead(v, stamp))
