@@ -204,8 +204,8 @@ void SignalPath::sideChainControl(const Sample* sideChain, int n)
 // The mono sum, or the image kept, from the chunk's gains; inlined, so that
 // the sum pays one branch for the choice.
 template <typename Sample>
-[[gnu::always_inline]] inline void SignalPath::pan(const AtOnceSettings& settings, const PanGains& gains, const ChunkIo<Sample>& io,
-                                                   int n)
+[[gnu::always_inline]] inline void SignalPath::pan(const AtOnceSettings& settings, const PanGains& gains,
+                                                   const ChunkIo<Sample>& io, int n)
 {
     if (settings.stereo == Mini::StereoSum) [[likely]]
         return panStereo(gains, io.in0, io.in1, io.left, io.right, n);
@@ -307,7 +307,8 @@ void SignalPath::glidingChunk(const AtOnceSettings& settings, const ChunkIo<Samp
         gains.inDomain = lawInDomain();
 
     Motion motion{shiftedStart ? seenPhase(settings) : lfoPhase, panPos};
-    const bool cheap = io.written && !settings.bypass && !setup.contourMoves && !setup.trimsMove && cheapLaw(gains.exponent);
+    const bool cheap =
+        io.written && !settings.bypass && !setup.contourMoves && !setup.trimsMove && cheapLaw(gains.exponent);
     const bool fused = cheap && settings.stereo == Mini::StereoSum;
     const bool fusedImage = cheap && settings.stereo != Mini::StereoSum && !image.widths;
     if (fused)
