@@ -7,6 +7,7 @@
 #include "gui_host_posix.h"
 #include "panel_fixture.h"
 
+#include "accessibility/quiet_buses.h"
 #include "accessibility/reader_session.h"
 #include "cairo_paint.h"
 #include "editor_host.h"
@@ -324,6 +325,44 @@ TEST_F(ClapGuiTest, AScreenReaderReadsThePanel)
             << "scale " << scale;
         if (frame != XCB_NONE)
             display->destroy(frame);
+        frame = XCB_NONE;
+    }
+}
+
+// Where no screen reader can be reached the panel opens, draws, takes a
+// click and closes as without a bus, nothing of the buses left behind: no
+// session bus; one on which no accessibility bus is to be had; a session
+// bus, and an accessibility bus, that take the connection and never answer.
+TEST_F(ClapGuiTest, QuietBusesChangeNothing)
+{
+    const Testing::SilentSocket silent;
+    const Testing::PlainSessionBus plain;
+    ASSERT_FALSE(silent.address().empty());
+    ASSERT_FALSE(plain.address().empty());
+    using Variables = std::vector<Testing::ScopedEnvironment::Variable>;
+    const struct Case {
+        const char* what;
+        Variables variables;
+    } cases[] = {
+        {"no session bus", {{"DBUS_SESSION_BUS_ADDRESS", {}}, {"AT_SPI_BUS_ADDRESS", {}}}},
+        {"no accessibility bus", {{"DBUS_SESSION_BUS_ADDRESS", plain.address()}, {"AT_SPI_BUS_ADDRESS", {}}}},
+        {"a silent session bus", {{"DBUS_SESSION_BUS_ADDRESS", silent.address()}, {"AT_SPI_BUS_ADDRESS", {}}}},
+        {"a silent accessibility bus", {{"DBUS_SESSION_BUS_ADDRESS", {}}, {"AT_SPI_BUS_ADDRESS", silent.address()}}},
+    };
+    for (const Case& c : cases) {
+        const Testing::ScopedEnvironment environment(c.variables);
+        const int before = Testing::openDescriptors();
+        open(1.0);
+        std::string first;
+        EXPECT_EQ(differsFromPaint(1.0, first), 0) << c.what << ", first at " << first;
+        click(centreAt(Panel::Area::PresetKey, 2, 1.0));
+        EXPECT_FALSE(block().empty()) << c.what << ": the click reached no host";
+        loop.run(250);
+        gui->destroy(plugin());
+        display->sync();
+        EXPECT_EQ(loop.handlers(), 0) << c.what;
+        EXPECT_EQ(Testing::openDescriptors(), before) << c.what;
+        display->destroy(frame);
         frame = XCB_NONE;
     }
 }
