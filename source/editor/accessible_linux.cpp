@@ -51,8 +51,7 @@ void Accessibility::askForAddress(Steinberg::Linux::IRunLoop& loop)
         return;
     session->call(dbus.dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"),
                   [this, &loop, &dbus](DBusMessage* reply) {
-                      const std::optional<std::string> found =
-                          reply ? DBusReader(dbus, reply).string() : std::nullopt;
+                      const std::optional<std::string> found = reply ? DBusReader(dbus, reply).string() : std::nullopt;
                       if (found && !found->empty() && !bus)
                           joinAccessibilityBus(loop, *found);
                   });
@@ -73,8 +72,8 @@ void Accessibility::joinAccessibilityBus(Steinberg::Linux::IRunLoop& loop, const
 void Accessibility::embed()
 {
     const DBusLibrary& dbus = bus->library();
-    DBusMessage* call = dbus.dbus_message_new_method_call(registry, AtspiObjects::rootPath, "org.a11y.atspi.Socket",
-                                                          "Embed");
+    DBusMessage* call =
+        dbus.dbus_message_new_method_call(registry, AtspiObjects::rootPath, "org.a11y.atspi.Socket", "Embed");
     if (!call)
         return;
     DBusWriter(dbus, call).reference(bus->name(), AtspiObjects::rootPath);

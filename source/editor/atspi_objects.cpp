@@ -86,7 +86,10 @@ private:
     std::vector<const char*> interfaces() const;
     void reference(DBusWriter& to, std::optional<Node> target);
     std::optional<Node> parent() const;
-    std::size_t childCount() const { return node.kind == Kind::Application ? 1 : node.kind == Kind::Frame ? controlCount : 0; }
+    std::size_t childCount() const
+    {
+        return node.kind == Kind::Application ? 1 : node.kind == Kind::Frame ? controlCount : 0;
+    }
     std::optional<Node> child(std::int32_t at) const;
     ControlDescription description() const { return describeControl(owner.controller, node.index); }
     std::string nameOf() const { return node.kind == Kind::Control ? utf8(description().name) : "Sorvik"; }
@@ -259,8 +262,8 @@ bool AtspiReply::accessible(const char* member, DBusReader& in)
 
 Panel::Rect AtspiReply::extents(std::uint32_t coordinates) const
 {
-    const Panel::Rect face = node.kind == Kind::Control ? controlElement(node.index).face
-                                                        : Panel::Rect{0, 0, Panel::width, Panel::height};
+    const Panel::Rect face =
+        node.kind == Kind::Control ? controlElement(node.index).face : Panel::Rect{0, 0, Panel::width, Panel::height};
     Panel::Rect r = deviceRect(face, owner.view.scale());
     // Window and parent coordinates are the frame's own: the panel's
     // window is the one window, and the frame every control's parent.
@@ -492,8 +495,8 @@ DBusHandlerResult AtspiObjects::handle(DBusMessage* request)
     return DBUS_HANDLER_RESULT_HANDLED;
 }
 
-void AtspiObjects::signal(Node node, const char* interface, const char* member, const std::string& detail,
-                          int detail1, int detail2)
+void AtspiObjects::signal(Node node, const char* interface, const char* member, const std::string& detail, int detail1,
+                          int detail2)
 {
     const DBusLibrary& dbus = link.library();
     DBusMessage* message = dbus.dbus_message_new_signal(pathOf(node).c_str(), interface, member);

@@ -14,22 +14,14 @@ struct Property {
 };
 
 constexpr Property table[] = {
-    {accessible, "Name", "s"},
-    {accessible, "Description", "s"},
-    {accessible, "Parent", "(so)"},
-    {accessible, "ChildCount", "i"},
-    {accessible, "Locale", "s"},
-    {accessible, "AccessibleId", "s"},
-    {application, "ToolkitName", "s"},
-    {application, "Version", "s"},
-    {application, "AtspiVersion", "s"},
-    {application, "Id", "i"},
-    {action, "NActions", "i"},
-    {value, "MinimumValue", "d"},
-    {value, "MaximumValue", "d"},
-    {value, "MinimumIncrement", "d"},
-    {value, "CurrentValue", "d"},
-    {value, "Text", "s"},
+    {accessible, "Name", "s"},          {accessible, "Description", "s"},
+    {accessible, "Parent", "(so)"},     {accessible, "ChildCount", "i"},
+    {accessible, "Locale", "s"},        {accessible, "AccessibleId", "s"},
+    {application, "ToolkitName", "s"},  {application, "Version", "s"},
+    {application, "AtspiVersion", "s"}, {application, "Id", "i"},
+    {action, "NActions", "i"},          {value, "MinimumValue", "d"},
+    {value, "MaximumValue", "d"},       {value, "MinimumIncrement", "d"},
+    {value, "CurrentValue", "d"},       {value, "Text", "s"},
 };
 
 bool same(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }

@@ -29,8 +29,7 @@ std::unique_ptr<BusLink> BusLink::open(const DBusLibrary& dbus, const std::strin
     // The host's process is not ours to end when a bus goes away.
     dbus.dbus_connection_set_exit_on_disconnect(connection, FALSE);
     int fd = -1;
-    if (!dbus.dbus_connection_get_unix_fd(connection, &fd) ||
-        !(link->watch = DescriptorWatch::attach(loop, fd, *link)))
+    if (!dbus.dbus_connection_get_unix_fd(connection, &fd) || !(link->watch = DescriptorWatch::attach(loop, fd, *link)))
         return nullptr;
     BusLink* const self = link.get();
     link->call(dbus.dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello"),

@@ -16,8 +16,8 @@ const DBusLibrary* load()
         return nullptr;
     static DBusLibrary library;
     bool complete = true;
-#define SORVIK_DBUS_LOOKUP(name)                                                                                  \
-    library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, #name));                                \
+#define SORVIK_DBUS_LOOKUP(name)                                                   \
+    library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, #name)); \
     complete = complete && library.name;
     SORVIK_DBUS_FUNCTIONS(SORVIK_DBUS_LOOKUP)
 #undef SORVIK_DBUS_LOOKUP

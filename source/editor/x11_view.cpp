@@ -55,7 +55,9 @@ tresult PLUGIN_API X11View::attached(void* parent, FIDString type)
         return kResultFalse;
     }
     accessibility.windowMade(*FUnknownPtr<Linux::IRunLoop>(plugFrame),
-                             {[this] { return window ? window->screenOrigin() : Panel::Point{0, 0}; },
+                             {[this] {
+                                  return window ? window->screenOrigin() : Panel::Point{0, 0};
+                              },
                               [this] {
                                   if (showing())
                                       askForFocus();
