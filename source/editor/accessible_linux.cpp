@@ -5,6 +5,7 @@
 #include "editor/dbus_values.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace Sorvik::Editor {
 
@@ -100,6 +101,12 @@ void Accessibility::tick()
     bus->serve();
     if (bus->name().empty())
         return;
+    // Taken first: an edit may end in windowGone.
+    const std::vector<std::function<void()>> asked = std::exchange(requests, {});
+    for (const std::function<void()>& request : asked)
+        request();
+    if (!bus)
+        return;
     const ChangeWatch::Changes changes = watch.look(controller);
     for (std::size_t index : changes.values)
         objects->valueChanged(index);
@@ -125,6 +132,7 @@ void Accessibility::windowGone()
     bus = nullptr;
     session = nullptr;
     focused.reset();
+    requests.clear();
     window_ = {};
 }
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Sorvik::Editor {
 
@@ -66,6 +67,10 @@ public:
     const PanelView& view;
     const Window& window() const { return window_; }
     bool panelHasFocus() const { return keyboard.hasFocus(); }
+    // A reader's edit or focus move, made on the next tick: there the view
+    // keeps itself alive through whatever the host does on hearing it,
+    // which a bus's callback could not.
+    void later(std::function<void()> request) { requests.push_back(std::move(request)); }
 
 private:
     void askForAddress(Steinberg::Linux::IRunLoop& loop);
@@ -78,6 +83,7 @@ private:
     std::unique_ptr<AtspiObjects> objects;
     ChangeWatch watch;
     std::optional<std::size_t> focused;
+    std::vector<std::function<void()>> requests;
 };
 
 }  // namespace Sorvik::Editor

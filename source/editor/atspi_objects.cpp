@@ -314,9 +314,11 @@ bool AtspiReply::component(const char* member, DBusReader& in)
     } else if (is(member, "GrabFocus")) {
         // The window takes the focus, then the keyboard's moves to the
         // control, as a Tab would move it; the view announces where it lands.
-        owner.window().askForFocus();
-        if (node.kind == Kind::Control)
-            owner.keyboard.focusOn(node.index);
+        owner.later([&owner = owner, node = node] {
+            owner.window().askForFocus();
+            if (node.kind == Kind::Control)
+                owner.keyboard.focusOn(node.index);
+        });
         out.boolean(true);
     } else {
         return false;
@@ -343,7 +345,10 @@ bool AtspiReply::action(const char* member, DBusReader& in)
         entry.close();
         list.close();
     } else if (is(member, "DoAction")) {
-        out.boolean(doDefaultAction(owner.gestures, node.index));
+        const bool acts = !Panel::drags(controlElement(node.index).area);
+        if (acts)
+            owner.later([&owner = owner, index = node.index] { (void)doDefaultAction(owner.gestures, index); });
+        out.boolean(acts);
     } else {
         return false;
     }
@@ -427,13 +432,25 @@ bool AtspiReply::setProperty(const std::string& interface, const std::string& na
     if (interface != Atspi::value || node.kind != Kind::Control)
         return false;
     // Edits the host hears, as a typed text or a move of the control is.
+    if (!controlValue(owner.controller, node.index))
+        return false;
     if (name == "CurrentValue") {
         const std::optional<double> v = value.number();
-        return v && setNormalizedValue(owner.controller, owner.gestures, node.index, *v);
+        if (!v || !(*v == *v))
+            return false;
+        owner.later([&owner = owner, index = node.index, v = *v] {
+            (void)setNormalizedValue(owner.controller, owner.gestures, index, v);
+        });
+        return true;
     }
     if (name == "Text") {
         const std::optional<std::string> text = value.string();
-        return text && setValueText(owner.controller, owner.gestures, node.index, utf16(*text));
+        if (!text)
+            return false;
+        owner.later([&owner = owner, index = node.index, wanted = utf16(*text)] {
+            (void)setValueText(owner.controller, owner.gestures, index, wanted);
+        });
+        return true;
     }
     return false;
 }
