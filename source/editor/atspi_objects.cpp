@@ -6,6 +6,7 @@
 #include "editor/panel_view.h"
 #include "params/utf8.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -45,6 +46,14 @@ std::u16string utf16(const std::string& text)
     return out;
 }
 
+std::size_t characterCount(const std::u16string& text)
+{
+    std::size_t count = 0;
+    for (std::size_t at = 0, length = 1; at < text.size(); at += length, ++count)
+        (void)decodeUtf16(text.data() + at, text.size() - at, length);
+    return count;
+}
+
 bool is(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
 
 }  // namespace
@@ -77,6 +86,7 @@ private:
     bool accessible(const char* member, DBusReader& in);
     bool component(const char* member, DBusReader& in);
     bool action(const char* member, DBusReader& in);
+    bool text(const char* member, DBusReader& in);
     bool properties(const char* member, DBusReader& in);
     bool property(DBusWriter& to, const std::string& interface, const std::string& name);
     void allProperties(DBusWriter& to, const std::string& interface);
@@ -131,6 +141,9 @@ std::vector<const char*> AtspiReply::interfaces() const
         all.push_back(Atspi::action);
     if (controlValue(owner.controller, node.index))
         all.push_back(Atspi::value);
+    // Readers read a combo box's setting as its text.
+    if (description().role == ControlRole::List)
+        all.push_back(Atspi::text);
     return all;
 }
 
@@ -147,6 +160,8 @@ bool AtspiReply::answer(const char* interface, const char* member)
         return component(member, in);
     if (is(interface, Atspi::action))
         return action(member, in);
+    if (is(interface, Atspi::text))
+        return text(member, in);
     if (is(interface, Atspi::application) && is(member, "GetLocale")) {
         out.string("");
         return true;
@@ -246,7 +261,16 @@ bool AtspiReply::accessible(const char* member, DBusReader& in)
     } else if (is(member, "GetState")) {
         states(out);
     } else if (is(member, "GetAttributes")) {
-        out.open(DBUS_TYPE_ARRAY, "{ss}").close();
+        // The host's text of the value, which readers say in place of the
+        // number (as for a web page's aria-valuetext).
+        DBusWriter attributes = out.open(DBUS_TYPE_ARRAY, "{ss}");
+        const std::string value = node.kind == Kind::Control ? utf8(description().value) : std::string();
+        if (!value.empty()) {
+            DBusWriter entry = attributes.open(DBUS_TYPE_DICT_ENTRY);
+            entry.string("valuetext").string(value);
+            entry.close();
+        }
+        attributes.close();
     } else if (is(member, "GetApplication")) {
         out.reference(objects.link.name(), AtspiObjects::rootPath);
     } else if (is(member, "GetInterfaces")) {
@@ -355,6 +379,28 @@ bool AtspiReply::action(const char* member, DBusReader& in)
     return true;
 }
 
+bool AtspiReply::text(const char* member, DBusReader& in)
+{
+    if (!is(member, "GetText"))
+        return false;
+    // Offsets count characters; -1 as the end is the text's end.
+    const std::u16string value = description().value;
+    std::u32string characters;
+    for (std::size_t at = 0, length = 1; at < value.size(); at += length)
+        characters.push_back(decodeUtf16(value.data() + at, value.size() - at, length));
+    const auto count = static_cast<std::int32_t>(characters.size());
+    const std::int32_t start = std::clamp(in.int32().value_or(0), 0, count);
+    std::int32_t end = in.int32().value_or(-1);
+    end = end < 0 ? count : std::clamp(end, start, count);
+    std::string part;
+    for (std::int32_t i = start; i < end; ++i) {
+        char bytes[4];
+        part.append(bytes, encodeUtf8(characters[static_cast<std::size_t>(i)], bytes));
+    }
+    out.string(part);
+    return true;
+}
+
 bool AtspiReply::properties(const char* member, DBusReader& in)
 {
     const std::string interface = in.string().value_or("");
@@ -419,6 +465,10 @@ bool AtspiReply::property(DBusWriter& to, const std::string& interface, const st
         v.number(value ? value->normalized : 0);
     else if (name == "Text")
         v.string(utf8(description().value));
+    else if (name == "CharacterCount")
+        v.int32(static_cast<std::int32_t>(characterCount(description().value)));
+    else if (name == "CaretOffset")
+        v.int32(0);
     else
         v.string("");  // the descriptions, locales and ids the panel has none of
     v.close();

@@ -22,6 +22,7 @@ constexpr Property table[] = {
     {action, "NActions", "i"},          {value, "MinimumValue", "d"},
     {value, "MaximumValue", "d"},       {value, "MinimumIncrement", "d"},
     {value, "CurrentValue", "d"},       {value, "Text", "s"},
+    {text, "CharacterCount", "i"},      {text, "CaretOffset", "i"},
 };
 
 bool same(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }

@@ -41,6 +41,7 @@ inline constexpr const char* application = "org.a11y.atspi.Application";
 inline constexpr const char* component = "org.a11y.atspi.Component";
 inline constexpr const char* action = "org.a11y.atspi.Action";
 inline constexpr const char* value = "org.a11y.atspi.Value";
+inline constexpr const char* text = "org.a11y.atspi.Text";
 inline constexpr const char* properties = "org.freedesktop.DBus.Properties";
 inline constexpr const char* objectEvents = "org.a11y.atspi.Event.Object";
 inline constexpr const char* focusEvents = "org.a11y.atspi.Event.Focus";

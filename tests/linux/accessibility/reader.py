@@ -106,6 +106,11 @@ def check_control(child, want, index):
         check(value.minimumValue == 0 and value.maximumValue == 1, f"{where}: range")
         check(0 <= value.currentValue <= 1, f"{where}: value {value.currentValue}")
         check(Atspi.Value.get_text(child) == want["text"], f"{where}: text {Atspi.Value.get_text(child)!r}")
+        # What Orca says in place of the number, and a combo box's setting.
+        check(child.getAttributes() == ["valuetext:" + want["text"]], f"{where}: {child.getAttributes()}")
+        if want["role"] == "combo box":
+            text = child.queryText()
+            check(text.getText(0, text.characterCount) == want["text"], f"{where}: its text")
 
 
 def check_tree(expected):
