@@ -64,7 +64,7 @@ void Accessibility::joinAccessibilityBus(Steinberg::Linux::IRunLoop& loop, const
     if (!bus)
         return;
     objects = std::make_unique<AtspiObjects>(*this, *bus);
-    if (!bus->serveObjects(AtspiObjects::base, [this](DBusMessage* m) { return objects->handle(m); })) {
+    if (!bus->serveObjects(AtspiObjects::served, [this](DBusMessage* m) { return objects->handle(m); })) {
         objects = nullptr;
         bus = nullptr;
     }

@@ -548,7 +548,12 @@ DBusHandlerResult AtspiObjects::handle(DBusMessage* request)
     const DBusLibrary& dbus = link.library();
     if (dbus.dbus_message_get_type(request) != DBUS_MESSAGE_TYPE_METHOD_CALL)
         return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
-    const std::optional<Node> node = nodeAt(dbus.dbus_message_get_path(request));
+    const char* path = dbus.dbus_message_get_path(request);
+    if (is(path, "/org/a11y/atspi/cache") && is(dbus.dbus_message_get_member(request), "GetItems")) {
+        link.send(cacheItems(request));
+        return DBUS_HANDLER_RESULT_HANDLED;
+    }
+    const std::optional<Node> node = nodeAt(path);
     if (!node)
         return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
     AtspiReply reply(*this, *node, request);
@@ -560,6 +565,18 @@ DBusHandlerResult AtspiObjects::handle(DBusMessage* request)
     else
         link.send(answer);
     return DBUS_HANDLER_RESULT_HANDLED;
+}
+
+// Readers ask an application for its objects in one go; the panel's are
+// few and change their values all the time, so it hands out none and
+// readers ask each object itself.
+DBusMessage* AtspiObjects::cacheItems(DBusMessage* request) const
+{
+    const DBusLibrary& dbus = link.library();
+    DBusMessage* reply = dbus.dbus_message_new_method_return(request);
+    if (reply)
+        DBusWriter(dbus, reply).open(DBUS_TYPE_ARRAY, "((so)(so)(so)iiassusau)").close();
+    return reply;
 }
 
 void AtspiObjects::signal(Node node, const char* interface, const char* member, const std::string& detail, int detail1,

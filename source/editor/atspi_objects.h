@@ -34,6 +34,7 @@ public:
 
     // Where the objects live: the application's path is the one the
     // registry and every reader expect of an application.
+    static constexpr const char* served = "/org/a11y/atspi";
     static constexpr const char* base = "/org/a11y/atspi/accessible";
     static constexpr const char* rootPath = "/org/a11y/atspi/accessible/root";
 
@@ -46,6 +47,7 @@ public:
 private:
     friend class AtspiReply;
     std::optional<Node> nodeAt(const char* path) const;
+    DBusMessage* cacheItems(DBusMessage* request) const;
     std::string pathOf(Node node) const;
     void signal(Node node, const char* interface, const char* member, const std::string& detail, int detail1,
                 int detail2);
