@@ -22,6 +22,7 @@ packages=(
   dpf-source
   qtractor jackd2 libjack-jackd2-dev libasound2-dev x11-utils x11-apps
   locales
+  dbus libdbus-1-dev at-spi2-core python3-pyatspi
 )
 
 missing=()

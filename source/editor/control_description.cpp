@@ -7,6 +7,7 @@
 #include "params/utf8.h"
 #include "skin/skin.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -131,6 +132,24 @@ bool setValueText(Controller& controller, Gestures& gestures, std::size_t index,
     if (controller.getParamValueByString(target.value, wide, value) != Steinberg::kResultOk)
         return false;
     gestures.edit(target.value, value);
+    return true;
+}
+
+std::optional<ControlValue> controlValue(Controller& controller, std::size_t index)
+{
+    const Target target = targetOf(controller, index);
+    if (target.kind != Target::Kind::Parameter)
+        return std::nullopt;
+    const std::int32_t steps = specOf(target.value).stepCount;
+    return ControlValue{controller.getParamNormalized(target.value), steps > 0 ? 1.0 / steps : 0.01};
+}
+
+bool setNormalizedValue(Controller& controller, Gestures& gestures, std::size_t index, double value)
+{
+    const Target target = targetOf(controller, index);
+    if (target.kind != Target::Kind::Parameter || !(value == value))
+        return false;
+    gestures.edit(target.value, std::clamp(value, 0.0, 1.0));
     return true;
 }
 

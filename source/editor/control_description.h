@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,20 @@ bool doDefaultAction(Gestures& gestures, std::size_t index);
 // "Saw up"): one whole edit. False, and nothing edited, where the control
 // edits no parameter or the text names no value.
 bool setValueText(Controller& controller, Gestures& gestures, std::size_t index, const std::u16string& text);
+
+// The control's parameter as it edits it now, normalized (0 to 1), and the
+// smallest step between its values (a list's one entry; a hundredth for a
+// continuous one); nothing where the control edits no parameter.
+struct ControlValue {
+    double normalized = 0;
+    double step = 0;
+};
+std::optional<ControlValue> controlValue(Controller& controller, std::size_t index);
+
+// Sets the control's parameter to a normalized value (clamped to 0 to 1,
+// to the nearest step of a list): one whole edit. False, and nothing
+// edited, where the control edits no parameter.
+bool setNormalizedValue(Controller& controller, Gestures& gestures, std::size_t index, double value);
 
 // What changed since the last look: the editor's repaint timer asks, so
 // each control is announced at most once a tick whatever moved it (the

@@ -52,4 +52,28 @@ void PLUGIN_API RunLoopHooks::onFDIsSet(Linux::FileDescriptor /*fd*/)
         client->eventsReady();
 }
 
+IPtr<DescriptorWatch> DescriptorWatch::attach(Linux::IRunLoop& loop, int fd, RunLoopClient& client)
+{
+    auto* made = new DescriptorWatch(client);
+    const IPtr<DescriptorWatch> watch = owned(made);
+    if (loop.registerEventHandler(made, fd) != kResultTrue)
+        return nullptr;
+    made->loop = &loop;
+    return watch;
+}
+
+void DescriptorWatch::detach()
+{
+    client = nullptr;
+    if (loop)
+        loop->unregisterEventHandler(this);
+    loop = nullptr;
+}
+
+void PLUGIN_API DescriptorWatch::onFDIsSet(Linux::FileDescriptor /*fd*/)
+{
+    if (client)
+        client->eventsReady();
+}
+
 }  // namespace Sorvik::Editor

@@ -50,4 +50,23 @@ private:
     bool watching = false;
 };
 
+// A descriptor alone watched on the host's run loop, for a connection that
+// the editor's timer serves as well (the accessibility bus's). The same
+// reference-counted kind of handler as RunLoopHooks'.
+class DescriptorWatch : public Steinberg::U::Implements<Steinberg::U::Directly<Steinberg::Linux::IEventHandler>> {
+public:
+    // Null where the loop refuses the descriptor.
+    static Steinberg::IPtr<DescriptorWatch> attach(Steinberg::Linux::IRunLoop& loop, int fd, RunLoopClient& client);
+    // Unregisters and stops calling the client; idempotent.
+    void detach();
+
+    void PLUGIN_API onFDIsSet(Steinberg::Linux::FileDescriptor fd) override;
+
+private:
+    explicit DescriptorWatch(RunLoopClient& client_) : client(&client_) {}
+
+    RunLoopClient* client;
+    Steinberg::IPtr<Steinberg::Linux::IRunLoop> loop;
+};
+
 }  // namespace Sorvik::Editor

@@ -54,6 +54,14 @@ tresult PLUGIN_API X11View::attached(void* parent, FIDString type)
         window = nullptr;
         return kResultFalse;
     }
+    accessibility.windowMade(*FUnknownPtr<Linux::IRunLoop>(plugFrame),
+                             {[this] {
+                                  return window ? window->screenOrigin() : Panel::Point{0, 0};
+                              },
+                              [this] {
+                                  if (showing())
+                                      askForFocus();
+                              }});
     const tresult result = EditorView::attached(parent, type);
     // Events that arrived with the replies awaited while opening sit in the
     // connection's queue, where a watch on the socket would not see them.
@@ -72,6 +80,7 @@ void X11View::closeWindow()
     if (hooks)
         hooks->detach();
     hooks = nullptr;
+    accessibility.windowGone();
     // While the window is still there to let the pointer go.
     gestures.cancel();
     keyboard.cancel();
@@ -88,6 +97,7 @@ void X11View::timerTick()
     // the latest.
     drainEvents();
     gestures.timer();
+    accessibility.tick();
 }
 
 void X11View::eventsReady()

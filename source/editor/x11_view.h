@@ -4,10 +4,12 @@
 // the host asks for, with the mouse handed to the gesture logic as the
 // Windows editor hands it. Its timer and its connection's events run on the
 // host's run loop (Linux::IRunLoop from the IPlugFrame); without one it does
-// not attach. It speaks XEmbed's client side to hosts that embed that way
+// not attach. Screen readers read it on the accessibility bus
+// (accessible_linux.h). It speaks XEmbed's client side to hosts that embed that way
 // and needs none of it from hosts that do not.
 #pragma once
 
+#include "editor/accessible_linux.h"
 #include "editor/double_click.h"
 #include "editor/panel_view.h"
 #include "editor/run_loop_hooks.h"
@@ -58,10 +60,12 @@ private:
     void releaseMouse() override;
     void resizeWindow(int width, int height) override;
     void showChanges(const Hardware::Region& region) override;
+    void focusMoved(std::optional<std::size_t> place) override { accessibility.setFocus(place); }
 
     std::unique_ptr<X11Window> window;
     Steinberg::IPtr<RunLoopHooks> hooks;
     DoubleClicks doubleClicks;
+    Accessibility accessibility{*static_cast<Controller*>(getController()), gestures, keyboard, *this};
     xcb_window_t embedder = XCB_NONE;  // told by XEmbed's embedded notice, if the host speaks it
     bool draining = false;             // inside drainEvents
     bool repaintDue = false;           // asked for while draining

@@ -189,6 +189,19 @@ void X11Window::sync()
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
+Panel::Point X11Window::screenOrigin() const
+{
+    if (window == XCB_NONE)
+        return {0, 0};
+    const Reply<xcb_get_geometry_reply_t> geometry{
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr)};
+    if (!geometry)
+        return {0, 0};
+    const Reply<xcb_translate_coordinates_reply_t> place{xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, geometry->root, 0, 0), nullptr)};
+    return place ? Panel::Point{place->dst_x, place->dst_y} : Panel::Point{0, 0};
+}
+
 void X11Window::sendXEmbed(xcb_window_t embedder, std::uint32_t message)
 {
     xcb_client_message_event_t event{};

@@ -74,6 +74,10 @@ public:
     // the two ways X takes a grab away.
     bool keepsPointer();
 
+    // The window's top left corner on the screen, asked of the server (the
+    // host may have moved it since); (0, 0) where it cannot tell.
+    Panel::Point screenOrigin() const;
+
 private:
     explicit X11Window(xcb_connection_t* connection_) : connection(connection_) {}
     bool create(xcb_window_t parent, int width, int height);

@@ -7,6 +7,8 @@
 #include "gui_host_posix.h"
 #include "panel_fixture.h"
 
+#include "accessibility/quiet_buses.h"
+#include "accessibility/reader_session.h"
 #include "cairo_paint.h"
 #include "editor_host.h"
 
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,7 @@ using ClapHost::InputEvents;
 using Testing::centreAt;
 
 constexpr int frameX = 40, frameY = 30;
+constexpr std::uint32_t tabKey = 0xFF09;  // XK_Tab
 // Several of the panel's 15 ms ticks: its X events are read on them.
 constexpr int tickWait = 80;
 // How long a first paint may take on a busy machine.
@@ -96,6 +100,40 @@ struct ClapGuiTest : PanelFixture {
             Testing::compare({expected.width, expected.height, shown}, expected, expected.width, expected.height);
         first = m.first;
         return m.count;
+    }
+
+    // What reader.py asks of the host.
+    bool answerReader(const std::string& what)
+    {
+        if (what.rfind("tab ", 0) == 0) {
+            display->giveFocus(editor);
+            loop.run(tickWait);
+            for (int n = std::stoi(what.substr(4)); n > 0; --n) {
+                display->key(tabKey, true);
+                display->key(tabKey, false);
+                loop.run(20);
+            }
+            loop.run(tickWait);
+            return true;
+        }
+        if (what == "host-change") {
+            InputEvents events;
+            for (const double value : {0.3, 0.35, 0.4})
+                events.value(Pan, static_cast<std::uint32_t>(value * 100), value);
+            block(&events);
+            return true;
+        }
+        if (what.rfind("edit ", 0) == 0) {
+            const std::uint32_t tag = what == "edit Rate" ? Rate : Pan;
+            const Lines heard = block();
+            return std::find(heard.begin(), heard.end(), "value " + std::to_string(tag)) != heard.end();
+        }
+        if (what == "close") {
+            gui->destroy(plugin());
+            loop.run(tickWait);
+            return true;
+        }
+        return false;
     }
 
     Testing::TestDisplay* const display = &x11().display;
@@ -266,6 +304,67 @@ TEST_F(ClapGuiTest, HostAutomationMovesTheKnob)
     EXPECT_EQ(normalized(Pan), 0.9);
     EXPECT_EQ(differsFromPaint(1.0, first), 0) << "first at " << first;
     EXPECT_NE(shown, before);
+}
+
+// A screen reader in another process reads the panel on the accessibility
+// bus (run by with-accessibility-bus.sh): every control at each scale; at
+// scale 1 a Tab through them, one value event for several changes by the
+// host within a tick, a value set and a key pressed as edits the host
+// hears, and the application gone with the panel.
+TEST_F(ClapGuiTest, AScreenReaderReadsThePanel)
+{
+    ASSERT_NE(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "no session bus";
+    for (const double scale : {2.0, 1.0}) {
+        open(scale);
+        const Testing::TestDisplay::Box box = display->onScreen(editor);
+        Testing::ReaderRun run;
+        run.serve = [&](int ms) { loop.run(ms); };
+        run.answer = [&](const std::string& what) { return answerReader(what); };
+        const std::vector<std::string> flags{scale == 1.0 ? "--host-changes" : "--tree-only"};
+        EXPECT_EQ(Testing::runReader(Testing::expectedPanel(scale, {box.x, box.y}), flags, run), "ok")
+            << "scale " << scale;
+        if (frame != XCB_NONE)
+            display->destroy(frame);
+        frame = XCB_NONE;
+    }
+}
+
+// Where no screen reader can be reached the panel opens, draws, takes a
+// click and closes as without a bus, nothing of the buses left behind: no
+// session bus; one on which no accessibility bus is to be had; a session
+// bus, and an accessibility bus, that take the connection and never answer.
+TEST_F(ClapGuiTest, QuietBusesChangeNothing)
+{
+    const Testing::SilentSocket silent;
+    const Testing::PlainSessionBus plain;
+    ASSERT_FALSE(silent.address().empty());
+    ASSERT_FALSE(plain.address().empty());
+    using Variables = std::vector<Testing::ScopedEnvironment::Variable>;
+    const struct Case {
+        const char* what;
+        Variables variables;
+    } cases[] = {
+        {"no session bus", {{"DBUS_SESSION_BUS_ADDRESS", {}}, {"AT_SPI_BUS_ADDRESS", {}}}},
+        {"no accessibility bus", {{"DBUS_SESSION_BUS_ADDRESS", plain.address()}, {"AT_SPI_BUS_ADDRESS", {}}}},
+        {"a silent session bus", {{"DBUS_SESSION_BUS_ADDRESS", silent.address()}, {"AT_SPI_BUS_ADDRESS", {}}}},
+        {"a silent accessibility bus", {{"DBUS_SESSION_BUS_ADDRESS", {}}, {"AT_SPI_BUS_ADDRESS", silent.address()}}},
+    };
+    for (const Case& c : cases) {
+        const Testing::ScopedEnvironment environment(c.variables);
+        const int before = Testing::openDescriptors();
+        open(1.0);
+        std::string first;
+        EXPECT_EQ(differsFromPaint(1.0, first), 0) << c.what << ", first at " << first;
+        click(centreAt(Panel::Area::PresetKey, 2, 1.0));
+        EXPECT_FALSE(block().empty()) << c.what << ": the click reached no host";
+        loop.run(250);
+        gui->destroy(plugin());
+        display->sync();
+        EXPECT_EQ(loop.handlers(), 0) << c.what;
+        EXPECT_EQ(Testing::openDescriptors(), before) << c.what;
+        display->destroy(frame);
+        frame = XCB_NONE;
+    }
 }
 
 // The panel destroyed while shown, made again and again, or going with

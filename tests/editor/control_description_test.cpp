@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,52 @@ TEST_F(ControlDescriptionTest, ASetValueIsOneEditOfTheParameterTheHostWouldRead)
         const std::string tag = std::to_string(c.tag);
         EXPECT_THAT(describe(host.events), ElementsAre("begin " + tag, "perform " + tag, "end " + tag));
         EXPECT_NEAR(controller->getParamNormalized(c.tag), c.expected, 1e-12);
+    }
+}
+
+// A reader's normalized value: clamped, a list's on its nearest entry, one
+// whole edit; its step is a list's one entry. Keys have none.
+TEST_F(ControlDescriptionTest, ANormalizedValueIsOneEditAndAListStepsByItsEntries)
+{
+    const struct Case {
+        const char* name;
+        const char16_t* control;
+        double value;
+        ParamID tag;
+        double expected;  // -1: refused
+        double step;
+    } cases[] = {
+        {"a rate", u"Rate", 0.25, Rate, 0.25, 0.01},
+        {"below the range", u"Pan", -3, Pan, 0, 0.01},
+        {"beyond it", u"Depth", 7, Depth, 1, 0.01},
+        {"a waveform between entries", u"Waveform", 0.4, Waveform, 1.0 / 3.0, 1.0 / 3.0},
+        {"the rocker", u"Bypass", 0.9, Bypass, 1, 1},
+        {"not a number", u"Mix", std::nan(""), Mix, -1, 0.01},
+        {"a key", u"Preset 1: CLASSIC", 0.5, Rate, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller->setParamNormalized(c.tag, specOf(c.tag).defaultNormalized);
+        host.events.clear();
+        const std::size_t index = named(c.control);
+        const std::optional<ControlValue> before = controlValue(*controller, index);
+        const bool set = setNormalizedValue(*controller, gestures, index, c.value);
+        if (c.step == 0) {
+            EXPECT_FALSE(before.has_value());
+        } else {
+            ASSERT_TRUE(before.has_value());
+            EXPECT_NEAR(before->step, c.step, 1e-12);
+        }
+        if (c.expected < 0) {
+            EXPECT_FALSE(set);
+            EXPECT_THAT(host.events, IsEmpty());
+            continue;
+        }
+        EXPECT_TRUE(set);
+        const std::string tag = std::to_string(c.tag);
+        EXPECT_THAT(describe(host.events), ElementsAre("begin " + tag, "perform " + tag, "end " + tag));
+        EXPECT_NEAR(controller->getParamNormalized(c.tag), c.expected, 1e-12);
+        EXPECT_NEAR(controlValue(*controller, index)->normalized, c.expected, 1e-12);
     }
 }
 

@@ -4,6 +4,7 @@
 // the test knows only what the X server knows. It finds the host's window
 // and the editor's inside it in the window tree, reads the screen's pixels,
 // presses a preset key through XTEST and closes the host's window.
+#include "accessibility/reader_session.h"
 #include "cairo_paint.h"
 #include "x_display.h"
 
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -32,6 +34,8 @@ namespace Sorvik::Testing {
 namespace {
 
 using Box = TestDisplay::Box;
+
+constexpr std::uint32_t tabKey = 0xFF09;  // XK_Tab
 
 TestDisplay* display = nullptr;
 std::string editorHost;
@@ -182,6 +186,47 @@ TEST(SdkEditorHost, ShowsTheWholePanelAndAPresetKeyChangesTheValues)
     // view (and quits with an error if that fails), then ends.
     display->askToClose(windows->frame);
     EXPECT_EQ(host.exitCode(10000), std::optional<int>(0));
+}
+
+// A screen reader in another process reads the panel on the accessibility
+// bus while the host shows it (run by with-accessibility-bus.sh): every
+// control, a Tab through them, a value set and a key pressed; the
+// application goes with the editor. The SDK's host sends no automation
+// and sets no scale on Linux.
+TEST(SdkEditorHost, AScreenReaderReadsThePanel)
+{
+    ASSERT_NE(std::getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "no session bus";
+    display->atom("_XEMBED_INFO");
+    display->atom("_XEMBED");
+    Process host({editorHost, bundlePath});
+    ASSERT_TRUE(host.started()) << editorHost;
+    std::optional<HostWindows> windows;
+    pollUntil([&] { return (windows = findEditor()).has_value() || !host.running(); }, 30000);
+    ASSERT_TRUE(windows) << "no editor in the host's window";
+    const Box editor = display->onScreen(windows->editor);
+
+    ReaderRun run;
+    run.serve = [](int ms) { usleep(static_cast<useconds_t>(ms) * 1000); };
+    run.answer = [&](const std::string& what) {
+        if (what.rfind("tab ", 0) == 0) {
+            // The host gives its plug-in window the keyboard as a click in
+            // it would; the SDK's host answers no XEmbed focus request.
+            display->giveFocus(windows->editor);
+            usleep(100000);
+            for (int n = std::stoi(what.substr(4)); n > 0; --n) {
+                display->key(tabKey, true);
+                display->key(tabKey, false);
+                usleep(30000);
+            }
+            return true;
+        }
+        if (what == "close") {
+            display->askToClose(windows->frame);
+            return host.exitCode(10000) == std::optional<int>(0);
+        }
+        return false;
+    };
+    EXPECT_EQ(runReader(expectedPanel(1.0, {editor.x, editor.y}), {}, run), "ok");
 }
 
 }  // namespace

@@ -206,6 +206,12 @@ std::uint8_t TestDisplay::keycode(std::uint32_t keysym)
     return 0;
 }
 
+void TestDisplay::giveFocus(xcb_window_t window)
+{
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    sync();
+}
+
 xcb_window_t TestDisplay::focus()
 {
     const Reply<xcb_get_input_focus_reply_t> reply{

@@ -83,6 +83,8 @@ public:
     std::uint8_t keycode(std::uint32_t keysym);
     // The window that has the keyboard focus.
     xcb_window_t focus();
+    // Gives a window the keyboard focus, as a window manager does.
+    void giveFocus(xcb_window_t window);
     // Whether another client could take the pointer now (nobody holds it).
     bool pointerFree();
 

@@ -9,7 +9,9 @@
 # probe's sine on the left only at its level; the panel must open in
 # Qtractor's editor window (its picture goes to PICTURE_DIR); the session
 # Qtractor saves must hold that state, and, opened again, play the same.
-# Qtractor must quit cleanly each time. Everything it starts is stopped on
+# Qtractor must quit cleanly each time. A session bus of its own with
+# AT-SPI2's accessibility bus on it: with the panel open, a screen reader
+# must find it there. Everything it starts is stopped on
 # any way out.
 set -euo pipefail
 clap=$(realpath "$1") stand_in=$(realpath "$2") probe=$3 state_tool=$4 clicker=$5 pictures=$6
@@ -53,6 +55,18 @@ started+=($!)
 within 10 test -s "$work/display" || fail "Xvfb did not start"
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
+
+# A desktop session's buses, as at-spi-bus-launcher gives them; the reader
+# finding the panel is tests/linux/accessibility/on_desktop.py.
+on_desktop=$(dirname "$0")/../linux/accessibility/on_desktop.py
+dbus-daemon --session --nofork --print-address=3 3>"$work/bus" 2>"$work/dbus.log" &
+started+=($!)
+within 10 test -s "$work/bus" || fail "dbus-daemon did not start"
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
+unset AT_SPI_BUS_ADDRESS
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/a11y.log" 2>&1 &
+started+=($!)
 
 export JACK_DEFAULT_SERVER="sorvik-qtractor-$$" JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
 jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
@@ -206,6 +220,8 @@ xwd -id "$(awk '{print $1}' <<<"$panel")" -silent | convert xwd:- "$picture"
 spread=$(convert "$picture" -colorspace Gray -format '%[fx:standard_deviation]' info:)
 awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }' || fail "the panel's window is blank"
 say "panel picture: $picture"
+reader=$(/usr/bin/python3 "$on_desktop" 15 2>>"$work/a11y.log") || fail "a screen reader: $reader"
+say "a screen reader finds $reader"
 
 # --- save, check the state in the saved session, quit --------------------------
 save_session $run
