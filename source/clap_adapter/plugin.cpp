@@ -34,6 +34,7 @@ bool Plugin::init()
 {
     threads.attach(host);
     assert(threads.main());
+    fds.attach(host);
     if (host && host->get_extension)
         hostParams = static_cast<const clap_host_params_t*>(host->get_extension(host, CLAP_EXT_PARAMS));
     processor = owned(new Processor());

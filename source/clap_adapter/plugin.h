@@ -11,6 +11,7 @@
 
 #include "clap_adapter/block_events.h"
 #include "clap_adapter/edit_queue.h"
+#include "clap_adapter/fd_service.h"
 #include "clap_adapter/gui.h"
 #include "clap_adapter/modulation.h"
 #include "clap_adapter/panel_edits.h"
@@ -77,6 +78,9 @@ public:
     Gui* gui() const { return panel.get(); }
     // The timer-support extension: the gui's timer.
     void onTimer(clap_id id);
+    // The posix-fd-support extension: the descriptors watched for the panel
+    // (and whatever else needs one) through the host's loop.
+    FdService& descriptors() { return fds; }
 
 private:
     void takeLoadedBase();
@@ -92,6 +96,7 @@ private:
     // The values the host has set (and the meter) onto the controller, for
     // the panel to show.
     void followHost();
+    void tickPanel();
 
     clap_plugin_t plugin{};
     const clap_host_t* host;
@@ -124,6 +129,8 @@ private:
     // last: their values are dropped rather than laid over it.
     std::atomic<std::uint64_t> staleThrough{0};
     std::uint64_t takenSerial = 0;  // audio side
+    // Declared before the panel, whose watches it outlives.
+    FdService fds;
     std::unique_ptr<Gui> panel;
 
     double sampleRate = 44100.0;

@@ -299,6 +299,63 @@ TEST_F(ClapGuiTest, NothingIsLeftBehind)
     }
 }
 
+// The panel on the host's descriptor loop: its X connection watched through
+// posix-fd-support where the host offers it, its ticks on the host's timers
+// or, without them, on a descriptor of its own there. It paints, takes the
+// mouse and the host's values alike, and leaves nothing registered.
+TEST_F(ClapGuiTest, TheHostsDescriptorLoopServesThePanel)
+{
+    struct Case {
+        const char* what;
+        bool timers, descriptors;
+        int timersUsed;
+        std::size_t descriptorsUsed;
+    } cases[] = {{"timers only (polled)", true, false, 1, 0},
+                 {"timers and descriptors", true, true, 1, 1},
+                 {"descriptors only", false, true, 0, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        guiHost().offersTimers = c.timers;
+        guiHost().offersDescriptors = c.descriptors;
+        makeInstance();
+        open(1.0);
+        EXPECT_EQ(guiHost().timers(), c.timersUsed);
+        EXPECT_EQ(guiHost().descriptors.size(), c.descriptorsUsed);
+        const int fdCalls = guiHost().fdCalls;
+
+        InputEvents events;
+        events.value(Pan, 0, 0.9);
+        block(&events);
+        loop.run(250);
+        std::string first;
+        EXPECT_EQ(differsFromPaint(1.0, first), 0) << "first at " << first;
+        click(centreAt(Panel::Area::PresetKey, 4, 1.0));
+        EXPECT_EQ(block().size(), 3u * kNumParams) << "the press reached the panel";
+        if (c.descriptors)
+            EXPECT_GT(guiHost().fdCalls, fdCalls);
+        else
+            EXPECT_EQ(guiHost().fdCalls, 0);
+
+        gui->destroy(plugin());
+        display->sync();
+        EXPECT_TRUE(guiHost().descriptors.empty());
+        EXPECT_EQ(guiHost().timers(), 0);
+        EXPECT_EQ(loop.handlers(), 0);
+        EXPECT_EQ(Testing::openDescriptors(), descriptors);
+        display->destroy(frame);
+        frame = XCB_NONE;
+    }
+}
+
+// A host with neither timers nor descriptors to give gets no panel.
+TEST_F(ClapGuiTest, NoPanelWithoutTimersOrDescriptors)
+{
+    guiHost().offersTimers = false;
+    makeInstance();
+    EXPECT_FALSE(gui->create(plugin(), CLAP_WINDOW_API_X11, false));
+    EXPECT_EQ(loop.handlers(), 0);
+}
+
 }  // namespace
 
 }  // namespace Sorvik::ClapGui
