@@ -143,5 +143,7 @@ private:
 void fillPluginCalls(clap_plugin_t& plugin);
 // The gui and timer-support extensions' tables (gui_calls.cpp).
 const void* guiExtension(const char* id);
+// The remote-controls extension's table, under its stable and its draft id.
+const void* remoteControlsExtension(const char* id);
 
 }  // namespace Sorvik::Clap

@@ -110,6 +110,8 @@ const void* extension(const char* id)
         return &stateExtension;
     if (is(CLAP_EXT_LATENCY))
         return &latencyExtension;
+    if (const void* pages = remoteControlsExtension(id))
+        return pages;
     return guiExtension(id);
 }
 
