@@ -47,7 +47,7 @@ TEST(ControlMenu, TheDefaultThenAStepperParametersValuesWithTheCurrentOneChecked
         {"a switch, on", Bypass, 1.0, {"Set to default:0", "-", "[ ] Off:1", "[x] On:2"}},
         {"between two steps, the nearest",
          Mode,
-         0.74,
+         0.76,
          {"Set to default:0", "-", "[ ] Manual:1", "[ ] LFO:2", "[x] External:3"}},
         {"out of range, cleaned", Mode, 7.0, {"Set to default:0", "-", "[ ] Manual:1", "[ ] LFO:2", "[x] External:3"}},
         {"the meter", ControlMeter, 0.5, {}},
