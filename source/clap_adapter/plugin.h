@@ -17,6 +17,7 @@
 #include "clap_adapter/panel_edits.h"
 #include "clap_adapter/thread_check.h"
 #include "controller/controller.h"
+#include "panel/control_menu.h"
 #include "processor/processor.h"
 #include "processor/state_exchange.h"
 
@@ -33,6 +34,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Sorvik::Clap {
 
@@ -71,6 +73,12 @@ public:
 
     // The buses as the processor declares them, for the port extensions.
     bool busInfo(Steinberg::Vst::MediaType type, bool input, std::uint32_t index, Steinberg::Vst::BusInfo& info) const;
+
+    // The context-menu extension: Sorvik's entries for a parameter's menu
+    // at the host's value, and one of them chosen (false for an action the
+    // menu has not).
+    std::vector<Panel::MenuEntry> menuEntries(std::uint32_t tag) const;
+    bool performMenuAction(std::uint32_t tag, std::uint32_t action);
 
     // The gui extension (gui.h): one panel at most, null until created.
     bool createGui(const char* api, bool floating);
@@ -143,7 +151,9 @@ private:
 void fillPluginCalls(clap_plugin_t& plugin);
 // The gui and timer-support extensions' tables (gui_calls.cpp).
 const void* guiExtension(const char* id);
-// The remote-controls extension's table, under its stable and its draft id.
+// The remote-controls and context-menu extensions' tables, under their
+// stable and their draft ids.
 const void* remoteControlsExtension(const char* id);
+const void* contextMenuExtension(const char* id);
 
 }  // namespace Sorvik::Clap

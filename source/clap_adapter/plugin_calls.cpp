@@ -112,6 +112,8 @@ const void* extension(const char* id)
         return &latencyExtension;
     if (const void* pages = remoteControlsExtension(id))
         return pages;
+    if (const void* menu = contextMenuExtension(id))
+        return menu;
     return guiExtension(id);
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace Sorvik::ClapGui {
 
@@ -131,8 +132,24 @@ const clap_host_state_t state{[](const clap_host_t*) { ++guiHost().dirtyMarks; }
 
 }  // namespace
 
+// Menus pop up in any window; nothing of the host's own is in them.
+const clap_host_context_menu_t contextMenu{
+    [](const clap_host_t*, const clap_context_menu_target_t*, const clap_context_menu_builder_t*) { return true; },
+    [](const clap_host_t*, const clap_context_menu_target_t*, clap_id) { return false; },
+    [](const clap_host_t*) { return true; },
+    [](const clap_host_t*, const clap_context_menu_target_t* target, std::int32_t, std::int32_t x, std::int32_t y) {
+        if (!target)
+            return false;
+        guiHost().menus.push_back((target->kind == CLAP_CONTEXT_MENU_TARGET_KIND_PARAM ? "param " : "global ") +
+                                  std::to_string(target->id) + " at " + std::to_string(x) + "," + std::to_string(y));
+        return true;
+    },
+};
+
 const void* guiHostExtension(const char* id)
 {
+    if (std::strcmp(id, "clap.context-menu/1") == 0)
+        return &contextMenu;
     if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0)
         return guiHost().offersTimers ? &timerSupport : nullptr;
     if (std::strcmp(id, "clap.posix-fd-support") == 0)

@@ -3,13 +3,15 @@
 // resize request resizes the frame window), timer support (the plug-in's
 // timers as timers of the host's loop, calling on_timer), posix-fd-support
 // where a test offers it (the plug-in's descriptors watched by the host's
-// loop, calling on_fd), and the state extension's mark_dirty, each counted. The loop and the frame window are
+// loop, calling on_fd), context menus that write down where they pop up,
+// and the state extension's mark_dirty, each counted. The loop and the frame window are
 // the platform's (gui_host_posix.h, gui_host_windows.h).
 #pragma once
 
 #include "clap/plugin.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Sorvik::ClapGui {
@@ -51,6 +53,9 @@ struct GuiHost {
     // on_fd calls made.
     std::vector<int> descriptors;
     int fdCalls = 0;
+    // The host's context menus popped up: "PARAM-ID at X,Y" in the panel
+    // window's pixels.
+    std::vector<std::string> menus;
 
     // A timer of the plug-in has come round.
     void fire(clap_id id) const;

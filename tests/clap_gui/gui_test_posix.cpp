@@ -347,6 +347,34 @@ TEST_F(ClapGuiTest, TheHostsDescriptorLoopServesThePanel)
     }
 }
 
+// A right-click on a control pops up the host's menu for its parameter at
+// the mouse, in the window's pixels at any scale; between the controls,
+// none. (What the menu holds is the host's and the plug-in's
+// context-menu extension's.)
+TEST_F(ClapGuiTest, ARightClickPopsUpTheHostsMenuForTheControlsParameter)
+{
+    for (const double scale : {1.0, 2.0}) {
+        open(scale);
+        guiHost().menus.clear();
+        const Panel::Point key = centreAt(Panel::Area::WaveformKey, 0, scale);
+        const Panel::Point nowhere{static_cast<int>(150 * scale), static_cast<int>(250 * scale)};
+        for (const Panel::Point p : {key, nowhere}) {
+            display->moveTo(editor, p.x, p.y);
+            loop.run(tickWait);
+            display->button(3, true);
+            display->button(3, false);
+            loop.run(tickWait);
+        }
+        EXPECT_EQ(guiHost().menus, (std::vector<std::string>{"param " + std::to_string(Waveform) + " at " +
+                                                             std::to_string(key.x) + "," + std::to_string(key.y)}))
+            << "scale " << scale;
+        EXPECT_TRUE(block().empty()) << "no edit";
+        gui->destroy(plugin());
+        display->destroy(frame);
+        frame = XCB_NONE;
+    }
+}
+
 // A host with neither timers nor descriptors to give gets no panel.
 TEST_F(ClapGuiTest, NoPanelWithoutTimersOrDescriptors)
 {

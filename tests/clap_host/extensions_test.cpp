@@ -24,6 +24,7 @@ struct ExtensionIds {
 
 const ExtensionIds offered[] = {
     {"clap.remote-controls/2", "clap.remote-controls.draft/2"},
+    {"clap.context-menu/1", "clap.context-menu.draft/0"},
 };
 
 TEST(ClapExtensions, FoundUnderTheStableAndTheDraftIdAlike)
@@ -113,6 +114,84 @@ TEST(ClapRemoteControls, PagesNameTheParametersTheHostLists)
     EXPECT_EQ(shapeNames[4], "Retrigger");
     EXPECT_EQ(shapeNames[6], "Contour");
     EXPECT_EQ(shapeNames[7], "Slew");
+}
+
+// A host's menu builder that writes down what it is given: "entry LABEL:ID",
+// "check [x] LABEL:ID", "-"; with or without check entries and separators.
+struct RecordingBuilder {
+    bool checks = true;
+    std::vector<std::string> lines;
+    clap_context_menu_builder_t table{
+        this,
+        [](const clap_context_menu_builder_t* b, clap_context_menu_item_kind_t kind, const void* data) {
+            auto& self = *static_cast<RecordingBuilder*>(b->ctx);
+            if (kind == CLAP_CONTEXT_MENU_ITEM_ENTRY) {
+                const auto& e = *static_cast<const clap_context_menu_entry_t*>(data);
+                self.lines.push_back(std::string("entry ") + e.label + ":" + std::to_string(e.action_id));
+            } else if (kind == CLAP_CONTEXT_MENU_ITEM_CHECK_ENTRY && self.checks) {
+                const auto& e = *static_cast<const clap_context_menu_check_entry_t*>(data);
+                self.lines.push_back(std::string("check ") + (e.is_checked ? "[x] " : "[ ] ") + e.label + ":" +
+                                     std::to_string(e.action_id));
+            } else if (kind == CLAP_CONTEXT_MENU_ITEM_SEPARATOR && self.checks) {
+                self.lines.push_back("-");
+            } else {
+                return false;
+            }
+            return true;
+        },
+        [](const clap_context_menu_builder_t* b, clap_context_menu_item_kind_t kind) {
+            return kind == CLAP_CONTEXT_MENU_ITEM_ENTRY || static_cast<RecordingBuilder*>(b->ctx)->checks;
+        },
+    };
+};
+
+// A parameter's menu at the value the host set, with and without check
+// marks; an entry performed is one gesture the host receives at its next
+// flush; the plug-in as a whole and the meter have no entries.
+TEST(ClapContextMenu, AParametersEntriesBuiltAndOnePerformed)
+{
+    ClapInstance instance(clapModule());
+    ASSERT_TRUE(instance.plugin());
+    const auto* menu = instance.extension<clap_plugin_context_menu_t>("clap.context-menu/1");
+    ASSERT_TRUE(menu);
+    OutputEvents out;
+    instance.recordOutput(&out);
+    InputEvents set;
+    set.value(Waveform, 0, 1.0);  // Saw up, as CLAP's step index
+    instance.flush(set);
+
+    const clap_context_menu_target_t waveform{CLAP_CONTEXT_MENU_TARGET_KIND_PARAM, Waveform};
+    RecordingBuilder full, plain;
+    plain.checks = false;
+    ASSERT_TRUE(menu->populate(instance.plugin(), &waveform, &full.table));
+    ASSERT_TRUE(menu->populate(instance.plugin(), &waveform, &plain.table));
+    EXPECT_EQ(full.lines,
+              (std::vector<std::string>{"entry Set to default:0", "-", "check [ ] Triangle:1", "check [x] Saw up:2",
+                                        "check [ ] Saw down:3", "check [ ] Square:4"}));
+    EXPECT_EQ(plain.lines, (std::vector<std::string>{"entry Set to default:0", "entry Triangle:1", "entry Saw up:2",
+                                                     "entry Saw down:3", "entry Square:4"}));
+
+    for (const clap_context_menu_target_t& none :
+         {clap_context_menu_target_t{CLAP_CONTEXT_MENU_TARGET_KIND_GLOBAL, 0},
+          clap_context_menu_target_t{CLAP_CONTEXT_MENU_TARGET_KIND_PARAM, ControlMeter}}) {
+        RecordingBuilder b;
+        EXPECT_TRUE(menu->populate(instance.plugin(), &none, &b.table));
+        EXPECT_TRUE(b.lines.empty()) << none.kind << " " << none.id;
+        EXPECT_FALSE(menu->perform(instance.plugin(), &none, 0));
+    }
+    RecordingBuilder global;
+    EXPECT_TRUE(menu->populate(instance.plugin(), nullptr, &global.table));
+    EXPECT_TRUE(global.lines.empty());
+
+    out.clear();
+    ASSERT_TRUE(menu->perform(instance.plugin(), &waveform, 3));  // Saw down
+    EXPECT_FALSE(menu->perform(instance.plugin(), &waveform, 5)) << "no such entry";
+    InputEvents none;
+    instance.flush(none);
+    EXPECT_EQ(out.lines, (std::vector<std::string>{"begin 8", "value 8", "end 8"}));
+    ASSERT_EQ(out.values.size(), 1u);
+    EXPECT_EQ(out.values[0].value, 2.0);
+    EXPECT_EQ(instance.value(Waveform), 2.0);
 }
 
 }  // namespace
