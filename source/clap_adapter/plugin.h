@@ -80,6 +80,10 @@ public:
     std::vector<Panel::MenuEntry> menuEntries(std::uint32_t tag) const;
     bool performMenuAction(std::uint32_t tag, std::uint32_t action);
 
+    // The param-indication extension: the controller's marks for a
+    // parameter, null for a tag that is none.
+    Indication* indication(std::uint32_t tag);
+
     // The gui extension (gui.h): one panel at most, null until created.
     bool createGui(const char* api, bool floating);
     void destroyGui();
@@ -151,9 +155,10 @@ private:
 void fillPluginCalls(clap_plugin_t& plugin);
 // The gui and timer-support extensions' tables (gui_calls.cpp).
 const void* guiExtension(const char* id);
-// The remote-controls and context-menu extensions' tables, under their
-// stable and their draft ids.
+// The remote-controls, context-menu and param-indication extensions' tables,
+// under their stable and their draft ids.
 const void* remoteControlsExtension(const char* id);
 const void* contextMenuExtension(const char* id);
+const void* paramIndicationExtension(const char* id);
 
 }  // namespace Sorvik::Clap

@@ -114,6 +114,8 @@ const void* extension(const char* id)
         return pages;
     if (const void* menu = contextMenuExtension(id))
         return menu;
+    if (const void* marks = paramIndicationExtension(id))
+        return marks;
     return guiExtension(id);
 }
 

@@ -272,7 +272,8 @@ Hardware::Region PanelView::refresh()
     followFocus();
     const Panel::Element* ring = keyboard.ringShows() ? keyboard.focusedElement() : nullptr;
     try {
-        return layers.update(skin, owner.appearance, values, meter, scale_, ring);
+        const Indications* marks = owner.indications.any() ? &owner.indications : nullptr;
+        return layers.update(skin, owner.appearance, values, meter, scale_, ring, marks);
     } catch (...) {
         // A drawing that failed shows what it drew; nothing unwinds into the
         // window system.

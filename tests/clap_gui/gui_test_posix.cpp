@@ -11,7 +11,9 @@
 #include "editor_host.h"
 
 #include "editor/host_checks.h"
+#include "clap_adapter/clap_1_2.h"
 #include "panel/layout.h"
+#include "params/indication.h"
 #include "params/presets.h"
 
 #include <gtest/gtest.h>
@@ -373,6 +375,49 @@ TEST_F(ClapGuiTest, ARightClickPopsUpTheHostsMenuForTheControlsParameter)
         display->destroy(frame);
         frame = XCB_NONE;
     }
+}
+
+// The host's marks on the controls: a mapping in the host's colour or the
+// panel's own, each automation state; the picture is a full paint with the
+// same marks, and once the host has cleared them, today's panel again.
+TEST_F(ClapGuiTest, TheHostsIndicationsMarkTheControlsAndGoWhenCleared)
+{
+    const auto* marks = instance->extension<clap_plugin_param_indication_t>("clap.param-indication/4");
+    ASSERT_TRUE(marks);
+    open(1.0);
+    const clap_color_t red{255, 220, 30, 40}, blue{255, 20, 60, 230};
+    marks->set_mapping(plugin(), Pan, true, &red, "CC 7", "Fader 1");
+    marks->set_mapping(plugin(), Phase, true, nullptr, nullptr, nullptr);
+    marks->set_automation(plugin(), Depth, CLAP_PARAM_INDICATION_AUTOMATION_PRESENT, &blue);
+    marks->set_automation(plugin(), Waveform, CLAP_PARAM_INDICATION_AUTOMATION_PLAYING, nullptr);
+    marks->set_automation(plugin(), Bypass, CLAP_PARAM_INDICATION_AUTOMATION_RECORDING, &red);
+    marks->set_automation(plugin(), Mix, CLAP_PARAM_INDICATION_AUTOMATION_OVERRIDING, nullptr);
+    marks->set_automation(plugin(), Pan, CLAP_PARAM_INDICATION_AUTOMATION_PLAYING, &blue);
+    marks->set_mapping(plugin(), ControlMeter, true, &red, nullptr, nullptr);  // no control: ignored
+    loop.run(250);
+
+    Indications expected;
+    expected.of[Pan] = {true, 0xFFDC1E28, Automation::Playing, 0xFF143CE6};
+    expected.of[Phase] = {true, 0, Automation::None, 0};
+    expected.of[Depth] = {false, 0, Automation::Present, 0xFF143CE6};
+    expected.of[Waveform] = {false, 0, Automation::Playing, 0};
+    expected.of[Bypass] = {false, 0, Automation::Recording, 0xFFDC1E28};
+    expected.of[Mix] = {false, 0, Automation::Overriding, 0};
+    const Testing::Picture marked =
+        Testing::cairoPaint(0, shownValues(), normalized(ControlMeter), 1.0, nullptr, PluginFormat::Clap, &expected);
+    shown = display->pixels(editor, marked.width, marked.height);
+    const Testing::Mismatch m =
+        Testing::compare({marked.width, marked.height, shown}, marked, marked.width, marked.height);
+    EXPECT_EQ(m.count, 0) << "first at " << m.first;
+    std::string first;
+    EXPECT_GT(differsFromPaint(1.0, first), 0) << "the marks show";
+
+    for (const std::uint32_t tag : {Pan, Phase})
+        marks->set_mapping(plugin(), tag, false, nullptr, nullptr, nullptr);
+    for (const std::uint32_t tag : {Depth, Waveform, Bypass, Mix, Pan})
+        marks->set_automation(plugin(), tag, CLAP_PARAM_INDICATION_AUTOMATION_NONE, nullptr);
+    loop.run(250);
+    EXPECT_EQ(differsFromPaint(1.0, first), 0) << "first at " << first;
 }
 
 // A host with neither timers nor descriptors to give gets no panel.

@@ -25,6 +25,7 @@ struct ExtensionIds {
 const ExtensionIds offered[] = {
     {"clap.remote-controls/2", "clap.remote-controls.draft/2"},
     {"clap.context-menu/1", "clap.context-menu.draft/0"},
+    {"clap.param-indication/4", "clap.param-indication.draft/4"},
 };
 
 TEST(ClapExtensions, FoundUnderTheStableAndTheDraftIdAlike)
