@@ -15,6 +15,7 @@
 #include "clap_adapter/gui.h"
 #include "clap_adapter/modulation.h"
 #include "clap_adapter/panel_edits.h"
+#include "clap_adapter/state_stream.h"
 #include "clap_adapter/thread_check.h"
 #include "controller/controller.h"
 #include "panel/control_menu.h"
@@ -70,6 +71,10 @@ public:
     // The state extension.
     bool save(const clap_ostream_t* stream);
     bool load(const clap_istream_t* stream);
+    // The preset-load extension: a factory preset by its name (location
+    // kind PLUGIN) or a .vstpreset file, read as sorvik-render reads one;
+    // the host is told which, or why not.
+    bool loadPreset(std::uint32_t kind, const char* location, const char* key);
 
     // The buses as the processor declares them, for the port extensions.
     bool busInfo(Steinberg::Vst::MediaType type, bool input, std::uint32_t index, Steinberg::Vst::BusInfo& info) const;
@@ -96,6 +101,8 @@ public:
 
 private:
     void takeLoadedBase();
+    // Both blobs read through before either owner gets one.
+    bool loadBlobs(StateBlobs& blobs);
     void readEvents(const clap_input_events_t* in, std::uint32_t frames);
     void readEvent(const clap_event_header_t& header, std::int32_t offset);
     void noteOn(const clap_event_header_t& header, std::int32_t offset);
@@ -155,10 +162,11 @@ private:
 void fillPluginCalls(clap_plugin_t& plugin);
 // The gui and timer-support extensions' tables (gui_calls.cpp).
 const void* guiExtension(const char* id);
-// The remote-controls, context-menu and param-indication extensions' tables,
-// under their stable and their draft ids.
+// The remote-controls, context-menu, param-indication and preset-load
+// extensions' tables, under their stable and their draft ids.
 const void* remoteControlsExtension(const char* id);
 const void* contextMenuExtension(const char* id);
 const void* paramIndicationExtension(const char* id);
+const void* presetLoadExtension(const char* id);
 
 }  // namespace Sorvik::Clap

@@ -116,6 +116,8 @@ const void* extension(const char* id)
         return menu;
     if (const void* marks = paramIndicationExtension(id))
         return marks;
+    if (const void* presets = presetLoadExtension(id))
+        return presets;
     return guiExtension(id);
 }
 
