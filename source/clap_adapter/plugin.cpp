@@ -106,6 +106,20 @@ void Plugin::deactivate()
     active = false;
 }
 
+bool Plugin::setPortActive(bool isInput, std::uint32_t index, bool on)
+{
+    assert(threads.main());
+    if (active)
+        return false;
+    if (isInput && index == 1) {
+        sideChainOn = on;
+        processor->activateBus(kAudio, kInput, 1, on);
+        return true;
+    }
+    // The main pair always carries the audio.
+    return index == 0 && on;
+}
+
 bool Plugin::startProcessing()
 {
     assert(threads.audio());

@@ -68,13 +68,20 @@ public:
     bool textToValue(clap_id id, const char* display, double& value);
     void flush(const clap_input_events_t* in, const clap_output_events_t* out);
 
-    // The state extension.
-    bool save(const clap_ostream_t* stream);
-    bool load(const clap_istream_t* stream);
+    // The state extension; with state-context, a preset's state holds the
+    // values alone, and loading one keeps the look.
+    bool save(const clap_ostream_t* stream, bool withLook = true);
+    bool load(const clap_istream_t* stream, bool withLook = true);
     // The preset-load extension: a factory preset by its name (location
     // kind PLUGIN) or a .vstpreset file, read as sorvik-render reads one;
     // the host is told which, or why not.
     bool loadPreset(std::uint32_t kind, const char* location, const char* key);
+
+    // The tail extension: the processor's, in samples.
+    std::uint32_t tailSamples() const { return processor->getTailSamples(); }
+    // The audio-ports-activation extension, while deactivated: the
+    // side-chain switched off or on; the main ports stay on.
+    bool setPortActive(bool isInput, std::uint32_t index, bool active);
 
     // The buses as the processor declares them, for the port extensions.
     bool busInfo(Steinberg::Vst::MediaType type, bool input, std::uint32_t index, Steinberg::Vst::BusInfo& info) const;
@@ -153,6 +160,8 @@ private:
     std::unique_ptr<Gui> panel;
 
     double sampleRate = 44100.0;
+    // Set while deactivated only, so the audio side reads it unshared.
+    bool sideChainOn = true;
     bool active = false;
     bool processing = false;
 };
@@ -168,5 +177,7 @@ const void* remoteControlsExtension(const char* id);
 const void* contextMenuExtension(const char* id);
 const void* paramIndicationExtension(const char* id);
 const void* presetLoadExtension(const char* id);
+// Tail, render, state-context, audio-ports-activation and note-name.
+const void* smallExtension(const char* id);
 
 }  // namespace Sorvik::Clap

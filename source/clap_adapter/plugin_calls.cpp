@@ -118,6 +118,8 @@ const void* extension(const char* id)
         return marks;
     if (const void* presets = presetLoadExtension(id))
         return presets;
+    if (const void* small = smallExtension(id))
+        return small;
     return guiExtension(id);
 }
 

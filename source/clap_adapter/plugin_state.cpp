@@ -30,22 +30,24 @@ IPtr<MemoryStream> streamOver(Bytes& bytes)
 
 }  // namespace
 
-bool Plugin::save(const clap_ostream_t* stream)
+bool Plugin::save(const clap_ostream_t* stream, bool withLook)
 {
     assert(threads.main());
     IPtr<MemoryStream> processorBlob = owned(new MemoryStream());
     IPtr<MemoryStream> controllerBlob = owned(new MemoryStream());
     if (!writeState(processorBlob, base.current()) || controller->getState(controllerBlob) != kResultOk)
         return false;
-    return writeAll(stream, packState({bytesOf(*processorBlob), bytesOf(*controllerBlob)}));
+    return writeAll(stream, packState({bytesOf(*processorBlob), withLook ? bytesOf(*controllerBlob) : Bytes{}}));
 }
 
 // Both blobs are read through before either owner gets one, so a stream
 // with a bad blob changes nothing.
-bool Plugin::load(const clap_istream_t* stream)
+bool Plugin::load(const clap_istream_t* stream, bool withLook)
 {
     assert(threads.main());
     auto blobs = readStateStream(stream);
+    if (blobs && !withLook)
+        blobs->controller.clear();
     return blobs && loadBlobs(*blobs);
 }
 

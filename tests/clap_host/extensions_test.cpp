@@ -4,6 +4,7 @@
 // CLAP's published interface), and the remote-control pages.
 #include "clap_host/clap_instance.h"
 #include "clap_host/modules.h"
+#include "clap_host/twin_run.h"
 #include "params/params.h"
 
 #include "clap_adapter/clap_1_2.h"
@@ -26,6 +27,12 @@ const ExtensionIds offered[] = {
     {"clap.remote-controls/2", "clap.remote-controls.draft/2"},
     {"clap.context-menu/1", "clap.context-menu.draft/0"},
     {"clap.param-indication/4", "clap.param-indication.draft/4"},
+    {"clap.preset-load/2", "clap.preset-load.draft/2"},
+    {"clap.audio-ports-activation/2", "clap.audio-ports-activation/draft-2"},
+    {"clap.tail", nullptr},
+    {"clap.render", nullptr},
+    {"clap.state-context/2", nullptr},
+    {"clap.note-name", nullptr},
 };
 
 TEST(ClapExtensions, FoundUnderTheStableAndTheDraftIdAlike)
@@ -193,6 +200,78 @@ TEST(ClapContextMenu, AParametersEntriesBuiltAndOnePerformed)
     ASSERT_EQ(out.values.size(), 1u);
     EXPECT_EQ(out.values[0].value, 2.0);
     EXPECT_EQ(instance.value(Waveform), 2.0);
+}
+
+// The VST 3 processor's tail, one second at the host's rate; offline the
+// same as in real time.
+TEST(ClapTailAndRender, OneSecondsTailAndNothingChangesOffline)
+{
+    for (const double rate : {44100.0, 96000.0}) {
+        ClapInstance instance(clapModule());
+        ASSERT_TRUE(instance.plugin() && instance.activate(rate));
+        const auto* tail = instance.extension<clap_plugin_tail_t>("clap.tail");
+        ASSERT_TRUE(tail);
+        EXPECT_EQ(tail->get(instance.plugin()), static_cast<std::uint32_t>(rate));
+    }
+    ClapInstance instance(clapModule());
+    const auto* render = instance.extension<clap_plugin_render_t>("clap.render");
+    ASSERT_TRUE(render);
+    EXPECT_FALSE(render->has_hard_realtime_requirement(instance.plugin()));
+    EXPECT_TRUE(render->set(instance.plugin(), CLAP_RENDER_OFFLINE));
+    EXPECT_TRUE(render->set(instance.plugin(), CLAP_RENDER_REALTIME));
+    EXPECT_FALSE(render->set(instance.plugin(), 7));
+}
+
+// The Trigger port's notes have one name for every key and channel.
+TEST(ClapNoteName, EveryTriggerNoteIsTrigger)
+{
+    ClapInstance instance(clapModule());
+    const auto* names = instance.extension<clap_plugin_note_name_t>("clap.note-name");
+    ASSERT_TRUE(names);
+    ASSERT_EQ(names->count(instance.plugin()), 1u);
+    clap_note_name_t name{};
+    ASSERT_TRUE(names->get(instance.plugin(), 0, &name));
+    EXPECT_STREQ(name.name, "Trigger");
+    EXPECT_EQ(name.port, 0);
+    EXPECT_EQ(name.key, -1);
+    EXPECT_EQ(name.channel, -1);
+    EXPECT_FALSE(names->get(instance.plugin(), 1, &name));
+}
+
+// The side-chain switched off while deactivated is read as absent: in
+// External mode the output is that of a host that hands over no side-chain
+// at all, whatever signal its buffer holds. The main ports stay on.
+TEST(ClapPortsActivation, TheSideChainSwitchedOffIsAbsent)
+{
+    const auto run = [](bool switchedOff, bool withSide) {
+        ClapInstance instance(clapModule());
+        const auto* ports = instance.extension<clap_plugin_audio_ports_activation_t>("clap.audio-ports-activation/2");
+        EXPECT_TRUE(ports);
+        EXPECT_FALSE(ports->can_activate_while_processing(instance.plugin()));
+        EXPECT_FALSE(ports->set_active(instance.plugin(), true, 0, false, 32)) << "the main input stays";
+        EXPECT_FALSE(ports->set_active(instance.plugin(), false, 0, false, 32)) << "the main output stays";
+        EXPECT_FALSE(ports->set_active(instance.plugin(), true, 2, true, 32)) << "no such port";
+        if (switchedOff) {
+            EXPECT_TRUE(ports->set_active(instance.plugin(), true, 1, false, 32));
+        }
+        EXPECT_TRUE(instance.activate(48000.0) && instance.start());
+        EXPECT_FALSE(ports->set_active(instance.plugin(), true, 1, true, 32)) << "not while active";
+        InputEvents events;
+        events.value(Mode, 0, 2.0);  // External
+        BlockAudio<float> audio;
+        for (int i = 0; i < 512; ++i) {
+            audio.inL.push_back(static_cast<float>(inputAt(i, 0)));
+            audio.inR.push_back(static_cast<float>(inputAt(i, 1)));
+            if (withSide)
+                audio.side.push_back(static_cast<float>(inputAt(i, 2)));
+        }
+        audio.outL.assign(512, 0.0f);
+        audio.outR.assign(512, 0.0f);
+        instance.process(audio, &events);
+        return audio.outL;
+    };
+    EXPECT_EQ(run(true, true), run(false, false)) << "off: as if there were none";
+    EXPECT_NE(run(false, true), run(false, false)) << "on: the side-chain moves the position";
 }
 
 }  // namespace
