@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The checked runs of `make test`: the threaded tests (state hand-off, the
-# torture host, the CLAP host, the CLAP panel's edit queue) under
-# ThreadSanitizer, every native test under AddressSanitizer and
-# UndefinedBehaviorSanitizer (the torture host among them), each fuzz target
-# for a bounded time, and the native bundle host under valgrind's memcheck.
+# The checked runs of `make test`: the threaded tests (state hand-off, with
+# setProcessing on the main thread and two mailbox writers at once; the
+# torture host; the CLAP host, with a flush from the main thread while
+# blocks run; the CLAP panel's edit queue) under ThreadSanitizer, every
+# native test under AddressSanitizer and UndefinedBehaviorSanitizer (the
+# torture host among them), each fuzz target for a bounded time, and the
+# native bundle host under valgrind's memcheck.
 # Any report fails the run.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

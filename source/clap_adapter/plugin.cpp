@@ -167,6 +167,7 @@ void Plugin::takeLoadedBase()
 clap_process_status Plugin::process(const clap_process_t& p)
 {
     assert(threads.audio());
+    const AudioClaim claim(audioSide);
     changes.clear();
     notes.clear();
     takeLoadedBase();
@@ -176,11 +177,12 @@ clap_process_status Plugin::process(const clap_process_t& p)
     return CLAP_PROCESS_CONTINUE;
 }
 
+// Between blocks too, while processing: the host's values take effect at
+// once, and a save made after it has them. It should come on the audio
+// thread while active; one from any other thread is served all the same.
 void Plugin::flush(const clap_input_events_t* in, const clap_output_events_t* out)
 {
-    assert(active ? threads.audio() : threads.main());
-    if (active && processing)
-        return;  // the host flushes through process() while processing
+    const AudioClaim claim(audioSide);
     changes.clear();
     notes.clear();
     takeLoadedBase();

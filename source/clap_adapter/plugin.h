@@ -9,6 +9,7 @@
 // and the values the host sets reach the panel on the gui's timer.
 #pragma once
 
+#include "clap_adapter/audio_claim.h"
 #include "clap_adapter/block_events.h"
 #include "clap_adapter/edit_queue.h"
 #include "clap_adapter/fd_service.h"
@@ -131,7 +132,9 @@ private:
     Steinberg::IPtr<Processor> processor;
     Steinberg::IPtr<Controller> controller;
 
-    // Audio side: the block's points and notes, and base plus modulation.
+    // Audio side: the block's points and notes, and base plus modulation,
+    // under the claim (audio_claim.h).
+    std::atomic_flag audioSide;
     BlockChanges changes;
     TriggerList notes;
     MeterChanges meterOut;

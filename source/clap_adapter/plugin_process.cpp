@@ -6,6 +6,8 @@
 #include "clap_adapter/param_values.h"
 #include "clap_adapter/plugin.h"
 
+#include "processor/host_counts.h"
+
 #include <algorithm>
 
 namespace Sorvik::Clap {
@@ -89,7 +91,8 @@ void Plugin::readEvents(const clap_input_events_t* in, std::uint32_t frames)
 {
     if (!in || !in->size || !in->get)
         return;
-    const std::uint32_t count = in->size(in);
+    const auto count = static_cast<std::uint32_t>(
+        std::min<std::int64_t>(in->size(in), itemBound(static_cast<std::int64_t>(frames), clapListScale)));
     for (std::uint32_t i = 0; i < count; ++i) {
         const clap_event_header_t* header = in->get(in, i);
         if (!header || header->space_id != CLAP_CORE_EVENT_SPACE_ID)
@@ -194,7 +197,7 @@ void Plugin::runProcessor(const clap_process_t* p, std::uint32_t frames)
         p->audio_outputs[0].constant_mask = 0;
     if (meterOut.has())
         meter.store(meterOut.value(), std::memory_order_relaxed);
-    if (baseChanged) {
+    if (baseChanged || base.publishPending()) {
         base.publish(modulation.values());
         baseChanged = false;
     }

@@ -2,7 +2,9 @@
 #include "params/state.h"
 
 #include "base/source/fstreamer.h"
+#include "params/stream_reader.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Sorvik {
@@ -15,14 +17,23 @@ namespace {
 
 using Fault = StateFault::Kind;
 
+// A read that did not bring its bytes: `ended` if the stream ended, a
+// failed read always.
+std::optional<StateFault> faultOf(StreamRead read, Fault ended)
+{
+    if (read == StreamRead::Whole)
+        return std::nullopt;
+    return StateFault{read == StreamRead::Ended ? ended : Fault::ReadFailed};
+}
+
 // Values are taken as stored, neither cleaned nor snapped; one that is not a
 // normalized value at all spoils the blob.
-std::optional<StateFault> readValues(IBStreamer& in, ParamValues& values, int first, int end, Fault cutShort)
+std::optional<StateFault> readValues(StreamReader& in, ParamValues& values, int first, int end, Fault cutShort)
 {
     for (int tag = first; tag < end; ++tag) {
         double& v = values[static_cast<std::size_t>(tag)];
-        if (!in.readDouble(v))
-            return StateFault{cutShort};
+        if (auto fault = faultOf(in.real(v), cutShort))
+            return fault;
         if (!std::isfinite(v) || v < 0.0 || v > 1.0)
             return StateFault{Fault::NotNormalized};
     }
@@ -37,24 +48,36 @@ bool writeValues(IBStreamer& out, const ParamValues& values, int first, int end)
     return true;
 }
 
-// What follows the 96 bytes. Anything but our magic is not ours to read: the
-// stream goes back to where it was, and the later parameters take their
-// defaults, as in every blob saved before they existed.
-std::optional<StateFault> readExtension(Steinberg::IBStream* stream, IBStreamer& in, ParamValues& values)
+// The extension's magic as the stream holds it.
+constexpr std::uint8_t extensionMagicBytes[4] = {0x54, 0x52, 0x4F, 0x53};
+static_assert(extensionMagic == 0x534F5254, "the bytes above are this magic, least significant first");
+
+// What follows the 96 bytes. Bytes that are not our magic, nor its start,
+// are not ours to read: the stream goes back to where it was, and the later
+// parameters take their defaults, as in every blob saved before they
+// existed. A stream that ends inside the magic held an extension cut short.
+std::optional<StateFault> readExtension(Steinberg::IBStream* stream, StreamReader& in, ParamValues& values)
 {
     for (int tag = baseParamCount; tag < kNumParams; ++tag)
         values[static_cast<std::size_t>(tag)] = Mini::specs[static_cast<std::size_t>(tag)].defaultNormalized;
     int64 start = 0;
     const bool known = stream->tell(&start) == Steinberg::kResultOk;
-    int32 magic = 0;
-    if (!in.readInt32(magic) || magic != extensionMagic) {
+    std::uint8_t magic[4] = {};
+    int32 got = 0;
+    const StreamRead read = in.bytes(magic, 4, got);
+    if (read == StreamRead::Failed)
+        return StateFault{Fault::ReadFailed};
+    const bool ours = std::equal(magic, magic + got, extensionMagicBytes);
+    if (read == StreamRead::Ended && got > 0 && ours)
+        return StateFault{Fault::ExtensionCutShort};
+    if (read == StreamRead::Ended || !ours) {
         if (known)
             stream->seek(start, Steinberg::IBStream::kIBSeekSet, nullptr);
         return std::nullopt;
     }
     int32 version = 0;
-    if (!in.readInt32(version))
-        return StateFault{Fault::ExtensionCutShort};
+    if (auto fault = faultOf(in.int32(version), Fault::ExtensionCutShort))
+        return fault;
     if (version < 1 || version > extensionVersion)
         return StateFault{Fault::ExtensionOtherVersion, version};
     return readValues(in, values, baseParamCount, extensionEnd[version], Fault::ExtensionCutShort);
@@ -66,13 +89,15 @@ std::optional<StateFault> readStateFault(Steinberg::IBStream* stream, ParamValue
 {
     if (!stream)
         return StateFault{Fault::NotOurs};
-    IBStreamer in(stream, kLittleEndian);
+    StreamReader in(stream);
     int32 magic = 0;
-    if (!in.readInt32(magic) || magic != processorMagic)
+    if (auto fault = faultOf(in.int32(magic), Fault::NotOurs))
+        return fault;
+    if (magic != processorMagic)
         return StateFault{Fault::NotOurs};
     int32 version = 0;
-    if (!in.readInt32(version))
-        return StateFault{Fault::CutShort};
+    if (auto fault = faultOf(in.int32(version), Fault::CutShort))
+        return fault;
     if (version != stateVersion)
         return StateFault{Fault::OtherVersion, version};
     if (auto fault = readValues(in, values, 0, baseParamCount, Fault::CutShort))
@@ -92,13 +117,19 @@ bool writeState(Steinberg::IBStream* stream, const ParamValues& values)
 
 AppearanceRead readAppearance(Steinberg::IBStream* stream, std::int32_t& appearance)
 {
-    IBStreamer in(stream, kLittleEndian);
+    StreamReader in(stream);
     int32 magic = 0;
-    if (!in.readInt32(magic))
+    switch (in.int32(magic)) {
+    case StreamRead::Whole:
+        break;
+    case StreamRead::Ended:  // fewer than four bytes: no state at all
         return AppearanceRead::Empty;
+    case StreamRead::Failed:
+        return AppearanceRead::Rejected;
+    }
     int32 version = 0;
     int32 value = 0;
-    if (!in.readInt32(version) || !in.readInt32(value))
+    if (in.int32(version) != StreamRead::Whole || in.int32(value) != StreamRead::Whole)
         return AppearanceRead::Rejected;
     if (magic != controllerMagic || version != stateVersion || value < 0 || value >= appearanceCount)
         return AppearanceRead::Rejected;

@@ -44,18 +44,21 @@ struct StateFault {
         OtherVersion,           // `version` is the one it has
         CutShort,               // it ends inside the 96 bytes
         NotNormalized,          // a value is not finite or outside 0...1
-        ExtensionCutShort,      // it ends inside the extension
+        ExtensionCutShort,      // it ends inside the extension, its magic included
         ExtensionOtherVersion,  // `version` is the extension's
+        ReadFailed,             // the stream failed a read before the blob was through
     } kind;
     std::int32_t version = 0;
 };
 
 // Reads a processor blob into `values` as it goes; nothing when it loads,
 // else why not, and the caller throws `values` away. After the 96 bytes
-// comes the extension when they are followed by its magic; it must then be
-// whole, of a known version and hold normalized values. Without an extension
-// the later parameters get their defaults, and the stream is left after the
-// 96th byte. Whatever follows is not read.
+// comes the extension when they are followed by its magic, or by the start
+// of it where the stream ends; it must then be whole, of a known version and
+// hold normalized values. Without an extension the later parameters get
+// their defaults, and the stream is left after the 96th byte. Whatever
+// follows is not read. Reads are taken however the stream splits them, and
+// a failed one refuses the blob.
 std::optional<StateFault> readStateFault(Steinberg::IBStream* stream, ParamValues& values);
 
 // The same, for the processor and the controller: true when it loads.
@@ -66,6 +69,8 @@ bool readState(Steinberg::IBStream* stream, ParamValues& values);
 bool writeState(Steinberg::IBStream* stream, const ParamValues& values);
 
 // Controller blob: the appearance as stored, or the reason it was not taken.
+// A stream that ends before four bytes is empty; one that fails a read is
+// refused.
 enum class AppearanceRead { Loaded, Empty, Rejected };
 AppearanceRead readAppearance(Steinberg::IBStream* stream, std::int32_t& appearance);
 bool writeAppearance(Steinberg::IBStream* stream, std::int32_t appearance);

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 
-#include <emmintrin.h>
-
 namespace Sorvik {
 
 namespace {
@@ -19,29 +17,32 @@ namespace {
 // register whose glides one more step would not move has come to rest for
 // good (its targets only change between stretches) and is left alone.
 struct Glides {
-    __m128d ratePan, depthContour, trims, slew;
-    __m128d ratePanTarget, depthContourTarget, trimsTarget, slewTarget;
-    __m128d coeff;
+    using V = Simd::Sse2::V;
+    V ratePan, depthContour, trims, slew;
+    V ratePanTarget, depthContourTarget, trimsTarget, slewTarget;
+    V coeff;
     bool ratePanMoves, depthContourMoves, trimsMove, slewMoves;
 
     Glides(const ParamValues& params, const ParamValues& smoothed, double smoothCoeff)
-        : ratePan(_mm_loadu_pd(&smoothed[Rate])), depthContour(_mm_loadu_pd(&smoothed[Depth])),
-          trims(_mm_loadu_pd(&smoothed[Input])), slew(_mm_set1_pd(smoothed[Slew])),
-          ratePanTarget(_mm_loadu_pd(&params[Rate])), depthContourTarget(_mm_loadu_pd(&params[Depth])),
-          trimsTarget(_mm_loadu_pd(&params[Input])), slewTarget(_mm_set1_pd(params[Slew])),
-          coeff(_mm_set1_pd(smoothCoeff)), ratePanMoves(moves(ratePan, ratePanTarget, coeff)),
+        : ratePan(Simd::Sse2::load(&smoothed[Rate])), depthContour(Simd::Sse2::load(&smoothed[Depth])),
+          trims(Simd::Sse2::load(&smoothed[Input])), slew(Simd::Sse2::splat(smoothed[Slew])),
+          ratePanTarget(Simd::Sse2::load(&params[Rate])), depthContourTarget(Simd::Sse2::load(&params[Depth])),
+          trimsTarget(Simd::Sse2::load(&params[Input])), slewTarget(Simd::Sse2::splat(params[Slew])),
+          coeff(Simd::Sse2::splat(smoothCoeff)), ratePanMoves(moves(ratePan, ratePanTarget, coeff)),
           depthContourMoves(moves(depthContour, depthContourTarget, coeff)),
           trimsMove(moves(trims, trimsTarget, coeff)), slewMoves(moves(slew, slewTarget, coeff))
     {
     }
 
-    static __m128d toward(__m128d s, __m128d target, __m128d c)
+    static V toward(V s, V target, V c)
     {
-        return _mm_add_pd(s, _mm_mul_pd(_mm_sub_pd(target, s), c));
+        using Simd::Sse2;
+        return Sse2::add(s, Sse2::mul(Sse2::sub(target, s), c));
     }
-    static bool moves(__m128d s, __m128d target, __m128d c)
+    static bool moves(V s, V target, V c)
     {
-        return _mm_movemask_pd(_mm_cmpneq_pd(toward(s, target, c), s)) != 0;
+        using Simd::Sse2;
+        return Sse2::laneMask(Sse2::notEqual(toward(s, target, c), s)) != 0;
     }
 
     // Pan and Depth (with Rate and Contour, which share their registers),
@@ -64,14 +65,14 @@ struct Glides {
             slew = toward(slew, slewTarget, coeff);
     }
 
-    static double low(__m128d v) { return _mm_cvtsd_f64(v); }
-    static double high(__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
+    static double low(V v) { return Simd::Sse2::low(v); }
+    static double high(V v) { return Simd::Sse2::high(v); }
 
     void store(ParamValues& smoothed) const
     {
-        _mm_storeu_pd(&smoothed[Rate], ratePan);
-        _mm_storeu_pd(&smoothed[Depth], depthContour);
-        _mm_storeu_pd(&smoothed[Input], trims);
+        Simd::Sse2::store(&smoothed[Rate], ratePan);
+        Simd::Sse2::store(&smoothed[Depth], depthContour);
+        Simd::Sse2::store(&smoothed[Input], trims);
         smoothed[Slew] = low(slew);
     }
 };

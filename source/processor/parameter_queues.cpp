@@ -1,22 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "processor/parameter_queues.h"
 
+#include "processor/host_counts.h"
+
 #include <algorithm>
 
 namespace Sorvik {
 
 using namespace Steinberg;
 
-ParameterQueues::ParameterQueues(Vst::IParameterChanges* changes)
+ParameterQueues::ParameterQueues(Vst::IParameterChanges* changes, std::int32_t frames)
 {
     if (!changes)
         return;
-    const int32 numQueues = changes->getParameterCount();
+    const int32 numQueues = std::min(changes->getParameterCount(), maxQueuesAsked);
     for (int32 q = 0; q < numQueues && count < maxQueues; ++q) {
         Vst::IParamValueQueue* queue = changes->getParameterData(q);
         if (!queue)
             continue;
-        const int32 points = queue->getPointCount();
+        const int32 points = boundedCount(queue->getPointCount(), frames);
         if (points <= 0)
             continue;
         Cursor& c = cursors[count++];

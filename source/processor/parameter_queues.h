@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the host's parameter-change queues point by point, in sample order,
-// without allocating: one cursor per non-empty queue, at most 128 a block.
+// without allocating: one cursor per non-empty queue, at most 128 a block,
+// and no more of the host's queues and points than host_counts.h allows.
 #pragma once
 
 #include "pluginterfaces/vst/ivstparameterchanges.h"
@@ -17,8 +18,9 @@ public:
     static constexpr std::int32_t never = std::numeric_limits<std::int32_t>::max();
 
     // Takes a cursor for each non-null queue with points, in index order,
-    // until the table is full. A null changes object gives no cursors.
-    explicit ParameterQueues(Steinberg::Vst::IParameterChanges* changes);
+    // until the table is full, for a block of `frames` frames. A null
+    // changes object gives no cursors.
+    ParameterQueues(Steinberg::Vst::IParameterChanges* changes, std::int32_t frames);
 
     bool empty() const { return count == 0; }
 

@@ -83,9 +83,12 @@ tresult PLUGIN_API Processor::setupProcessing(ProcessSetup& setup)
     return AudioEffect::setupProcessing(setup);
 }
 
+// Hosts may call this on their main thread while process() runs on the
+// audio thread, so it touches nothing process() uses: the next block starts
+// over, which is the same as starting over now since nothing runs between.
 tresult PLUGIN_API Processor::setProcessing(TBool /*state*/)
 {
-    resetDspState();
+    resetPending.store(true, std::memory_order_release);
     return kResultOk;
 }
 
@@ -101,6 +104,7 @@ uint32 PLUGIN_API Processor::getTailSamples()
 
 // Lifecycle calls come on the main thread while nothing is processed: a
 // state loaded before them takes effect here rather than at the next block.
+// A start-over that setProcessing asked for is one of these too.
 void Processor::resetDspState()
 {
     takeLoadedState();
@@ -186,11 +190,15 @@ Channels<Sample> channelsOf(ProcessData& data)
 tresult PLUGIN_API Processor::process(ProcessData& data)
 {
     DenormalGuard flushDenormals;
+    // A plain load first: most blocks find nothing asked, and an exchange
+    // would cost every one of them a locked instruction.
+    if (resetPending.load(std::memory_order_relaxed) && resetPending.exchange(false, std::memory_order_acq_rel))
+        resetDspState();
     const bool loaded = takeLoadedState();
-    ParameterQueues queues(data.inputParameterChanges);
+    ParameterQueues queues(data.inputParameterChanges, data.numSamples);
     // The targets change only through a loaded set or the host's points;
     // otherwise the mailbox already holds them.
-    const bool targetsMayChange = loaded || !queues.empty();
+    const bool targetsMayChange = loaded || !queues.empty() || exchange.publishPending();
 
     if (data.numSamples <= 0) {
         queues.applyDue(0, [this](ParamID tag, double v) { signalPath.applyPoint(tag, v); });

@@ -8,6 +8,8 @@
 
 #include "public.sdk/source/vst/vstaudioeffect.h"
 
+#include <atomic>
+
 namespace Sorvik {
 
 class ParameterQueues;
@@ -47,6 +49,9 @@ private:
     SignalPath signalPath;
     StateExchange exchange{Mini::defaults()};
     Steinberg::Vst::EventBus* triggerBus = nullptr;  // held by the component's bus list
+    // A start-over asked for by setProcessing, done at the start of the next
+    // block.
+    std::atomic<bool> resetPending{false};
 };
 
 }  // namespace Sorvik

@@ -13,8 +13,6 @@
 #include <cmath>
 #include <cstring>
 
-#include <emmintrin.h>
-
 namespace Sorvik {
 
 namespace {
@@ -104,44 +102,45 @@ unsigned SignalPath::settleSmooth(int mode)
 
 // Derived again only when a target of one that acts at once has changed,
 // compared two at a time.
-SignalPath::Switches SignalPath::switches()
+SignalPath::AtOnceSettings SignalPath::atOnceSettings()
 {
     const double* now = &params[firstAtOnce];
-    int changed = 0;
+    using Simd::Sse2;
+    unsigned changed = 0;
     std::size_t i = 0;
     for (; i + 2 <= atOnceSpan; i += 2)
-        changed |= _mm_movemask_pd(_mm_cmpneq_pd(_mm_loadu_pd(now + i), _mm_loadu_pd(&switchTargets[i])));
+        changed |= Sse2::laneMask(Sse2::notEqual(Sse2::load(now + i), Sse2::load(&atOnceTargets[i])));
     if constexpr (atOnceSpan % 2 != 0)
-        changed |= now[i] != switchTargets[i] ? 1 : 0;
+        changed |= now[i] != atOnceTargets[i] ? 1u : 0u;
     if (changed == 0)
-        return switchValues;
-    std::copy(now, now + atOnceSpan, switchTargets.begin());
-    Switches& sw = switchValues;
-    sw.bypass = isOn(params[Bypass]);
-    sw.rangeFactor = isOn(params[Range]) ? 10.0 : 1.0;
-    sw.mode = stepIndex(Mode, params[Mode]);
-    sw.waveform = stepIndex(Waveform, params[Waveform]);
-    sw.tempo = isOn(params[Sync]);
-    sw.cycleBeats = Mini::notes[static_cast<std::size_t>(stepIndex(Note, params[Note]))].beats;
-    sw.phaseOffset = sw.mode == Mini::ModeLfo ? normalizedToPlain(Phase, params[Phase]) / 360.0 : 0.0;
-    return sw;
+        return atOnceValues;
+    std::copy(now, now + atOnceSpan, atOnceTargets.begin());
+    AtOnceSettings& settings = atOnceValues;
+    settings.bypass = isOn(params[Bypass]);
+    settings.rangeFactor = isOn(params[Range]) ? 10.0 : 1.0;
+    settings.mode = stepIndex(Mode, params[Mode]);
+    settings.waveform = stepIndex(Waveform, params[Waveform]);
+    settings.tempo = isOn(params[Sync]);
+    settings.cycleBeats = Mini::notes[static_cast<std::size_t>(stepIndex(Note, params[Note]))].beats;
+    settings.phaseOffset = settings.mode == Mini::ModeLfo ? normalizedToPlain(Phase, params[Phase]) / 360.0 : 0.0;
+    return settings;
 }
 
 // The oscillator's step per sample: Rate (and Range) in Free, the tempo and
 // the note value in Tempo.
-double SignalPath::phaseStep(const Switches& sw)
+double SignalPath::phaseStep(const AtOnceSettings& settings)
 {
-    if (sw.tempo)
-        return clock.step(sw.cycleBeats);
-    return derived.phaseStep(smoothed[Rate], sw.rangeFactor, dspSampleRate);
+    if (settings.tempo)
+        return clock.step(settings.cycleBeats);
+    return derived.phaseStep(smoothed[Rate], settings.rangeFactor, dspSampleRate);
 }
 
 // The phase the waveform is taken at, frac(phi + Phase / 360). The steppers
 // carry it instead of phi through a chunk whose step stays put, and phi
 // advances on its own by the same steps.
-double SignalPath::seenPhase(const Switches& sw) const
+double SignalPath::seenPhase(const AtOnceSettings& settings) const
 {
-    return sw.phaseOffset == 0.0 ? lfoPhase : advancePhase(lfoPhase, sw.phaseOffset);
+    return settings.phaseOffset == 0.0 ? lfoPhase : advancePhase(lfoPhase, settings.phaseOffset);
 }
 
 // Whether this chunk's positions and exponents must lie in the vector pow's
@@ -170,11 +169,12 @@ unsigned SignalPath::movingGlides() const
     static_assert(
         Mini::glidingTags == std::array<std::uint32_t, 9>{Rate, Pan, Depth, Contour, Input, Output, Slew, Smooth, Mix},
         "a parameter that glides needs its place here and in the gliding pass's registers");
-    const __m128d c = _mm_set1_pd(smoothCoeff);
+    using Simd::Sse2;
+    const Sse2::V c = Sse2::splat(smoothCoeff);
     const auto moved = [&](std::size_t i) {
-        const __m128d s = _mm_loadu_pd(&smoothed[i]);
-        const __m128d next = _mm_add_pd(s, _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(&params[i]), s), c));
-        return static_cast<unsigned>(_mm_movemask_pd(_mm_cmpneq_pd(next, s))) << i;
+        const Sse2::V s = Sse2::load(&smoothed[i]);
+        const Sse2::V next = Sse2::add(s, Sse2::mul(Sse2::sub(Sse2::load(&params[i]), s), c));
+        return Sse2::laneMask(Sse2::notEqual(next, s)) << i;
     };
     return moved(Rate) | moved(Depth) | moved(Input) | moved(Output);
 }
@@ -200,11 +200,11 @@ void SignalPath::sideChainControl(const Sample* sideChain, int n)
 
 // Every glide at rest: the controls are constants of the chunk.
 template <typename Sample>
-void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int n)
+void SignalPath::steadyChunk(const AtOnceSettings& settings, const ChunkIo<Sample>& io, int n)
 {
-    const SteadyMotion steady{sw.mode,
-                              sw.waveform,
-                              phaseStep(sw),
+    const SteadyMotion steady{settings.mode,
+                              settings.waveform,
+                              phaseStep(settings),
                               derived.oneMinusA(smoothed[Slew], dspSampleRate),
                               2.0 * smoothed[Pan] - 1.0,
                               smoothed[Depth],
@@ -214,17 +214,17 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
 
     // Without modulation the target is fixed, and once the slew has come to
     // rest only the oscillator's phase still moves.
-    const bool modulated = sw.mode != Mini::ModeManual && steady.depth != 0.0;
+    const bool modulated = settings.mode != Mini::ModeManual && steady.depth != 0.0;
     const double target = std::clamp(steady.base, -1.0, 1.0);
     const bool still = !modulated && panPos + (target - panPos) * steady.oneMinusA == panPos;
     if (!still) {
-        Motion motion{seenPhase(sw), panPos};
-        const bool fused = io.written && !sw.bypass && cheapLaw(exponent);
+        Motion motion{seenPhase(settings), panPos};
+        const bool fused = io.written && !settings.bypass && cheapLaw(exponent);
         if (fused)
             steadyPan(steady, control, exponent, gain, motion, io.in0, io.in1, io.left, io.right, n);
         else
             steadyPositions(steady, control, motion, positions, n);
-        lfoPhase = sw.phaseOffset == 0.0 ? motion.phase : advancePhase(lfoPhase, steady.phaseStep, n);
+        lfoPhase = settings.phaseOffset == 0.0 ? motion.phase : advancePhase(lfoPhase, steady.phaseStep, n);
         panPos = motion.panPos;
         meterValue = (panPos + 1.0) * 0.5;
         if (fused)
@@ -236,7 +236,7 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
 
     if (!io.written)
         return;
-    if (sw.bypass)
+    if (settings.bypass)
         return passDry(io.in0, io.in1, io.left, io.right, n);
     PanGains gains;
     gains.exponent = exponent;
@@ -257,16 +257,16 @@ void SignalPath::steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int 
 // Some glide still moves: the formulas sample by sample, with the exponent
 // and the trims as per-frame arrays only where they move.
 template <typename Sample>
-void SignalPath::glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int n, unsigned moving)
+void SignalPath::glidingChunk(const AtOnceSettings& settings, const ChunkIo<Sample>& io, int n, unsigned moving)
 {
     const auto moves = [moving](int param) { return (moving >> param & 1u) != 0; };
     // Only a gliding Rate in Free changes the step within the chunk; then the
     // stepper carries phi and shifts it sample by sample.
-    const bool stepVaries = moves(Rate) && !sw.tempo;
-    const bool shiftedStart = !stepVaries && sw.phaseOffset != 0.0;
-    const GlidingSetup setup{sw.mode,
-                             sw.waveform,
-                             sw.rangeFactor,
+    const bool stepVaries = moves(Rate) && !settings.tempo;
+    const bool shiftedStart = !stepVaries && settings.phaseOffset != 0.0;
+    const GlidingSetup setup{settings.mode,
+                             settings.waveform,
+                             settings.rangeFactor,
                              dspSampleRate,
                              smoothCoeff,
                              stepVaries,
@@ -275,8 +275,8 @@ void SignalPath::glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int
                              moves(Input) || moves(Output),
                              moves(Smooth),
                              smoothed[Smooth],
-                             phaseStep(sw),
-                             stepVaries ? sw.phaseOffset : 0.0};
+                             phaseStep(settings),
+                             stepVaries ? settings.phaseOffset : 0.0};
     PanGains gains;
     gains.exponent = exponentOf(smoothed[Contour]);
     gains.gain = derived.gain(smoothed[Input], smoothed[Output]);
@@ -284,8 +284,9 @@ void SignalPath::glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int
     if (setup.contourMoves || !cheapLaw(gains.exponent))
         gains.inDomain = lawInDomain();
 
-    Motion motion{shiftedStart ? seenPhase(sw) : lfoPhase, panPos};
-    const bool fused = io.written && !sw.bypass && !setup.contourMoves && !setup.trimsMove && cheapLaw(gains.exponent);
+    Motion motion{shiftedStart ? seenPhase(settings) : lfoPhase, panPos};
+    const bool fused =
+        io.written && !settings.bypass && !setup.contourMoves && !setup.trimsMove && cheapLaw(gains.exponent);
     if (fused)
         glidingPan(setup, params, smoothed, derived, motion, control, gains.exponent, gains.gain, io.in0, io.in1,
                    io.left, io.right, n);
@@ -296,7 +297,7 @@ void SignalPath::glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int
     meterValue = (panPos + 1.0) * 0.5;
     if (fused || !io.written)
         return;
-    if (sw.bypass)
+    if (settings.bypass)
         return passDry(io.in0, io.in1, io.left, io.right, n);
 
     positions[n] = positions[n - 1];
@@ -370,7 +371,7 @@ void SignalPath::run(const Channels<Sample>& io, std::int32_t begin, std::int32_
     for (int c = 0; c < numOuts; ++c)
         written = written || outs[c];
 
-    const Switches sw = switches();
+    const AtOnceSettings settings = atOnceSettings();
     // A block's first stretch: the first block that plays after one that
     // did not restarts the oscillator with Retrigger at Play.
     if (begin == 0 && transport.playing != wasPlaying) {
@@ -378,14 +379,14 @@ void SignalPath::run(const Channels<Sample>& io, std::int32_t begin, std::int32_
         if (wasPlaying && stepIndex(Retrigger, params[Retrigger]) == Mini::RetriggerPlay)
             restart(Trigger::Play, 0);
     }
-    if (!sw.tempo)
+    if (!settings.tempo)
         clock.leaveTempo();
     for (std::int32_t k = begin, n = 0; k < end; k += n) {
         n = std::min<std::int32_t>(end - k, chunkFrames);
         // At Tempo the clock places the phase and says how far it may step.
-        if (sw.tempo)
-            n = clock.chunk(k, n, sw.cycleBeats, lfoPhase);
-        if (sw.mode == Mini::ModeExternal)
+        if (settings.tempo)
+            n = clock.chunk(k, n, settings.cycleBeats, lfoPhase);
+        if (settings.mode == Mini::ModeExternal)
             sideChainControl(io.sideChain ? io.sideChain + k : nullptr, n);
 
         const ChunkIo<Sample> chunk{io.in0 ? io.in0 + k : silence, io.in1 ? io.in1 + k : silence,
@@ -398,25 +399,25 @@ void SignalPath::run(const Channels<Sample>& io, std::int32_t begin, std::int32_
         const int asked = static_cast<int>(smoothed[Smooth] != params[Smooth]) | static_cast<int>(params[Mix] != 1.0) |
                           static_cast<int>(smoothed[Mix] != 1.0);
         if (asked != 0) [[unlikely]] {
-            smoothMoves = settleSmooth(sw.mode);
+            smoothMoves = settleSmooth(settings.mode);
             mixing = mixes();
             if (mixing) {
                 inputBefore = smoothed[Input];
                 outputBefore = smoothed[Output];
-                if (written && !sw.bypass)
+                if (written && !settings.bypass)
                     keepDry(chunk, n);
             }
         }
 
         const unsigned moving = movingGlides() | smoothMoves;
         if (moving == 0)
-            steadyChunk(sw, chunk, n);
+            steadyChunk(settings, chunk, n);
         else
-            glidingChunk(sw, chunk, n, moving);
+            glidingChunk(settings, chunk, n, moving);
 
         if (mixing)
             mixDry(chunk, n, inputBefore, outputBefore, (moving & (1u << Input | 1u << Output)) != 0,
-                   written && !sw.bypass);
+                   written && !settings.bypass);
 
         // Every further channel carries the right one.
         for (int c = 2; c < numOuts; ++c)

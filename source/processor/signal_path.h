@@ -85,8 +85,9 @@ public:
     static constexpr int chunkFrames = 256;
 
 private:
-    // The switches, Note and Phase act on their targets at once.
-    struct Switches {
+    // What the controls that act on their targets at once come to: the
+    // switches, Range, Note's length and Phase's offset.
+    struct AtOnceSettings {
         bool bypass;
         int mode;
         int waveform;
@@ -109,20 +110,20 @@ private:
         bool written;  // false: no output channel at all
     };
 
-    // The targets the switches were last derived from: every tag from the
+    // The targets these settings were last derived from: every tag from the
     // first that acts at once (Mini::atOnceTags) to the last, the gliding
-    // ones among them too (a change of theirs derives the same switches).
+    // ones among them too (a change of theirs derives the same settings).
     static constexpr std::uint32_t firstAtOnce = Mini::atOnceTags.front();
     static constexpr std::size_t atOnceSpan = Mini::atOnceTags.back() - firstAtOnce + 1;
-    using SwitchTargets = std::array<double, atOnceSpan>;
+    using AtOnceTargets = std::array<double, atOnceSpan>;
 
-    static SwitchTargets unsetTargets()
+    static AtOnceTargets unsetTargets()
     {
-        SwitchTargets t;
+        AtOnceTargets t;
         t.fill(-1.0);
         return t;
     }
-    Switches switches();
+    AtOnceSettings atOnceSettings();
     void restart(Trigger trigger, std::int32_t k);
     void settle(std::uint32_t tag);
     unsigned settleSmooth(int mode);
@@ -131,19 +132,19 @@ private:
     void keepDry(const ChunkIo<Sample>& io, int n);
     template <typename Sample>
     void mixDry(const ChunkIo<Sample>& io, int n, double input, double output, bool trimsMove, bool write);
-    double phaseStep(const Switches& sw);
-    double seenPhase(const Switches& sw) const;
+    double phaseStep(const AtOnceSettings& settings);
+    double seenPhase(const AtOnceSettings& settings) const;
     unsigned movingGlides() const;  // bit i: glide i (Rate ... Slew) still moves
     bool lawInDomain() const;
     template <typename Sample>
     void sideChainControl(const Sample* sideChain, int n);
     template <typename Sample>
-    void steadyChunk(const Switches& sw, const ChunkIo<Sample>& io, int n);
+    void steadyChunk(const AtOnceSettings& settings, const ChunkIo<Sample>& io, int n);
     template <typename Sample>
-    void glidingChunk(const Switches& sw, const ChunkIo<Sample>& io, int n, unsigned moving);
+    void glidingChunk(const AtOnceSettings& settings, const ChunkIo<Sample>& io, int n, unsigned moving);
 
-    SwitchTargets switchTargets = unsetTargets();  // none yet
-    Switches switchValues{};
+    AtOnceTargets atOnceTargets = unsetTargets();  // none yet
+    AtOnceSettings atOnceValues{};
     DerivedControls derived;
     TempoClock clock;   // where the oscillator stands at Tempo
     PowTable powTable;  // the steady pan-law exponent's

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "processor/trigger_notes.h"
 
+#include "processor/host_counts.h"
+
 #include <algorithm>
 
 namespace Sorvik {
@@ -9,7 +11,7 @@ using namespace Steinberg::Vst;
 
 void TriggerNotes::start()
 {
-    count = lastFrame >= 0 ? list->getEventCount() : 0;
+    count = lastFrame >= 0 ? boundedCount(list->getEventCount(), lastFrame + 1) : 0;
     if (count > 0)
         seek();
 }

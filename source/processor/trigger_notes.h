@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The note-ons that retrigger the oscillator, read from the host's event
-// list of one block in sample order, without copying or allocating.
+// list of one block in sample order, without copying or allocating, and no
+// more of it than host_counts.h allows.
 #pragma once
 
 #include "pluginterfaces/vst/ivstevents.h"

@@ -44,6 +44,8 @@ struct Avx2 {
     static V or_(V a, V b) { return _mm256_or_pd(a, b); }
     static V equal(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
     static V less(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
+    static V notEqual(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_NEQ_UQ); }  // set where either is NaN
+    static unsigned laneMask(V mask) { return static_cast<unsigned>(_mm256_movemask_pd(mask)); }
     static V select(V mask, V a, V b) { return _mm256_or_pd(_mm256_and_pd(mask, a), _mm256_andnot_pd(mask, b)); }
 
     static I bits(V a) { return _mm256_castpd_si256(a); }

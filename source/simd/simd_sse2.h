@@ -27,6 +27,8 @@ struct Sse2 {
         a[0] = _mm_cvtsd_f64(v);
         a[1] = _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
     }
+    static double low(V v) { return _mm_cvtsd_f64(v); }
+    static double high(V v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
 
     static V add(V a, V b) { return _mm_add_pd(a, b); }
     static V sub(V a, V b) { return _mm_sub_pd(a, b); }
@@ -42,6 +44,9 @@ struct Sse2 {
     static V or_(V a, V b) { return _mm_or_pd(a, b); }
     static V equal(V a, V b) { return _mm_cmpeq_pd(a, b); }
     static V less(V a, V b) { return _mm_cmplt_pd(a, b); }
+    static V notEqual(V a, V b) { return _mm_cmpneq_pd(a, b); }  // set where either is NaN
+    // Bit i set where lane i of a comparison's result is.
+    static unsigned laneMask(V mask) { return static_cast<unsigned>(_mm_movemask_pd(mask)); }
     // a in the lanes where `mask` (a comparison's result) is set, b elsewhere.
     static V select(V mask, V a, V b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
 

@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <thread>
 
 namespace Sorvik::ClapHost {
@@ -79,6 +81,71 @@ TEST(ClapStateHandOff, LoadsSavesAndValuesWhileProcessingUnderModulation)
     EXPECT_EQ(badSaves, 0);
     EXPECT_EQ(badValues, 0);
     EXPECT_EQ(notFinite.load(), 0);
+    EXPECT_GT(blocks.load(), 0);
+}
+
+// A tag's value in a saved stream: the processor blob after the stream's
+// 16-byte header, its doubles after its magic and version.
+double savedValue(const Bytes& saved, std::uint32_t tag)
+{
+    double v = -1.0;
+    const std::size_t at = 16 + 8 + 8 * static_cast<std::size_t>(tag);
+    if (saved.size() >= at + 8)
+        std::memcpy(&v, saved.data() + at, 8);
+    return v;
+}
+
+// A host that breaks the threading rule: flushes from its main thread while
+// its audio thread runs blocks on the active instance. Every flush returns,
+// its value is the one the instance then reports and saves, and the blocks
+// go on.
+TEST(ClapStateHandOff, FlushFromTheMainThreadWhileProcessing)
+{
+    ClapInstance instance(clapModule());
+    ASSERT_TRUE(instance.plugin());
+    ASSERT_TRUE(instance.activate(48000.0, 64) && instance.start());
+
+    std::atomic<bool> done{false};
+    std::atomic<long> blocks{0};
+    std::thread audio([&] {
+        BlockAudio<double> a;
+        a.inL.assign(64, 0.25);
+        a.inR.assign(64, -0.5);
+        a.outL.assign(64, 0.0);
+        a.outR.assign(64, 0.0);
+        // Values every block, so that every block publishes.
+        InputEvents low, high;
+        low.value(Depth, 5, 0.25);
+        high.value(Depth, 5, 0.75);
+        for (long b = 0; !done.load(std::memory_order_acquire); ++b) {
+            instance.process(a, b % 2 ? &low : &high);
+            blocks.fetch_add(1, std::memory_order_release);
+        }
+    });
+
+    constexpr int flushes = 3000;
+    int lost = 0, badSaves = 0;
+    for (int k = 1; k <= flushes; ++k) {
+        InputEvents events;
+        events.value(Pan, 0, valueOf(k));
+        instance.flush(events);
+        if (instance.value(Pan) != valueOf(k))
+            ++lost;
+        if (k % 10 == 0) {
+            const std::optional<Bytes> saved = instance.save();
+            if (!saved || savedValue(*saved, Pan) != valueOf(k))
+                ++badSaves;
+        }
+        if (k % 50 == 0) {
+            const long seen = blocks.load();
+            while (blocks.load() < seen + 2)
+                std::this_thread::yield();
+        }
+    }
+    done.store(true, std::memory_order_release);
+    audio.join();
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(badSaves, 0);
     EXPECT_GT(blocks.load(), 0);
 }
 

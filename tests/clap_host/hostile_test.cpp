@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace Sorvik::ClapHost {
@@ -147,6 +149,36 @@ TEST(ClapHostile, BlocksHostsGetWrongAreSurvived)
     // An event out of order counts where the block has got to, as a note
     // does: the early one, read after the late one, is the value.
     EXPECT_EQ(instance.value(Depth), 0.7);
+}
+
+// A list that claims more events than any block has, each of them null:
+// the block reads 64 a frame, or 16384, and returns.
+TEST(ClapHostile, AHugeEventCountIsReadOnlyUpToItsBound)
+{
+    struct Endless {
+        long reads = 0;
+        clap_input_events_t table{this,
+                                  [](const clap_input_events_t*) { return std::numeric_limits<std::uint32_t>::max(); },
+                                  [](const clap_input_events_t* l, std::uint32_t) -> const clap_event_header_t* {
+                                      ++static_cast<Endless*>(l->ctx)->reads;
+                                      return nullptr;
+                                  }};
+    };
+    ClapInstance instance(clapModule());
+    ASSERT_TRUE(instance.plugin());
+    ASSERT_TRUE(instance.activate(48000.0, 4096) && instance.start());
+    for (std::uint32_t frames : {64u, 4096u}) {
+        Endless events;
+        Rig rig(frames);
+        rig.p.in_events = &events.table;
+        EXPECT_EQ(instance.processRaw(rig.p), CLAP_PROCESS_CONTINUE);
+        EXPECT_EQ(events.reads, std::max<long>(16384, 64L * frames)) << frames;
+    }
+    Endless flushed;
+    const auto* params = instance.extension<clap_plugin_params_t>(CLAP_EXT_PARAMS);
+    clap_output_events_t sink{nullptr, [](const clap_output_events_t*, const clap_event_header_t*) { return true; }};
+    params->flush(instance.plugin(), &flushed.table, &sink);
+    EXPECT_EQ(flushed.reads, 16384);
 }
 
 }  // namespace

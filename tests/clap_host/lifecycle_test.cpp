@@ -167,6 +167,28 @@ TEST(ClapProcess, FlushAppliesValuesWithoutAudioBeforeAndAfterActivation)
     EXPECT_EQ(instance.value(Pan), 0.25);
 }
 
+// Between blocks while processing, on the audio thread, as the header
+// allows: the values count at once and a save has them.
+TEST(ClapProcess, FlushWhileProcessingAppliesValuesAndTheSaveHasThem)
+{
+    ClapInstance instance(clapModule());
+    ASSERT_TRUE(instance.plugin());
+    ASSERT_TRUE(instance.activate(48000.0) && instance.start());
+    BlockAudio<double> a = block(256);
+    instance.process(a, nullptr);
+    InputEvents events;
+    events.value(Pan, 0, 0.25);
+    instance.flush(events);
+    EXPECT_EQ(instance.value(Pan), 0.25);
+    const std::optional<Bytes> saved = instance.save();
+    ASSERT_TRUE(saved);
+    double pan = -1.0;
+    std::memcpy(&pan, saved->data() + 16 + 8 + 8 * Pan, 8);  // after the stream's header, the blob's magic and version
+    EXPECT_EQ(pan, 0.25);
+    instance.process(a, nullptr);
+    EXPECT_EQ(instance.value(Pan), 0.25);
+}
+
 TEST(ClapProcess, ValuesFromProcessShowAndTheMeterMoves)
 {
     ClapInstance instance(clapModule());

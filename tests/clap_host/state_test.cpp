@@ -126,6 +126,20 @@ TEST(ClapState, RestoredItSoundsAsTheVst3PlugInRestoredFromTheSameBlobs)
     }
 }
 
+// Bytes after the first release's 96 that are not the extension are not
+// ours: the blob loads as that release's, and saves with the defaults'
+// extension.
+TEST(ClapState, AForeignTailAfterTheFirst96BytesLoadsAsTheFirstReleasesBlob)
+{
+    ClapInstance clap(clapModule());
+    ASSERT_TRUE(clap.plugin());
+    const Bytes first = Testing::baseBlob(someValues());
+    ASSERT_TRUE(clap.load(streamOf(first + Bytes{0x54, 0x00, 0x4F}, appearanceBlob(2))));
+    EXPECT_EQ(clap.value(Pan), clapValueOf(Pan, someValues()[Pan]));
+    EXPECT_EQ(clap.value(Mix), clapValueOf(Mix, Mini::specs[Mix].defaultNormalized));
+    EXPECT_EQ(clap.save(), streamOf(Testing::savedAfterLoading(first), appearanceBlob(2)));
+}
+
 struct BadStream {
     const char* name;
     Bytes bytes;
@@ -140,6 +154,7 @@ std::vector<BadStream> badStreams()
     longer[8] = static_cast<std::uint8_t>(processor.size() + 1);
     Bytes huge = good;
     std::memset(huge.data() + 12, 0xFF, 4);
+    const Bytes first = Testing::baseBlob(someValues());
     Bytes badValue = processor;
     std::memcpy(badValue.data() + 8 + 8 * Pan, Testing::le64(1.5).data(), 8);
     return {
@@ -154,6 +169,9 @@ std::vector<BadStream> badStreams()
         {"a processor blob that is not one", streamOf(controller, controller)},
         {"a value outside 0...1", streamOf(badValue, controller)},
         {"a controller blob of another look version", streamOf(processor, le32(0x534F5249) + le32(7) + le32(1))},
+        {"a processor blob cut after a byte of the extension's magic", streamOf(first + Bytes{0x54}, controller)},
+        {"a processor blob cut after three bytes of the extension's magic",
+         streamOf(first + Bytes{0x54, 0x52, 0x4F}, controller)},
     };
 }
 

@@ -59,6 +59,7 @@ std::vector<ComponentState> refusedComponentStates()
         {"cut in the extension", first(151), "151 bytes: the extension after byte 96 is cut short"},
         {"version 2 cut after Phase", first(128), "128 bytes: the extension after byte 96 is cut short"},
         {"extension magic alone", first(100), "100 bytes: the extension after byte 96 is cut short"},
+        {"cut in the extension's magic", first(99), "99 bytes: the extension after byte 96 is cut short"},
         {"extension version", replaced(100, 3, 4), "extension is version 3; this Sorvik reads versions 1 to 2"},
         {"component magic", replaced(0, 0x534F5232, 4), "component state is not Sorvik's"},
         {"component version", first(4) + Bytes{2, 0, 0, 0}, "version 2; this Sorvik reads version 1"},
@@ -74,7 +75,7 @@ std::vector<ComponentState> loadableComponentStates()
     return {
         {"as saved before the extension", base, ""},
         {"another extension after the 96 bytes", base + Bytes{'N', 'E', 'X', 'T'}, ""},
-        {"three bytes after the 96", base + Bytes{'T', 'R', 'O'}, ""},
+        {"three bytes after the 96 that are not the extension's", base + Bytes{'T', 'R', 'X'}, ""},
         {"a byte after the extension", chop + Bytes{0}, ""},
         {"as the tempo release saved it", Sorvik::Testing::tempoReleaseBlob(Mini::presets[2].values), ""},
     };

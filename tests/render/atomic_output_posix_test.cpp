@@ -45,6 +45,18 @@ bool makesUnnamedFiles(const ScratchDir& dir)
     return true;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool underAddressSanitizer = true;
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+
 // How a process ends that is writing `target` and gets `sig` halfway,
 // where it ignores the signal if asked to.
 int statusAfterSignal(const std::string& target, Temporary kind, int sig, bool ignored = false)
@@ -93,6 +105,10 @@ TEST(AtomicOutput, ASignalThatEndsTheProcessTakesTheTemporaryFileWithIt)
                            SIGUSR2, SIGALRM, SIGABRT, SIGSEGV, SIGRTMIN + 1, SIGKILL};
     for (const Temporary kind : {Temporary::UnnamedWherePossible, Temporary::Named}) {
         for (const int sig : signals) {
+            // AddressSanitizer takes SIGSEGV for itself and ends the process
+            // with its report instead, so the handler never sees it there.
+            if (sig == SIGSEGV && underAddressSanitizer)
+                continue;
             const bool named = kind == Temporary::Named || !makesUnnamedFiles(dir);
             if (sig == SIGKILL && named)
                 continue;

@@ -94,7 +94,11 @@ std::vector<BlobCase> blobCases()
         {"tempo release's, then more", tempoRelease + Bytes{0, 0, 0, 0, 0, 0, 0xF0, 0x3F}, withDefaultMotion(v), 128},
         {"bytes after the 96th without our magic", base + Bytes{1, 2, 3}, base96, 96},
         {"another magic after the 96th", base + extensionOf(v, processorMagic), base96, 96},
-        {"part of our magic", base + Bytes{0x54, 0x52}, base96, 96},
+        {"a foreign byte after the 96th", base + Bytes{0x55}, base96, 96},
+        {"our magic's first byte, then others", base + Bytes{0x54, 0x00, 0x4F}, base96, 96},
+        {"one byte of our magic", base + Bytes{0x54}, std::nullopt},
+        {"two bytes of our magic", base + Bytes{0x54, 0x52}, std::nullopt},
+        {"three bytes of our magic", base + Bytes{0x54, 0x52, 0x4F}, std::nullopt},
         {"0 and -0 and unsnapped", documentedBlob(with(with(with(v, Rate, 0.0), Contour, -0.0), Bypass, 0.3)),
          with(with(with(v, Rate, 0.0), Contour, -0.0), Bypass, 0.3), 152},
         {"unsnapped note", documentedBlob(with(v, Note, 0.5)), with(v, Note, 0.5), 152},
@@ -140,6 +144,44 @@ TEST(ProcessorBlob, ReaderAcceptsAndRejects)
     }
     ParamValues values{};
     EXPECT_FALSE(readState(nullptr, values));
+}
+
+// However a host's stream splits its reads, a blob reads as it does whole;
+// a read that fails refuses it, wherever it is (one at byte 96 is not the
+// end of a first release's blob).
+TEST(ProcessorBlob, ReadsAsTheHostsStreamDeliversThem)
+{
+    const ParamValues v = someValues();
+    const Bytes whole = documentedBlob(v);
+    const Bytes base = baseBlob(v);
+    struct Case {
+        const char* what;
+        Bytes blob;
+        int32 chunk;
+        int64 failAt;
+        bool loads;
+    } cases[] = {
+        {"a byte a read", whole, 1, -1, true},
+        {"three bytes a read", whole, 3, -1, true},
+        {"first release's, three bytes a read", base, 3, -1, true},
+        {"failing in the magic", whole, 3, 2, false},
+        {"failing in a value", whole, 8, 50, false},
+        {"failing at byte 96", whole, 4, 96, false},
+        {"failing at byte 96 of a first release's", base + Bytes{1, 2, 3, 4}, 4, 96, false},
+        {"failing at byte 99", whole, 1, 99, false},
+        {"failing in the extension's values", whole, 8, 140, false},
+    };
+    for (const Case& c : cases) {
+        HostReadStream in(c.blob, c.chunk, c.failAt);
+        ParamValues values = Mini::defaults();
+        EXPECT_EQ(readState(&in, values), c.loads) << c.what;
+        if (c.loads) {
+            EXPECT_EQ(values, c.blob == whole ? v : withDefaultExtension(v)) << c.what;
+        }
+        IPtr<Processor> proc = owned(new Processor());
+        HostReadStream again(c.blob, c.chunk, c.failAt);
+        EXPECT_EQ(proc->setState(&again), c.loads ? kResultOk : kResultFalse) << c.what;
+    }
 }
 
 // A blob that is refused leaves every value as it was, in the processor and
@@ -271,6 +313,28 @@ TEST_F(ControllerFixture, AppearanceBlob)
     BlobStream again;
     ctrl->getState(&again);
     EXPECT_EQ(again.bytes(), le32(controllerMagic) + le32(1) + le32(1));
+
+    // The look read however the host's stream splits it; a read that fails
+    // refuses it, even inside the first four bytes.
+    struct Split {
+        const char* what;
+        int32 chunk;
+        int64 failAt;
+        tresult result;
+        int32 appearanceAfter;
+    } splits[] = {
+        {"a byte a read", 1, -1, kResultOk, 2},
+        {"three bytes a read", 3, -1, kResultOk, 2},
+        {"failing at the first byte", 4, 0, kResultFalse, 1},
+        {"failing at the third byte", 1, 2, kResultFalse, 1},
+        {"failing in the look", 4, 9, kResultFalse, 1},
+    };
+    for (const Split& c : splits) {
+        ctrl->appearance = 1;
+        HostReadStream in(le32(controllerMagic) + le32(1) + le32(2), c.chunk, c.failAt);
+        EXPECT_EQ(ctrl->setState(&in), c.result) << c.what;
+        EXPECT_EQ(ctrl->appearance, c.appearanceAfter) << c.what;
+    }
 
     EXPECT_EQ(ctrl->setState(nullptr), kInvalidArgument);
     EXPECT_EQ(ctrl->getState(nullptr), kInvalidArgument);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Byte streams for state tests: blobs built byte by byte, and a stream that
-// refuses to take more than a given number of bytes.
+// Byte streams for state tests: blobs built byte by byte, a stream that
+// refuses to take more than a given number of bytes, and one that hands out
+// its bytes as a host's stream may.
 #pragma once
 
 #include "public.sdk/source/common/memorystream.h"
@@ -75,6 +76,31 @@ public:
 
 private:
     Steinberg::int32 room;
+};
+
+// Hands out at most `chunk` bytes a read, and fails the read that would
+// reach byte `failAt` (none when negative), handing out nothing.
+class HostReadStream : public BlobStream {
+public:
+    HostReadStream(const Bytes& bytes, Steinberg::int32 chunk, Steinberg::int64 failAt = -1)
+        : BlobStream(bytes), most(chunk), failing(failAt)
+    {
+    }
+    Steinberg::tresult PLUGIN_API read(void* buffer, Steinberg::int32 numBytes, Steinberg::int32* numBytesRead) override
+    {
+        const Steinberg::int64 at = position();
+        const Steinberg::int32 n = numBytes < most ? numBytes : most;
+        if (failing >= 0 && at <= failing && failing < at + n) {
+            if (numBytesRead)
+                *numBytesRead = 0;
+            return Steinberg::kResultFalse;
+        }
+        return MemoryStream::read(buffer, n, numBytesRead);
+    }
+
+private:
+    Steinberg::int32 most;
+    Steinberg::int64 failing;
 };
 
 }  // namespace Sorvik::Testing

@@ -147,10 +147,10 @@ Bytes brokenBlob(Choices& choices)
     static constexpr double bad[] = {
         std::numeric_limits<double>::quiet_NaN(), inf, -inf, -1e-300, 1.0000001, -0.5, 2.0};
     switch (choices.range(0, 5)) {
-    case 0:  // short of the 96 bytes, or of the extension once its magic is in
+    case 0:  // short of the 96 bytes, or of the extension once its magic has begun
         b.resize(static_cast<std::size_t>(choices.percent(50)
                                               ? choices.range(0, baseBlobSize - 1)
-                                              : choices.range(baseBlobSize + 4, processorBlobSize - 1)));
+                                              : choices.range(baseBlobSize + 1, processorBlobSize - 1)));
         break;
     case 1:  // the magic's bytes in the other order
         std::swap(b[0], b[3]);
@@ -459,15 +459,29 @@ void texts(Choices& choices, Instance& in, StateTotals& totals, Faults& faults)
 
 }  // namespace
 
+// A start-over asked for while a block may be running; the save after it
+// must still come back, and with the state as it was.
+void restart(Instance& in, bool quiet, StateTotals& totals, Faults& faults)
+{
+    const Bytes before = quiet ? save(in, totals, faults) : Bytes{};
+    ++totals.restarts;
+    expect(faults, in.processor->setProcessing(true) == kResultOk, "setProcessing(true) was not kResultOk");
+    const Bytes after = save(in, totals, faults);
+    if (quiet)
+        expect(faults, after == before, "switching processing on again changed the state");
+}
+
 void probeState(Choices& choices, Instance& in, bool quiet, StateTotals& totals, Faults& faults)
 {
-    const int kind = static_cast<int>(choices.range(0, 9));
+    const int kind = static_cast<int>(choices.range(0, 10));
     if (kind < 5)
         processorState(choices, in, quiet, totals, faults);
     else if (kind < 6)
         controllerState(choices, in, totals, faults);
-    else
+    else if (kind < 10)
         texts(choices, in, totals, faults);
+    else
+        restart(in, quiet, totals, faults);
 }
 
 }  // namespace Sorvik::Torture

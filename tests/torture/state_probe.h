@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the host's main thread does while the audio thread processes: saves
 // and loads the processor's state (good blobs, broken ones, null streams),
-// hands it to the controller, round-trips the controller's own state, and
-// asks the controller for value texts both ways.
+// hands it to the controller, round-trips the controller's own state, asks
+// the controller for value texts both ways, and switches processing on
+// again, as the SDK lets a host do from any thread, then saves.
 //
 // Without automation in the blocks, a save after a load must give back the
 // loaded blob exactly (one of an earlier release, without the extension,
@@ -24,6 +25,7 @@ struct StateTotals {
     long exactRoundTrips = 0;
     long controllerStates = 0;
     long textCalls = 0;
+    long restarts = 0;
 };
 
 void probeState(Choices& choices, Instance& instance, bool quiet, StateTotals& totals, Faults& faults);

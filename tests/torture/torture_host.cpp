@@ -207,7 +207,7 @@ int main(int argc, char** argv)
         " refused)");
     say("torture: while processing: " + n(state.loads) + " loads (" + n(state.refusedLoads) + " refused), " +
         n(state.saves) + " saves, " + n(state.exactRoundTrips) + " exact round trips, " + n(state.controllerStates) +
-        " controller states, " + n(state.textCalls) + " text calls");
+        " controller states, " + n(state.textCalls) + " text calls, " + n(state.restarts) + " restarts");
     say("torture: " + n(report.count()) + " faults" +
         (report.count() ? " (replay: --seed " + hexSeed(options.seed) + " --rounds " + n(options.rounds) + ")" : ""));
     return report.count() == 0 ? 0 : 1;

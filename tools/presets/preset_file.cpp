@@ -166,6 +166,8 @@ std::optional<std::string> checkComponentState(const Bytes& blob)
     case StateFault::ExtensionOtherVersion:
         return "its component state's extension is version " + std::to_string(fault->version) + "; this Sorvik reads " +
                versionsRead(extensionVersion);
+    case StateFault::ReadFailed:
+        return std::string("its component state could not be read");
     }
     return std::string("its component state holds a value that is not a number from 0 to 1");
 }
