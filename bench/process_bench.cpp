@@ -13,7 +13,9 @@
 // copy of 4096-frame blocks (which no longer fit the first-level cache, so
 // that copy runs about three times slower per frame than in short blocks),
 // the literal formulas' cost divided by it, its cost at this block length
-// over its cost at 4096 frames, and the 32-bit cost over the 64-bit one. With repetitions
+// over its cost at 4096 frames, the 32-bit cost over the 64-bit one, and for
+// the cases that keep the stereo image (NAME_balance, NAME_dual) their cost
+// over the sum's at the same settings (NAME). With repetitions
 // the medians are used; interleaving the repetitions at random spreads a
 // neighbour's load over all cases alike instead of over a few.
 #include "processor/processor.h"
@@ -25,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -58,7 +61,9 @@ struct Setting {
     double phase = 0.0;  // normalized: 0.25 is 90 degrees
     double smooth = 0.0;
     double mix = 1.0;
-    bool notes = false;  // Retrigger at Note, a note-on in the middle of every block
+    bool notes = false;   // Retrigger at Note, a note-on in the middle of every block
+    double stereo = 0.0;  // normalized: 0 Sum, 0.5 Balance, 1 Dual
+    double width = 1.0;
 };
 
 template <typename Sample>
@@ -103,6 +108,8 @@ struct Rig {
         setPoint(Sorvik::Phase, 0, setting.phase);
         setPoint(Sorvik::Smooth, 0, setting.smooth);
         setPoint(Sorvik::Mix, 0, setting.mix);
+        setPoint(Sorvik::Stereo, 0, setting.stereo);
+        setPoint(Sorvik::Width, 0, setting.width);
         if (setting.notes) {
             setPoint(Sorvik::Retrigger, 0, 1.0);
             proc->activateBus(kEvent, kInput, 0, true);
@@ -260,16 +267,47 @@ const Setting settings[] = {
     {"lfo_tempo_note", lfo, 1.0 / 6.0, Automation::Steady, true, 0.0, 0.0, 1.0, true},
 };
 
+// The settings that run again with the stereo image kept, as
+// NAME_balance and NAME_dual (Width 60 %, so that the channels' positions
+// differ and neither reaches an edge at the centre).
+const char* const imageSettings[] = {
+    "manual",           "lfo",           "external",          "lfo_e0.7",       "lfo_e1.75", "external_e0.7",
+    "manual_pan_point", "lfo_pan_point", "lfo_contour_point", "lfo_all_points", "lfo_tempo", "lfo_mix"};
+
 void registerAll()
 {
     const auto blocks = [](benchmark::internal::Benchmark* b) { b->Arg(32)->Arg(256)->Arg(4096); };
     blocks(benchmark::RegisterBenchmark("copy64", copyBaseline<double>));
     blocks(benchmark::RegisterBenchmark("copy32", copyBaseline<float>));
     benchmark::RegisterBenchmark("literal64", literalFormulas)->Arg(256);
+    const auto add = [&](const std::string& name, const Setting& s) {
+        blocks(benchmark::RegisterBenchmark(("process64/" + name).c_str(), process<double>, s));
+        blocks(benchmark::RegisterBenchmark(("process32/" + name).c_str(), process<float>, s));
+    };
+    for (const Setting& s : settings)
+        add(s.name, s);
     for (const Setting& s : settings) {
-        blocks(benchmark::RegisterBenchmark((std::string("process64/") + s.name).c_str(), process<double>, s));
-        blocks(benchmark::RegisterBenchmark((std::string("process32/") + s.name).c_str(), process<float>, s));
+        if (std::find_if(std::begin(imageSettings), std::end(imageSettings),
+                         [&](const char* n) { return std::strcmp(n, s.name) == 0; }) == std::end(imageSettings))
+            continue;
+        Setting balance = s, dual = s;
+        balance.stereo = 0.5;
+        dual.stereo = 1.0;
+        dual.width = 0.6;
+        add(std::string(s.name) + "_balance", balance);
+        add(std::string(s.name) + "_dual", dual);
     }
+}
+
+// A stereo image case's sum: the same setting's name without the suffix.
+std::string sumOf(const std::string& name)
+{
+    for (const char* suffix : {"_balance", "_dual"}) {
+        const std::string tail(suffix);
+        if (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
+            return name.substr(0, name.size() - tail.size());
+    }
+    return {};
 }
 
 // The usual table, then the ratios between the runs.
@@ -293,8 +331,8 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-34s %7s %9s %8s %10s %9s %7s %7s\n", "case", "frames", "ns/frame", "x copy", "x copy4096",
-                    "literal/", "/4096", "32/64");
+        std::printf("\n%-34s %7s %9s %8s %10s %9s %7s %7s %7s\n", "case", "frames", "ns/frame", "x copy", "x copy4096",
+                    "literal/", "/4096", "32/64", "x sum");
         for (const auto& [key, ns] : nsPerFrame) {
             const std::size_t slash = key.rfind('/');
             const std::string name = key.substr(0, slash), frames = key.substr(slash + 1);
@@ -302,10 +340,12 @@ public:
                 continue;
             const std::string bits = name.substr(7, 2);
             const std::string what = name.substr(name.find('/') + 1);
-            std::printf("%-34s %7s %9.3f %8s %10s %9s %7s %7s\n", name.c_str(), frames.c_str(), ns,
+            const std::string sum = sumOf(name);
+            std::printf("%-34s %7s %9.3f %8s %10s %9s %7s %7s %7s\n", name.c_str(), frames.c_str(), ns,
                         ratio(ns, "copy" + bits + "/" + frames).c_str(), ratio(ns, "copy" + bits + "/4096").c_str(),
                         inverse(ns, "literal64/256").c_str(), ratio(ns, name + "/4096").c_str(),
-                        bits == "32" ? ratio(ns, "process64/" + what + "/" + frames).c_str() : "");
+                        bits == "32" ? ratio(ns, "process64/" + what + "/" + frames).c_str() : "",
+                        sum.empty() ? "" : ratio(ns, sum + "/" + frames).c_str());
         }
     }
 

@@ -30,10 +30,12 @@ enum ParamId : std::uint32_t {
     Smooth = 14,
     Retrigger = 15,
     Mix = 16,
+    Stereo = 17,
+    Width = 18,
     ControlMeter = 100,
 };
 
-inline constexpr int kNumParams = 17;
+inline constexpr int kNumParams = 19;
 
 // How a parameter's value is read.
 enum class ParamKind : std::uint8_t {
@@ -72,6 +74,7 @@ inline constexpr std::array<const char*, 3> modeNames{"Manual", "LFO", "External
 inline constexpr std::array<const char*, 2> rangeNames{"x1", "x10"};
 inline constexpr std::array<const char*, 2> syncNames{"Free", "Tempo"};
 inline constexpr std::array<const char*, 3> retriggerNames{"Off", "Play", "Note"};
+inline constexpr std::array<const char*, 3> stereoNames{"Sum", "Balance", "Dual"};
 
 // The length of one oscillator cycle in Tempo, from long to short, in beats
 // (a quarter note is one beat; a dot makes a value 3/2 as long, T 2/3).
@@ -143,12 +146,15 @@ inline constexpr std::array<ParamSpec, kNumParams> specs{{
     Rows::continuous("Smooth", "%", 0.0, 100.0, 0.0),
     Rows::named(ParamKind::List, "Retrigger", 0.0, retriggerNames, true),
     Rows::continuous("Mix", "%", 0.0, 100.0, 1.0),
+    Rows::named(ParamKind::List, "Stereo", 0.0, stereoNames, true),
+    Rows::continuous("Width", "%", 0.0, 100.0, 1.0),
 }};
 
 // Indices of the stepped parameters' values.
 enum ModeIndex : int { ModeManual = 0, ModeLfo = 1, ModeExternal = 2 };
 enum WaveIndex : int { WaveTriangle = 0, WaveSawUp = 1, WaveSawDown = 2, WaveSquare = 3 };
 enum RetriggerIndex : int { RetriggerOff = 0, RetriggerPlay = 1, RetriggerNote = 2 };
+enum StereoIndex : int { StereoSum = 0, StereoBalance = 1, StereoDual = 2 };
 
 // Title, default and range of the output-only meter (tag 100).
 inline constexpr const char* meterName = "Control meter";

@@ -2,13 +2,15 @@
 // The two persistent blobs, little-endian whatever the machine:
 //   processor  "SOR1", version 1, the normalized doubles of tags 0 to 10 in
 //              tag order (96 bytes, all the first release wrote), then the
-//              extension: "SORT", version 2, the doubles of Sync, Note,
-//              Phase, Smooth, Retrigger and Mix (56 bytes); version 1, as
-//              the tempo release wrote it, ends after Phase (32 bytes)
+//              extension: "SORT", version 3, the doubles of Sync, Note,
+//              Phase, Smooth, Retrigger, Mix, Stereo and Width (72 bytes);
+//              version 2, as the motion release wrote it, ends after Mix
+//              (56 bytes), version 1, as the tempo release wrote it, after
+//              Phase (32 bytes)
 //   controller "SORI", version 1, the faceplate appearance (12 bytes)
 // Releases that know no extension ignore it, and a blob without one (saved
 // by them) loads with the later parameters at their defaults, as do the
-// ones a version 1 extension does not hold.
+// ones an earlier extension version does not hold.
 #pragma once
 
 #include "params/appearance.h"
@@ -25,12 +27,12 @@ inline constexpr std::int32_t processorMagic = 0x534F5231;   // "SOR1"
 inline constexpr std::int32_t extensionMagic = 0x534F5254;   // "SORT"
 inline constexpr std::int32_t controllerMagic = 0x534F5249;  // "SORI"
 inline constexpr std::int32_t stateVersion = 1;
-inline constexpr std::int32_t extensionVersion = 2;
+inline constexpr std::int32_t extensionVersion = 3;
 // The tags of the first 96 bytes; the rest are the extension's.
 inline constexpr int baseParamCount = Range + 1;
 // The tags each extension version holds, from baseParamCount on: up to
-// Phase in version 1, all of them in version 2.
-inline constexpr int extensionEnd[3] = {0, Phase + 1, kNumParams};
+// Phase in version 1, up to Mix in version 2, all of them in version 3.
+inline constexpr int extensionEnd[4] = {0, Phase + 1, Mix + 1, kNumParams};
 static_assert(extensionEnd[extensionVersion] == kNumParams, "a new parameter needs a new extension version");
 inline constexpr std::int32_t baseStateSize = 8 + 8 * baseParamCount;
 // What this release writes: the 96 bytes and the extension.

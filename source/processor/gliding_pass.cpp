@@ -3,6 +3,7 @@
 
 #include "processor/oscillator.h"
 #include "processor/pan_kernels.h"
+#include "processor/stereo_kernels.h"
 #include "simd/simd_scalar.h"
 #include "simd/simd_sse2.h"
 
@@ -240,6 +241,35 @@ void glidingPan(const GlidingSetup& setup, const ParamValues& params, ParamValue
         panThrough<Sample, Kernels::LinearLaw<Simd::Sse2>>(setup, params, smoothed, derived, motion, control, gain, in0,
                                                            in1, left, right, n);
 }
+
+template <typename Sample>
+void glidingImage(const GlidingSetup& setup, const ParamValues& params, ParamValues& smoothed, DerivedControls& derived,
+                  Motion& motion, const double* control, double exponent, double gain, const ImageGains& image,
+                  const Sample* in0, const Sample* in1, Sample* left, Sample* right, int n)
+{
+    using S = Simd::Sse2;
+    const Kernels::ImageSource<S> src{nullptr, S::zero(),     nullptr, S::splat(image.width * 0.5),
+                                      nullptr, S::splat(gain)};
+    const auto run = [&]<bool dual, class Power>() {
+        using Writer = Kernels::ImageWriter<S, Sample, dual, Power>;
+        const Writer out{src, in0, in1, left, right};
+        passFor<Writer>(setup)(setup, params, smoothed, derived, motion, control, nullptr, nullptr, out, n);
+    };
+    const bool dual = image.mode == Mini::StereoDual;
+    if (exponent == 0.5)
+        dual ? run.template operator()<true, Kernels::SqrtPower<S>>()
+             : run.template operator()<false, Kernels::SqrtPower<S>>();
+    else
+        dual ? run.template operator()<true, Kernels::LinearPower<S>>()
+             : run.template operator()<false, Kernels::LinearPower<S>>();
+}
+
+template void glidingImage<float>(const GlidingSetup&, const ParamValues&, ParamValues&, DerivedControls&, Motion&,
+                                  const double*, double, double, const ImageGains&, const float*, const float*, float*,
+                                  float*, int);
+template void glidingImage<double>(const GlidingSetup&, const ParamValues&, ParamValues&, DerivedControls&, Motion&,
+                                   const double*, double, double, const ImageGains&, const double*, const double*,
+                                   double*, double*, int);
 
 template void glidingPan<float>(const GlidingSetup&, const ParamValues&, ParamValues&, DerivedControls&, Motion&,
                                 const double*, double, double, const float*, const float*, float*, float*, int);

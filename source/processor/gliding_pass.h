@@ -9,6 +9,7 @@
 #include "params/params.h"
 #include "processor/derived_controls.h"
 #include "processor/position_pass.h"
+#include "processor/stereo_image.h"
 
 namespace Sorvik {
 
@@ -45,5 +46,11 @@ template <typename Sample>
 void glidingPan(const GlidingSetup& setup, const ParamValues& params, ParamValues& smoothed, DerivedControls& derived,
                 Motion& motion, const double* control, double exponent, double gain, const Sample* in0,
                 const Sample* in1, Sample* left, Sample* right, int n);
+
+// The same for Balance and Dual (stereo_image.h), with the width at rest.
+template <typename Sample>
+void glidingImage(const GlidingSetup& setup, const ParamValues& params, ParamValues& smoothed, DerivedControls& derived,
+                  Motion& motion, const double* control, double exponent, double gain, const ImageGains& image,
+                  const Sample* in0, const Sample* in1, Sample* left, Sample* right, int n);
 
 }  // namespace Sorvik

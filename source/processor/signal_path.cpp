@@ -6,6 +6,7 @@
 #include "processor/position_pass.h"
 #include "processor/pan_kernels.h"
 #include "processor/sample_rate.h"
+#include "processor/steady_image.h"
 #include "processor/steady_pass.h"
 #include "simd/simd_sse2.h"
 
@@ -123,6 +124,7 @@ SignalPath::AtOnceSettings SignalPath::atOnceSettings()
     settings.tempo = isOn(params[Sync]);
     settings.cycleBeats = Mini::notes[static_cast<std::size_t>(stepIndex(Note, params[Note]))].beats;
     settings.phaseOffset = settings.mode == Mini::ModeLfo ? normalizedToPlain(Phase, params[Phase]) / 360.0 : 0.0;
+    settings.stereo = stepIndex(Stereo, params[Stereo]);
     return settings;
 }
 
@@ -165,10 +167,11 @@ unsigned SignalPath::movingGlides() const
 {
     // Two by two: [Rate Pan] [Depth Contour] [Input Output] [Output Slew],
     // which the gliding pass keeps in as many registers. Smooth (which
-    // run() asks about) glides alone, Mix in the pass that mixes.
-    static_assert(
-        Mini::glidingTags == std::array<std::uint32_t, 9>{Rate, Pan, Depth, Contour, Input, Output, Slew, Smooth, Mix},
-        "a parameter that glides needs its place here and in the gliding pass's registers");
+    // run() asks about) glides alone, Mix in the pass that mixes, Width
+    // beside the image.
+    static_assert(Mini::glidingTags ==
+                      std::array<std::uint32_t, 10>{Rate, Pan, Depth, Contour, Input, Output, Slew, Smooth, Mix, Width},
+                  "a parameter that glides needs its place here and in the gliding pass's registers");
     using Simd::Sse2;
     const Sse2::V c = Sse2::splat(smoothCoeff);
     const auto moved = [&](std::size_t i) {
@@ -198,6 +201,20 @@ void SignalPath::sideChainControl(const Sample* sideChain, int n)
         Sse2::storeOne(control + k, clean(Sse2::loadOne(sideChain + k)));
 }
 
+// The mono sum, or the image kept, from the chunk's gains; inlined, so that
+// the sum pays one branch for the choice.
+template <typename Sample>
+[[gnu::always_inline]] inline void SignalPath::pan(const AtOnceSettings& settings, const PanGains& gains,
+                                                   const ChunkIo<Sample>& io, int n)
+{
+    if (settings.stereo == Mini::StereoSum) [[likely]]
+        return panStereo(gains, io.in0, io.in1, io.left, io.right, n);
+    image.stillX = meterValue;
+    const bool still = !gains.positions && !image.widths && !gains.exponents;
+    image.fixed = still ? &stillImage.at(settings.stereo, meterValue, image.width, gains.exponent) : nullptr;
+    panImage(gains, image, io.in0, io.in1, io.left, io.right, n);
+}
+
 // Every glide at rest: the controls are constants of the chunk.
 template <typename Sample>
 void SignalPath::steadyChunk(const AtOnceSettings& settings, const ChunkIo<Sample>& io, int n)
@@ -219,15 +236,19 @@ void SignalPath::steadyChunk(const AtOnceSettings& settings, const ChunkIo<Sampl
     const bool still = !modulated && panPos + (target - panPos) * steady.oneMinusA == panPos;
     if (!still) {
         Motion motion{seenPhase(settings), panPos};
-        const bool fused = io.written && !settings.bypass && cheapLaw(exponent);
+        const bool cheap = io.written && !settings.bypass && cheapLaw(exponent);
+        const bool fused = cheap && settings.stereo == Mini::StereoSum;
+        const bool fusedImage = cheap && settings.stereo != Mini::StereoSum && !image.widths;
         if (fused)
             steadyPan(steady, control, exponent, gain, motion, io.in0, io.in1, io.left, io.right, n);
+        else if (fusedImage)
+            steadyImage(steady, control, exponent, gain, image, motion, io.in0, io.in1, io.left, io.right, n);
         else
             steadyPositions(steady, control, motion, positions, n);
         lfoPhase = settings.phaseOffset == 0.0 ? motion.phase : advancePhase(lfoPhase, steady.phaseStep, n);
         panPos = motion.panPos;
         meterValue = (panPos + 1.0) * 0.5;
-        if (fused)
+        if (fused || fusedImage)
             return;
     } else {
         lfoPhase = advancePhase(lfoPhase, steady.phaseStep, n);
@@ -242,7 +263,8 @@ void SignalPath::steadyChunk(const AtOnceSettings& settings, const ChunkIo<Sampl
     gains.exponent = exponent;
     gains.gain = gain;
     if (still) {
-        derived.stillLaw(meterValue, exponent, gains.lawLeft, gains.lawRight);
+        if (settings.stereo == Mini::StereoSum)
+            derived.stillLaw(meterValue, exponent, gains.lawLeft, gains.lawRight);
     } else {
         positions[n] = positions[n - 1];
         gains.positions = positions;
@@ -251,7 +273,7 @@ void SignalPath::steadyChunk(const AtOnceSettings& settings, const ChunkIo<Sampl
             powTable.build(exponent);
     }
     gains.powTable = &powTable;
-    panStereo(gains, io.in0, io.in1, io.left, io.right, n);
+    pan(settings, gains, io, n);
 }
 
 // Some glide still moves: the formulas sample by sample, with the exponent
@@ -285,17 +307,22 @@ void SignalPath::glidingChunk(const AtOnceSettings& settings, const ChunkIo<Samp
         gains.inDomain = lawInDomain();
 
     Motion motion{shiftedStart ? seenPhase(settings) : lfoPhase, panPos};
-    const bool fused =
+    const bool cheap =
         io.written && !settings.bypass && !setup.contourMoves && !setup.trimsMove && cheapLaw(gains.exponent);
+    const bool fused = cheap && settings.stereo == Mini::StereoSum;
+    const bool fusedImage = cheap && settings.stereo != Mini::StereoSum && !image.widths;
     if (fused)
         glidingPan(setup, params, smoothed, derived, motion, control, gains.exponent, gains.gain, io.in0, io.in1,
                    io.left, io.right, n);
+    else if (fusedImage)
+        glidingImage(setup, params, smoothed, derived, motion, control, gains.exponent, gains.gain, image, io.in0,
+                     io.in1, io.left, io.right, n);
     else
         glidingPositions(setup, params, smoothed, derived, motion, control, positions, exponents, trimDecades, n);
     lfoPhase = shiftedStart ? advancePhase(lfoPhase, setup.phaseStep, n) : motion.phase;
     panPos = motion.panPos;
     meterValue = (panPos + 1.0) * 0.5;
-    if (fused || !io.written)
+    if (fused || fusedImage || !io.written)
         return;
     if (settings.bypass)
         return passDry(io.in0, io.in1, io.left, io.right, n);
@@ -310,7 +337,36 @@ void SignalPath::glidingChunk(const AtOnceSettings& settings, const ChunkIo<Samp
         trimDecades[n] = trimDecades[n - 1];
         gains.trimDecades = trimDecades;
     }
-    panStereo(gains, io.in0, io.in1, io.left, io.right, n);
+    pan(settings, gains, io, n);
+}
+
+// Width glides in every mode, so that a switch to Dual finds it where the
+// glide has it; only Dual reads it, frame by frame while it moves. It comes
+// to rest on its target at the sample where one more step would not move
+// it, wherever the host's blocks end.
+void SignalPath::glideWidth(bool dual, int n)
+{
+    const double c = smoothCoeff;
+    const double target = params[Width];
+    double w = smoothed[Width];
+    const auto step = [&] {
+        const double next = w + (target - w) * c;
+        w = next == w ? target : next;
+    };
+    image.widths = nullptr;
+    if (!dual || w == target) {
+        for (int k = 0; k < n && w != target; ++k)
+            step();
+    } else {
+        for (int k = 0; k < n; ++k) {
+            step();
+            widths[k] = w;
+        }
+        widths[n] = widths[n - 1];
+        image.widths = widths;
+    }
+    smoothed[Width] = w;
+    image.width = w;
 }
 
 // The chunk's inputs as Mix adds them back: zero where not finite and
@@ -407,6 +463,11 @@ void SignalPath::run(const Channels<Sample>& io, std::int32_t begin, std::int32_
                 if (written && !settings.bypass)
                     keepDry(chunk, n);
             }
+        }
+
+        if (settings.stereo != Mini::StereoSum || smoothed[Width] != params[Width]) [[unlikely]] {
+            glideWidth(settings.stereo == Mini::StereoDual && written && !settings.bypass, n);
+            image.mode = settings.stereo;
         }
 
         const unsigned moving = movingGlides() | smoothMoves;

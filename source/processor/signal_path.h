@@ -18,6 +18,7 @@
 #include "params/params.h"
 #include "processor/derived_controls.h"
 #include "processor/pow_table.h"
+#include "processor/stereo_image.h"
 #include "processor/tempo_clock.h"
 #include "processor/transport.h"
 
@@ -95,6 +96,7 @@ private:
         bool tempo;          // Sync
         double cycleBeats;   // Note's length in beats
         double phaseOffset;  // Phase / 360 in LFO mode, where the waveform is heard; else 0
+        int stereo;          // Mini::StereoIndex
     };
 
     enum class Trigger { Play, Note };
@@ -142,6 +144,9 @@ private:
     void steadyChunk(const AtOnceSettings& settings, const ChunkIo<Sample>& io, int n);
     template <typename Sample>
     void glidingChunk(const AtOnceSettings& settings, const ChunkIo<Sample>& io, int n, unsigned moving);
+    void glideWidth(bool dual, int n);
+    template <typename Sample>
+    void pan(const AtOnceSettings& settings, const PanGains& gains, const ChunkIo<Sample>& io, int n);
 
     AtOnceTargets atOnceTargets = unsetTargets();  // none yet
     AtOnceSettings atOnceValues{};
@@ -157,6 +162,10 @@ private:
     // The chunk's inputs, cleaned, while Mix keeps some of them.
     double dryLeft[chunkFrames] = {};
     double dryRight[chunkFrames] = {};
+    // Width through the chunk, while it glides in Dual.
+    double widths[chunkFrames + 1] = {};
+    ImageGains image;
+    StillImage stillImage;
     bool wasPlaying = false;  // the previous block's transport
 };
 

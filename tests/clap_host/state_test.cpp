@@ -40,6 +40,17 @@ ParamValues someValues()
     v[Waveform] = 2.0 / 3.0;
     v[Sync] = 1.0;
     v[Mix] = 0.375;
+    v[Stereo] = 1.0;
+    v[Width] = 0.25;
+    return v;
+}
+
+// someValues as a blob of each release loads them: the parameters it did
+// not know at their defaults.
+ParamValues withDefaultsFrom(ParamValues v, int first)
+{
+    for (int tag = first; tag < kNumParams; ++tag)
+        v[static_cast<std::size_t>(tag)] = Mini::specs[static_cast<std::size_t>(tag)].defaultNormalized;
     return v;
 }
 
@@ -76,6 +87,32 @@ TEST(ClapState, AVst3ProjectsBlobsLoadAndSaveBackAsTheyWere)
     for (std::uint32_t tag = 0; tag < static_cast<std::uint32_t>(kNumParams); ++tag)
         EXPECT_EQ(clap.value(tag), clapValueOf(tag, someValues()[tag])) << Mini::specs[tag].name;
     EXPECT_EQ(clap.save(), stream);
+}
+
+// The blobs of every release load, each parameter it did not know at its
+// default, and save back as this release writes them.
+TEST(ClapState, EveryReleasesBlobLoadsAndSavesBackAsThisOneWrites)
+{
+    const ParamValues v = someValues();
+    struct Case {
+        const char* what;
+        Bytes blob;
+        ParamValues loads;
+    } cases[] = {
+        {"extension version 3", Testing::documentedBlob(v), v},
+        {"version 2, the motion release", Testing::motionReleaseBlob(v), withDefaultsFrom(v, Stereo)},
+        {"version 1, the tempo release", Testing::tempoReleaseBlob(v), withDefaultsFrom(v, Smooth)},
+        {"the bare 96 bytes", Testing::baseBlob(v), withDefaultsFrom(v, Sync)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClapInstance clap(clapModule());
+        ASSERT_TRUE(clap.plugin());
+        ASSERT_TRUE(clap.load(streamOf(c.blob, appearanceBlob(0))));
+        for (std::uint32_t tag = 0; tag < static_cast<std::uint32_t>(kNumParams); ++tag)
+            EXPECT_EQ(clap.value(tag), clapValueOf(tag, c.loads[tag])) << Mini::specs[tag].name;
+        EXPECT_EQ(clap.save(), streamOf(Testing::documentedBlob(c.loads), appearanceBlob(0)));
+    }
 }
 
 // Restored into a fresh instance, before activation or while it plays, the
@@ -157,6 +194,9 @@ std::vector<BadStream> badStreams()
     const Bytes first = Testing::baseBlob(someValues());
     Bytes badValue = processor;
     std::memcpy(badValue.data() + 8 + 8 * Pan, Testing::le64(1.5).data(), 8);
+    Bytes badWidth = processor;
+    std::memcpy(badWidth.data() + badWidth.size() - 8, Testing::le64(-0.5).data(), 8);
+    const Bytes cutImage(processor.begin(), processor.end() - 8);
     return {
         {"empty", {}},
         {"cut inside the header", Bytes(good.begin(), good.begin() + 10)},
@@ -168,6 +208,8 @@ std::vector<BadStream> badStreams()
         {"a controller length beyond any blob", huge},
         {"a processor blob that is not one", streamOf(controller, controller)},
         {"a value outside 0...1", streamOf(badValue, controller)},
+        {"a Width outside 0...1", streamOf(badWidth, controller)},
+        {"a version 3 extension without Width", streamOf(cutImage, controller)},
         {"a controller blob of another look version", streamOf(processor, le32(0x534F5249) + le32(7) + le32(1))},
         {"a processor blob cut after a byte of the extension's magic", streamOf(first + Bytes{0x54}, controller)},
         {"a processor blob cut after three bytes of the extension's magic",

@@ -2,7 +2,7 @@
 // The CLAP plug-in sounds bit for bit as the VST 3 plug-in: every factory
 // preset, Free and Tempo with a moving transport, parameter events at
 // offsets, the host's modulation and the Trigger note-ons, in 64-bit and
-// 32-bit blocks of uneven lengths.
+// 32-bit blocks of uneven lengths, in each stereo mode.
 #include "clap_host/modules.h"
 #include "clap_host/twin_run.h"
 #include "params/presets.h"
@@ -133,10 +133,34 @@ std::vector<TwinCase> triggerCases()
     };
 }
 
+// Each stereo mode, moved by the oscillator and the side-chain, Width
+// automated and modulated, Stereo switched at an offset.
+std::vector<TwinCase> stereoCases()
+{
+    std::vector<TwinCase> cases;
+    for (int mode = 0; mode < 3; ++mode) {
+        const std::string name = std::string("stereo ") + Mini::stereoNames[static_cast<std::size_t>(mode)];
+        const ParamValues start = with(Mini::defaults(), {{Stereo, at(Stereo, mode)}, {Width, 0.4}, {Contour, 0.3}});
+        std::vector<HostBlock> blocks = plainBlocks();
+        blocks[0].events = {{E::Value, 10, Width, 0.9}, {E::Mod, 100, Width, -0.6}};
+        blocks[2].events = {{E::Value, 50, Pan, 0.2}, {E::Mod, 200, Width, 0.3}, {E::Value, 300, Mix, 0.6}};
+        blocks[3].events = {{E::Value, 1000, Stereo, 2.0 - mode}, {E::Value, 3000, Stereo, static_cast<double>(mode)}};
+        blocks[5].events = {
+            {E::Value, 700, Contour, 1.0 / 6.0}, {E::Value, 900, Bypass, 1}, {E::Value, 1200, Bypass, 0}};
+        cases.push_back({name, start, blocks});
+        TwinCase floats{name + ", 32-bit, external control", with(start, {{Mode, 1.0}}), blocks, {}, true, false};
+        cases.push_back(floats);
+    }
+    cases.push_back(tempoCase("stereo Dual at tempo",
+                              with(Mini::defaults(), {{Stereo, 1.0}, {Sync, 1.0}, {Width, 0.7}}),
+                              {true, 120.0, 0, 12345}));
+    return cases;
+}
+
 std::vector<TwinCase> allCases()
 {
     std::vector<TwinCase> all;
-    for (auto part : {presetCases(), tempoCases(), automationCases(), modulationCases(), triggerCases()})
+    for (auto part : {presetCases(), tempoCases(), automationCases(), modulationCases(), triggerCases(), stereoCases()})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }

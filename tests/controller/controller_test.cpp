@@ -69,9 +69,9 @@ TEST_F(ControllerTest, RegistersTheTableAndTheMeter)
         EXPECT_EQ(info.defaultNormalizedValue, row.defaultNormalized);
         EXPECT_EQ(info.unitId, kRootUnitId);
         // The lists are the parameters that came after the first release.
-        const int32 extra = i == Bypass                                ? ParameterInfo::kIsBypass
-                            : i == Sync || i == Note || i == Retrigger ? ParameterInfo::kIsList
-                                                                       : 0;
+        const int32 extra = i == Bypass                             ? ParameterInfo::kIsBypass
+                            : isList(static_cast<std::uint32_t>(i)) ? ParameterInfo::kIsList
+                                                                    : 0;
         EXPECT_EQ(info.flags, ParameterInfo::kCanAutomate | extra) << row.name;
         EXPECT_EQ(ctrl->getParamNormalized(static_cast<ParamID>(i)), row.defaultNormalized);
     }

@@ -212,8 +212,9 @@ TEST(RenderTool, ListsTheParametersWithTheirTexts)
     ScratchDir dir;
     const ToolRun run = render(dir, {"--list-params"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    for (const char* text : {"Rate", "0.05 Hz to 2.00 Hz", "0.49 Hz", "Triangle, Saw up, Saw down, Square",
-                             "Manual, LFO, External", "-24.00 dB to 6.00 dB", "Control meter"})
+    for (const char* text :
+         {"Rate", "0.05 Hz to 2.00 Hz", "0.49 Hz", "Triangle, Saw up, Saw down, Square", "Manual, LFO, External",
+          "-24.00 dB to 6.00 dB", "Sum, Balance, Dual", "Width", "Control meter"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
 }
 
@@ -247,6 +248,10 @@ TEST(RenderTool, BadInputGetsOneLineAndWritesNothing)
         {"not a number",
          {"@/in.wav", "@/out.wav", "--set", "Waveform=nan"},
          "Waveform: the plug-in does not take the value \"nan\" (the values are Triangle, Saw up, Saw down, Square)",
+         1},
+        {"no stereo mode",
+         {"@/in.wav", "@/out.wav", "--set", "Stereo=Wide"},
+         "Stereo: the plug-in does not take the value \"Wide\" (the values are Sum, Balance, Dual)",
          1},
         {"no note value",
          {"@/in.wav", "@/out.wav", "--set", "Note=1/7"},

@@ -20,17 +20,23 @@ using namespace Steinberg;
 // Every value off its default, the later ones included.
 ParamValues someValues()
 {
-    return {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.3, 2.0 / 3.0, 1.0, 0.0, 1.0, 13.0 / 17.0, 0.25, 0.3, 1.0, 0.5};
+    return {0.1, 0.2, 0.3,         0.4,  0.5, 0.6, 0.7, 0.3, 2.0 / 3.0, 1.0,
+            0.0, 1.0, 13.0 / 17.0, 0.25, 0.3, 1.0, 0.5, 1.0, 0.4};
 }
 
-// What a blob with version 1 of the extension loads as: Smooth, Retrigger
-// and Mix at their defaults.
-ParamValues withDefaultMotion(ParamValues values)
+// The tags from `first` on at their defaults: what a blob saved before they
+// existed loads them as.
+ParamValues withDefaultsFrom(ParamValues values, int first)
 {
-    for (int tag = Smooth; tag < kNumParams; ++tag)
+    for (int tag = first; tag < kNumParams; ++tag)
         values[static_cast<std::size_t>(tag)] = Mini::specs[static_cast<std::size_t>(tag)].defaultNormalized;
     return values;
 }
+
+// A blob with version 1 of the extension: Smooth, Retrigger, Mix and the
+// stereo image at their defaults; with version 2, the stereo image.
+ParamValues withDefaultMotion(const ParamValues& values) { return withDefaultsFrom(values, Smooth); }
+ParamValues withDefaultImage(const ParamValues& values) { return withDefaultsFrom(values, Stereo); }
 
 // What a blob without the extension loads as: the later parameters at their
 // defaults.
@@ -53,12 +59,16 @@ TEST(ProcessorBlob, DefaultsAreTheDocumentedBytes)
     BlobStream out;
     ASSERT_EQ(proc->getState(&out), kResultOk);
     const Bytes bytes = out.bytes();
-    ASSERT_EQ(bytes.size(), 152u);
+    ASSERT_EQ(bytes.size(), 168u);
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 8), (Bytes{0x31, 0x52, 0x4F, 0x53, 0x01, 0x00, 0x00, 0x00}));
-    EXPECT_EQ(Bytes(bytes.begin() + 96, bytes.begin() + 104), (Bytes{0x54, 0x52, 0x4F, 0x53, 0x02, 0x00, 0x00, 0x00}));
-    // Mix, the last, at 100 %: 1.0 is 0x3FF0000000000000.
+    EXPECT_EQ(Bytes(bytes.begin() + 96, bytes.begin() + 104), (Bytes{0x54, 0x52, 0x4F, 0x53, 0x03, 0x00, 0x00, 0x00}));
+    // Mix and Width, the last, at 100 %: 1.0 is 0x3FF0000000000000; Stereo,
+    // between them, at Sum.
     EXPECT_EQ(bytes[151], 0x3F);
     EXPECT_EQ(bytes[150], 0xF0);
+    EXPECT_EQ(Bytes(bytes.begin() + 152, bytes.begin() + 160), Bytes(8, 0));
+    EXPECT_EQ(bytes[167], 0x3F);
+    EXPECT_EQ(bytes[166], 0xF0);
     EXPECT_EQ(bytes, documentedBlob(Mini::defaults()));
     // Least significant byte first: 0.5 is 0x3FE0000000000000.
     EXPECT_EQ(bytes[8 + 8 * Pan + 7], 0x3F);
@@ -86,10 +96,13 @@ std::vector<BlobCase> blobCases()
     };
     const auto base96 = withDefaultExtension(v);
     const Bytes tempoRelease = tempoReleaseBlob(v);
+    const Bytes motionRelease = motionReleaseBlob(v);
     return {
         {"first release's 96 bytes", base, base96, 96},
-        {"with the extension", whole, v, 152},
-        {"extension, then more", whole + Bytes{1, 2, 3}, v, 152},
+        {"with the extension", whole, v, 168},
+        {"extension, then more", whole + Bytes{1, 2, 3}, v, 168},
+        {"motion release's extension", motionRelease, withDefaultImage(v), 152},
+        {"motion release's, then more", motionRelease + Bytes{0, 0, 0, 0, 0, 0, 0xF0, 0x3F}, withDefaultImage(v), 152},
         {"tempo release's extension", tempoRelease, withDefaultMotion(v), 128},
         {"tempo release's, then more", tempoRelease + Bytes{0, 0, 0, 0, 0, 0, 0xF0, 0x3F}, withDefaultMotion(v), 128},
         {"bytes after the 96th without our magic", base + Bytes{1, 2, 3}, base96, 96},
@@ -100,9 +113,10 @@ std::vector<BlobCase> blobCases()
         {"two bytes of our magic", base + Bytes{0x54, 0x52}, std::nullopt},
         {"three bytes of our magic", base + Bytes{0x54, 0x52, 0x4F}, std::nullopt},
         {"0 and -0 and unsnapped", documentedBlob(with(with(with(v, Rate, 0.0), Contour, -0.0), Bypass, 0.3)),
-         with(with(with(v, Rate, 0.0), Contour, -0.0), Bypass, 0.3), 152},
-        {"unsnapped note", documentedBlob(with(v, Note, 0.5)), with(v, Note, 0.5), 152},
-        {"unsnapped retrigger", documentedBlob(with(v, Retrigger, 0.7)), with(v, Retrigger, 0.7), 152},
+         with(with(with(v, Rate, 0.0), Contour, -0.0), Bypass, 0.3), 168},
+        {"unsnapped note", documentedBlob(with(v, Note, 0.5)), with(v, Note, 0.5), 168},
+        {"unsnapped retrigger", documentedBlob(with(v, Retrigger, 0.7)), with(v, Retrigger, 0.7), 168},
+        {"unsnapped stereo", documentedBlob(with(v, Stereo, 0.3)), with(v, Stereo, 0.3), 168},
         {"95 bytes", cut(base, 95), std::nullopt},
         {"empty", Bytes{}, std::nullopt},
         {"magic only", le32(processorMagic), std::nullopt},
@@ -115,11 +129,13 @@ std::vector<BlobCase> blobCases()
         {"+inf", baseBlob(with(v, Slew, inf)), std::nullopt},
         {"-inf", baseBlob(with(v, Mode, -inf)), std::nullopt},
         {"extension magic only", base + le32(extensionMagic), std::nullopt},
-        {"extension cut in a value", cut(whole, 151), std::nullopt},
-        {"extension without its last value", cut(whole, 144), std::nullopt},
-        {"version 2 cut after Phase", cut(whole, 128), std::nullopt},
+        {"extension cut in a value", cut(whole, 167), std::nullopt},
+        {"extension without its last value", cut(whole, 160), std::nullopt},
+        {"version 3 cut after Mix", cut(whole, 152), std::nullopt},
+        {"version 3 cut after Phase", cut(whole, 128), std::nullopt},
+        {"version 2 cut in Mix", cut(motionRelease, 151), std::nullopt},
         {"version 1 cut in Phase", cut(tempoRelease, 127), std::nullopt},
-        {"extension version 3", base + extensionOf(v, extensionMagic, 3), std::nullopt},
+        {"extension version 4", base + extensionOf(v, extensionMagic, 4), std::nullopt},
         {"extension version 0", base + extensionOf(v, extensionMagic, 0), std::nullopt},
         {"Sync 1.5", documentedBlob(with(v, Sync, 1.5)), std::nullopt},
         {"Note NaN", documentedBlob(with(v, Note, nan)), std::nullopt},
@@ -128,6 +144,9 @@ std::vector<BlobCase> blobCases()
         {"Smooth -0.1", documentedBlob(with(v, Smooth, -0.1)), std::nullopt},
         {"Retrigger 2", documentedBlob(with(v, Retrigger, 2.0)), std::nullopt},
         {"Mix NaN", documentedBlob(with(v, Mix, nan)), std::nullopt},
+        {"Stereo 1.5", documentedBlob(with(v, Stereo, 1.5)), std::nullopt},
+        {"Width -inf", documentedBlob(with(v, Width, -inf)), std::nullopt},
+        {"Width NaN", documentedBlob(with(v, Width, nan)), std::nullopt},
     };
 }
 
@@ -260,7 +279,7 @@ TEST(ProcessorBlob, GetStateReportsTargetsNotGlides)
     expected[Mode] = 0.5;  // snapped on the way in
     EXPECT_EQ(out.bytes(), documentedBlob(expected));
 
-    for (Steinberg::int32 room : {0, 4, 8, 50, 96, 100, 120, 128, 144}) {
+    for (Steinberg::int32 room : {0, 4, 8, 50, 96, 100, 120, 128, 144, 160}) {
         FullStream full(room);
         EXPECT_EQ(host.processor().getState(&full), kResultFalse) << room;
     }

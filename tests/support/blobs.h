@@ -2,7 +2,8 @@
 // The processor blob as documented, written byte by byte here rather than by
 // the state writer under test: the 96 bytes of the first release (magic,
 // version, tags 0 to 10) and the extension (its magic, its version, Sync,
-// Note and Phase, and from version 2 on Smooth, Retrigger and Mix).
+// Note and Phase, from version 2 on Smooth, Retrigger and Mix, from version 3
+// on Stereo and Width).
 #pragma once
 
 #include "params/state.h"
@@ -28,10 +29,14 @@ inline Bytes baseBlob(const ParamValues& values, std::int32_t magic = processorM
 }
 
 // The tags after Sync's that an extension version holds: version 1, as the
-// tempo release wrote it, ends after Phase.
-inline int extensionEndOf(std::int32_t version) { return version == 1 ? Phase + 1 : kNumParams; }
+// tempo release wrote it, ends after Phase, version 2, as the motion release
+// wrote it, after Mix.
+inline int extensionEndOf(std::int32_t version)
+{
+    return version == 1 ? Phase + 1 : version == 2 ? Mix + 1 : kNumParams;
+}
 
-inline Bytes extensionOf(const ParamValues& values, std::int32_t magic = extensionMagic, std::int32_t version = 2)
+inline Bytes extensionOf(const ParamValues& values, std::int32_t magic = extensionMagic, std::int32_t version = 3)
 {
     return le32(magic) + le32(version) + valuesOf(values, Sync, extensionEndOf(version));
 }
@@ -42,6 +47,12 @@ inline Bytes documentedBlob(const ParamValues& values) { return baseBlob(values)
 inline Bytes tempoReleaseBlob(const ParamValues& values)
 {
     return baseBlob(values) + extensionOf(values, extensionMagic, 1);
+}
+
+// What the motion release saved: the extension's version 2.
+inline Bytes motionReleaseBlob(const ParamValues& values)
+{
+    return baseBlob(values) + extensionOf(values, extensionMagic, 2);
 }
 
 // What the processor saves after loading an accepted blob: its first 96 bytes

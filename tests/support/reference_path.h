@@ -261,13 +261,27 @@ public:
         const double g = std::pow(10.0, (inDb + outDb) / 20.0);
         const double e = 0.25 + 1.5 * smoothed[Contour];
         const double scaled = std::clamp(mono, -32.0, 32.0) * g;
-        const double outL = std::pow(std::max(0.0, 1.0 - x), e) * scaled;
-        const double outR = std::pow(std::max(0.0, x), e) * scaled;
+        double outL = std::pow(std::max(0.0, 1.0 - x), e) * scaled;
+        double outR = std::pow(std::max(0.0, x), e) * scaled;
+        // The image kept: each channel cleaned as the mono sum is.
+        const auto clean = [](double in) { return std::isfinite(in) ? std::clamp(in, -32.0, 32.0) : 0.0; };
+        const int stereo = static_cast<int>(std::round(2.0 * params[Stereo]));
+        if (stereo == 1) {
+            outL = g * clean(in0) * std::min(1.0, std::pow(std::max(0.0, 2.0 * (1.0 - x)), e));
+            outR = g * clean(in1) * std::min(1.0, std::pow(std::max(0.0, 2.0 * x), e));
+        } else if (stereo == 2) {
+            const double w = smoothed[Width];
+            const double xL = std::clamp(x - w / 2.0, 0.0, 1.0);
+            const double xR = std::clamp(x + w / 2.0, 0.0, 1.0);
+            outL = g * (std::pow(std::max(0.0, 1.0 - xL), e) * clean(in0) +
+                        std::pow(std::max(0.0, 1.0 - xR), e) * clean(in1));
+            outR = g * (std::pow(std::max(0.0, xL), e) * clean(in0) + std::pow(std::max(0.0, xR), e) * clean(in1));
+        }
 
         if (params[Bypass] >= 0.5)
             return {in0, in1};
         // Mix: each channel's own input, trimmed, under the panned signal.
-        const auto dry = [&](double in) { return std::isfinite(in) ? std::clamp(in, -32.0, 32.0) * g : 0.0; };
+        const auto dry = [&](double in) { return clean(in) * g; };
         const double m = smoothed[Mix];
         return {m * outL + (1.0 - m) * dry(in0), m * outR + (1.0 - m) * dry(in1)};
     }

@@ -281,7 +281,9 @@ void BlockRig::verifyAs(std::vector<std::string>& faults) const
             if (!std::isfinite(in0) || !std::isfinite(in1))
                 continue;
             const Sample v = samples[k];
-            const double limit = std::max({255.0, std::fabs(in0), std::fabs(in1)});
+            // The peak limit 32 times the largest trim, 10^(18/20); twice
+            // that where Dual places both channels on one side at full gain.
+            const double limit = std::max({509.0, std::fabs(in0), std::fabs(in1)});
             if (!std::isfinite(v) || isSubnormal(v) || std::fabs(static_cast<double>(v)) > limit) {
                 faults.push_back("output channel " + std::to_string(c) + " sample " + std::to_string(k) + " of " +
                                  std::to_string(n) + " is " + number(static_cast<double>(v)) +

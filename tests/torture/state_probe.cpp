@@ -20,12 +20,15 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // Magic, version and tags 0 to 10, then the extension: its magic, its
-// version 2, tags 11 to 16 (version 1, of the tempo release, ends after 13).
+// version 3, tags 11 to 18 (version 1, of the tempo release, ends after 13,
+// version 2, of the motion release, after 16).
 constexpr std::size_t baseBlobSize = 96;
-constexpr std::size_t processorBlobSize = 152;
+constexpr std::size_t processorBlobSize = 168;
 constexpr int baseParams = 11;
 constexpr int tempoReleaseParams = 14;
-constexpr int numParams = 17;
+constexpr int motionReleaseParams = 17;
+constexpr int numParams = 19;
+constexpr std::int32_t extensionVersion = 3;
 
 // Where tag `index` is stored.
 std::size_t offsetOf(int index)
@@ -107,7 +110,7 @@ Bytes validBlob(Choices& choices)
     for (int i = 0; i < numParams; ++i) {
         if (i == baseParams) {
             put32(b, extensionMagic);
-            put32(b, 2);
+            put32(b, extensionVersion);
         }
         put64(b, anyStoredValue(choices));
     }
@@ -116,21 +119,23 @@ Bytes validBlob(Choices& choices)
 
 // What the earlier releases saved, and how this one saves it back: the
 // first without the extension, which comes back at its defaults (Sync Free,
-// Note 1/1, Phase 0, Smooth 0, Retrigger Off, Mix 100 %); the tempo release
-// with version 1 of it, which comes back with the last three at theirs.
+// Note 1/1, Phase 0, Smooth 0, Retrigger Off, Mix 100 %, Stereo Sum, Width
+// 100 %); the tempo release with version 1 of it, which comes back with the
+// tags after Phase at theirs, the motion release with version 2, with the
+// tags after Mix at theirs.
 Bytes withoutExtension(const Bytes& blob) { return Bytes(blob.begin(), blob.begin() + baseBlobSize); }
-Bytes asTempoRelease(const Bytes& blob)
+Bytes asEarlierRelease(const Bytes& blob, std::int32_t version, int end)
 {
     Bytes b = withoutExtension(blob);
     put32(b, extensionMagic);
-    put32(b, 1);
+    put32(b, version);
     b.insert(b.end(), blob.begin() + static_cast<std::ptrdiff_t>(offsetOf(baseParams)),
-             blob.begin() + static_cast<std::ptrdiff_t>(offsetOf(tempoReleaseParams)));
+             blob.begin() + static_cast<std::ptrdiff_t>(offsetOf(end)));
     return b;
 }
 Bytes withDefaults(const Bytes& blob, int from)
 {
-    static constexpr double defaults[] = {0.0, 3.0 / 17.0, 0.0, 0.0, 0.0, 1.0};
+    static constexpr double defaults[] = {0.0, 3.0 / 17.0, 0.0, 0.0, 0.0, 1.0, 0.0, 1.0};
     Bytes b = blob;
     for (int i = from; i < numParams; ++i) {
         Bytes v;
@@ -157,7 +162,7 @@ Bytes brokenBlob(Choices& choices)
         std::swap(b[1], b[2]);
         break;
     case 2: {
-        static constexpr std::int32_t versions[] = {0, 3, -1, 0x01000000};
+        static constexpr std::int32_t versions[] = {0, 4, -1, 0x01000000};
         Bytes v;
         put32(v, choices.pick(versions));
         std::copy(v.begin(), v.end(), b.begin() + (choices.percent(50) ? 4 : baseBlobSize + 4));
@@ -182,7 +187,7 @@ std::string whyInvalid(const Bytes& b)
     if (b[0] != 0x31 || b[1] != 0x52 || b[2] != 0x4F || b[3] != 0x53 || b[4] != 1 || b[5] || b[6] || b[7])
         return "a saved blob without magic and version";
     const Bytes extension(b.begin() + baseBlobSize, b.begin() + baseBlobSize + 8);
-    if (extension != Bytes{0x54, 0x52, 0x4F, 0x53, 2, 0, 0, 0})
+    if (extension != Bytes{0x54, 0x52, 0x4F, 0x53, 3, 0, 0, 0})
         return "a saved blob without the extension's magic and version";
     for (int i = 0; i < numParams; ++i) {
         const double v = valueAt(b, i);
@@ -221,9 +226,12 @@ void processorState(Choices& choices, Instance& in, bool quiet, StateTotals& tot
     case 1: {  // load a good blob (or one of an earlier release), sometimes with bytes after it, and save it back
         const Bytes full = validBlob(choices);
         const bool earlier = choices.percent(25);
-        const bool first = earlier && choices.percent(50);
-        const Bytes blob = earlier ? withDefaults(full, first ? baseParams : tempoReleaseParams) : full;
-        Bytes offered = !earlier ? full : first ? withoutExtension(full) : asTempoRelease(full);
+        const int release = earlier ? static_cast<int>(choices.range(0, 2)) : 3;  // 0: the first, 1: tempo, 2: motion
+        static constexpr int ends[] = {baseParams, tempoReleaseParams, motionReleaseParams, numParams};
+        const Bytes blob = earlier ? withDefaults(full, ends[release]) : full;
+        Bytes offered = !earlier       ? full
+                        : release == 0 ? withoutExtension(full)
+                                       : asEarlierRelease(full, release, ends[release]);
         if (choices.percent(20))
             offered.resize(offered.size() + static_cast<std::size_t>(choices.range(1, 40)), 0xEE);
         ++totals.loads;
