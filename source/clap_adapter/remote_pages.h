@@ -24,8 +24,8 @@ struct RemotePage {
 // Ids are for good: a host keeps the page it showed last by its id, so a
 // page keeps its place in the table.
 inline constexpr std::array<RemotePage, 3> remotePages{{
-    {"Motion", {Rate, Depth, Smooth, noControl, Phase, Pan, Mix, noControl}},
-    {"Shape", {Mode, Waveform, Sync, Note, Retrigger, noControl, Contour, Slew}},
+    {"Motion", {Rate, Depth, Smooth, noControl, Phase, Pan, Mix, Width}},
+    {"Shape", {Mode, Waveform, Sync, Note, Retrigger, Stereo, Contour, Slew}},
     {"Levels", {Input, Output, Range, Bypass, noControl, noControl, noControl, noControl}},
 }};
 

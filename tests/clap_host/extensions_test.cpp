@@ -115,11 +115,13 @@ TEST(ClapRemoteControls, PagesNameTheParametersTheHostLists)
     EXPECT_EQ(motionNames[4], "Phase");
     EXPECT_EQ(motionNames[5], "Pan");
     EXPECT_EQ(motionNames[6], "Mix");
+    EXPECT_EQ(motionNames[7], "Width");
     EXPECT_EQ(shapeNames[0], "Mode");
     EXPECT_EQ(shapeNames[1], "Waveform");
     EXPECT_EQ(shapeNames[2], "Sync");
     EXPECT_EQ(shapeNames[3], "Note");
     EXPECT_EQ(shapeNames[4], "Retrigger");
+    EXPECT_EQ(shapeNames[5], "Stereo");
     EXPECT_EQ(shapeNames[6], "Contour");
     EXPECT_EQ(shapeNames[7], "Slew");
 }
