@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The module's entry: CLAP's plugin factory with Sorvik's one descriptor.
+// The module's entry: CLAP's plugin factory with Sorvik's one descriptor,
+// and the preset-discovery factory.
+#include "clap_adapter/clap_1_2.h"
+#include "clap_adapter/descriptor.h"
 #include "clap_adapter/plugin.h"
+#include "clap_adapter/preset_discovery.h"
 #include "module/factory_info.h"
 
 #include "clap/entry.h"
@@ -13,10 +17,6 @@
 namespace Sorvik::Clap {
 
 namespace {
-
-// Hosts record the id in their projects: it never changes. The vendor's
-// name reversed, then the product's.
-constexpr const char* pluginId = "dsp.sorvik.sorvik";
 
 const char* features[] = {CLAP_PLUGIN_FEATURE_AUDIO_EFFECT, CLAP_PLUGIN_FEATURE_STEREO, CLAP_PLUGIN_FEATURE_MIXING,
                           nullptr};
@@ -49,6 +49,14 @@ extern "C" CLAP_EXPORT const clap_plugin_entry_t clap_entry{
     [](const char*) { return true; },
     []() {},
     [](const char* id) -> const void* {
-        return id && std::strcmp(id, CLAP_PLUGIN_FACTORY_ID) == 0 ? &Sorvik::Clap::factory : nullptr;
+        if (!id)
+            return nullptr;
+        if (std::strcmp(id, CLAP_PLUGIN_FACTORY_ID) == 0)
+            return &Sorvik::Clap::factory;
+        // The draft id's interface is the same.
+        if (std::strcmp(id, CLAP_PRESET_DISCOVERY_FACTORY_ID) == 0 ||
+            std::strcmp(id, CLAP_PRESET_DISCOVERY_FACTORY_ID_COMPAT) == 0)
+            return &Sorvik::Clap::presetDiscoveryFactory;
+        return nullptr;
     },
 };

@@ -52,24 +52,38 @@ bool Gui::supports(const char* api, bool floating)
     return api && !floating && std::strcmp(api, Platform::windowApi) == 0;
 }
 
-Gui::Gui(const clap_host_t* h, IPlugView* v) : host(h), loop(Platform::makeLoop()), frame(h, *loop), view(owned(v)) {}
-
-std::unique_ptr<Gui> Gui::create(const clap_host_t* host, Controller& controller)
+Gui::Gui(const clap_host_t* h, IPlugView* v, FdService& fds)
+    : host(h), loop(Platform::makeLoop(fds)), frame(h, *loop), view(owned(v))
 {
-    const auto* timers =
+}
+
+// The host's timers where it has them, else a descriptor its loop serves.
+bool Gui::startTicking(std::function<void()> tick, FdService& fds)
+{
+    const auto* t =
         host && host->get_extension
             ? static_cast<const clap_host_timer_support_t*>(host->get_extension(host, CLAP_EXT_TIMER_SUPPORT))
             : nullptr;
-    if (!timers || !timers->register_timer || !timers->unregister_timer)
-        return nullptr;
+    if (t && t->register_timer && t->unregister_timer) {
+        if (!t->register_timer(host, tickMs, &timerId))
+            return false;
+        timers = t;
+        return true;
+    }
+    ticker = Platform::tickThrough(fds, tickMs, std::move(tick));
+    return ticker != nullptr;
+}
+
+std::unique_ptr<Gui> Gui::create(const clap_host_t* host, Controller& controller, FdService& fds,
+                                 std::function<void()> tick)
+{
     IPlugView* view = controller.createView(Vst::ViewType::kEditor);
     if (!view)
         return nullptr;
-    std::unique_ptr<Gui> gui(new Gui(host, view));
+    std::unique_ptr<Gui> gui(new Gui(host, view, fds));
     if (gui->view->isPlatformTypeSupported(Platform::viewType()) != kResultTrue ||
-        !timers->register_timer(host, tickMs, &gui->timerId))
+        !gui->startTicking(std::move(tick), fds))
         return nullptr;
-    gui->timers = timers;
     gui->view->setFrame(&gui->frame);
     return gui;
 }
@@ -81,6 +95,7 @@ Gui::~Gui()
         view->removed();
     view->setFrame(nullptr);
     view = nullptr;
+    ticker = nullptr;
     if (timers)
         timers->unregister_timer(host, timerId);
 }

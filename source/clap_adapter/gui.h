@@ -3,7 +3,9 @@
 // controller's createView), so the panel, its cached paint, gestures,
 // keyboard and focus ring are the VST 3 editor's. Its frame answers the
 // view's size requests through the host's gui extension and hands it the
-// platform's loop (gui_platform.h), which a CLAP timer of 15 ms drives.
+// platform's loop (gui_platform.h), which a tick of 15 ms drives: the
+// host's timer-support, or where the host has none, a descriptor its loop
+// serves.
 // The panel has one size a scale, as in VST 3: the host cannot resize it.
 #pragma once
 
@@ -17,6 +19,7 @@
 #include "pluginterfaces/gui/iplugview.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Sorvik::Clap {
@@ -46,8 +49,11 @@ public:
 
     static bool supports(const char* api, bool floating);
 
-    // Null when the host has no timers to give, or the controller no view.
-    static std::unique_ptr<Gui> create(const clap_host_t* host, Controller& controller);
+    // Null when the host has neither timers nor descriptors to give, or
+    // the controller no view. `tick` is called on each tick of a
+    // descriptor's; the host's timer calls are handed on by the plug-in.
+    static std::unique_ptr<Gui> create(const clap_host_t* host, Controller& controller, FdService& fds,
+                                       std::function<void()> tick);
     ~Gui();
     Gui(const Gui&) = delete;
     Gui& operator=(const Gui&) = delete;
@@ -65,11 +71,13 @@ public:
     bool hide();
 
 private:
-    Gui(const clap_host_t* host, Steinberg::IPlugView* view);
+    Gui(const clap_host_t* host, Steinberg::IPlugView* view, FdService& fds);
+    bool startTicking(std::function<void()> tick, FdService& fds);
 
     const clap_host_t* host;
     const clap_host_timer_support_t* timers = nullptr;
     clap_id timerId = CLAP_INVALID_ID;
+    std::unique_ptr<Platform::Ticker> ticker;
     std::unique_ptr<GuiLoop> loop;
     GuiFrame frame;
     Steinberg::IPtr<Steinberg::IPlugView> view;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The C tables of the gui and timer-support extensions, each entry handing
-// the call to the instance's panel.
+// The C tables of the gui, timer-support and posix-fd-support extensions,
+// each entry handing the call to the instance's panel or its descriptors.
 #include "clap_adapter/plugin.h"
 
 #include <cstring>
@@ -47,6 +47,8 @@ const clap_plugin_gui_t guiTable{
 };
 
 const clap_plugin_timer_support_t timerTable{[](const clap_plugin_t* p, clap_id id) { self(p).onTimer(id); }};
+const clap_plugin_posix_fd_support_t fdTable{
+    [](const clap_plugin_t* p, int fd, clap_posix_fd_flags_t flags) { self(p).descriptors().onFd(fd, flags); }};
 
 }  // namespace
 
@@ -56,6 +58,8 @@ const void* guiExtension(const char* id)
         return &guiTable;
     if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0)
         return &timerTable;
+    if (std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT) == 0 && FdService::available())
+        return &fdTable;
     return nullptr;
 }
 

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The panel as an X11 window embedded in the host's, on a run loop made of
-// the CLAP timer: the view registers its connection and its repaint timer
-// with it as with a VST 3 host's run loop; each tick hands the connection's
-// events to its handler (the view reads without blocking) and calls the
-// timers that have come due.
+// the host's descriptors and the panel's ticks: the view registers its
+// connection and its repaint timer with it as with a VST 3 host's run loop.
+// The connection is watched through the instance's FdService, so a host
+// with posix-fd-support calls its handler when events arrive, and each tick
+// polls it otherwise; each tick calls the timers that have come due. A host
+// with descriptors but no timers ticks the panel through a timerfd of its
+// loop.
 #include "clap_adapter/gui_platform.h"
 
 #include "pluginterfaces/base/smartpointer.h"
 #include "pluginterfaces/gui/iplugview.h"
+
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,15 +29,29 @@ using Clock = std::chrono::steady_clock;
 
 class TimerRunLoop final : public GuiLoop, public Linux::IRunLoop {
 public:
+    explicit TimerRunLoop(FdService& fds_) : fds(fds_) {}
+    ~TimerRunLoop() override
+    {
+        for (const Watch& w : watches)
+            fds.unwatch(w.fd);
+    }
+
     tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
     {
         if (!handler)
             return kInvalidArgument;
-        watches.push_back({handler, fd});
+        const IPtr<Linux::IEventHandler> kept(handler);
+        if (!fds.watch(fd, CLAP_POSIX_FD_READ | CLAP_POSIX_FD_ERROR,
+                       [kept](int ready, clap_posix_fd_flags_t) { kept->onFDIsSet(ready); }))
+            return kResultFalse;
+        watches.push_back({kept, fd});
         return kResultTrue;
     }
     tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler* handler) override
     {
+        for (const Watch& w : watches)
+            if (w.handler.get() == handler)
+                fds.unwatch(w.fd);
         return dropAll(watches, handler);
     }
     tresult PLUGIN_API registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval ms) override
@@ -48,10 +68,7 @@ public:
     // each round works on a copy and skips what went away meanwhile.
     void tick() override
     {
-        const std::vector<Watch> ready = watches;
-        for (const Watch& w : ready)
-            if (has(watches, w.handler.get()))
-                w.handler->onFDIsSet(w.fd);
+        fds.poll();
         const Clock::time_point now = Clock::now();
         const std::vector<Timer> due = timers;
         for (const Timer& t : due) {
@@ -99,19 +116,31 @@ private:
     };
 
     template <typename List, typename Handler>
-    static bool has(const List& list, Handler* handler)
-    {
-        return std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.handler.get() == handler; });
-    }
-    template <typename List, typename Handler>
     static tresult dropAll(List& list, Handler* handler)
     {
         const auto gone = std::erase_if(list, [&](const auto& e) { return e.handler.get() == handler; });
         return gone > 0 ? kResultTrue : kResultFalse;
     }
 
+    FdService& fds;
     std::vector<Watch> watches;
     std::vector<Timer> timers;
+};
+
+class TimerFdTicker final : public Ticker {
+public:
+    TimerFdTicker(FdService& fds_, int fd_) : fds(fds_), fd(fd_) {}
+    ~TimerFdTicker() override
+    {
+        fds.unwatch(fd);
+        ::close(fd);
+    }
+    TimerFdTicker(const TimerFdTicker&) = delete;
+    TimerFdTicker& operator=(const TimerFdTicker&) = delete;
+
+private:
+    FdService& fds;
+    int fd;
 };
 
 }  // namespace
@@ -126,6 +155,28 @@ void* parentOf(const clap_window_t& window) { return reinterpret_cast<void*>(sta
 // window around it.
 void showIn(void*, bool) {}
 
-std::unique_ptr<GuiLoop> makeLoop() { return std::make_unique<TimerRunLoop>(); }
+std::unique_ptr<GuiLoop> makeLoop(FdService& fds) { return std::make_unique<TimerRunLoop>(fds); }
+
+std::unique_ptr<Ticker> tickThrough(FdService& fds, std::uint32_t ms, std::function<void()> tick)
+{
+    if (!fds.hostServes() || !tick)
+        return nullptr;
+    const int fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    const auto ns = static_cast<long>(ms) * 1000000L;
+    const itimerspec period{{ns / 1000000000L, ns % 1000000000L}, {ns / 1000000000L, ns % 1000000000L}};
+    // Ticks that came due meanwhile are read together and make one tick.
+    const auto onReady = [fd, tick](int, clap_posix_fd_flags_t) {
+        std::uint64_t expirations = 0;
+        if (::read(fd, &expirations, sizeof expirations) == static_cast<ssize_t>(sizeof expirations))
+            tick();
+    };
+    if (::timerfd_settime(fd, 0, &period, nullptr) != 0 || !fds.watch(fd, CLAP_POSIX_FD_READ, onReady)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<TimerFdTicker>(fds, fd);
+}
 
 }  // namespace Sorvik::Clap::Platform

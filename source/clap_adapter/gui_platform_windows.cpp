@@ -35,6 +35,8 @@ void showIn(void* parent, bool shown)
         ShowWindow(panel, shown ? SW_SHOWNA : SW_HIDE);
 }
 
-std::unique_ptr<GuiLoop> makeLoop() { return std::make_unique<NoLoop>(); }
+std::unique_ptr<GuiLoop> makeLoop(FdService&) { return std::make_unique<NoLoop>(); }
+
+std::unique_ptr<Ticker> tickThrough(FdService&, std::uint32_t, std::function<void()>) { return nullptr; }
 
 }  // namespace Sorvik::Clap::Platform

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clap_adapter/panel_edits.h"
 
+#include "clap_adapter/host_menu.h"
+
 namespace Sorvik::Clap {
 
 using namespace Steinberg;
@@ -74,6 +76,13 @@ tresult PLUGIN_API PanelEdits::setDirty(TBool state)
     return kResultOk;
 }
 
+IContextMenu* PLUGIN_API PanelEdits::createContextMenu(IPlugView*, const ParamID* tag)
+{
+    const clap_host_context_menu_t* menu = tag ? HostMenu::of(host) : nullptr;
+    // The caller's reference.
+    return menu ? new HostMenu(host, *menu, *tag) : nullptr;
+}
+
 tresult PLUGIN_API PanelEdits::queryInterface(const TUID wanted, void** obj)
 {
     if (FUnknownPrivate::iidEqual(wanted, FUnknown::iid) || FUnknownPrivate::iidEqual(wanted, IComponentHandler::iid)) {
@@ -82,6 +91,10 @@ tresult PLUGIN_API PanelEdits::queryInterface(const TUID wanted, void** obj)
     }
     if (FUnknownPrivate::iidEqual(wanted, IComponentHandler2::iid)) {
         *obj = static_cast<IComponentHandler2*>(this);
+        return kResultOk;
+    }
+    if (FUnknownPrivate::iidEqual(wanted, IComponentHandler3::iid)) {
+        *obj = static_cast<IComponentHandler3*>(this);
         return kResultOk;
     }
     *obj = nullptr;

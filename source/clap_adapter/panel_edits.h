@@ -5,7 +5,8 @@
 // the controller alone, marks the host's project as changed. It also tells
 // which parameters the panel holds for now: one in a gesture, or with an
 // edit the audio side has not taken yet, keeps the panel's value rather
-// than the host's.
+// than the host's. A right-click on the panel pops up the host's context
+// menu (host_menu.h).
 #pragma once
 
 #include "clap_adapter/edit_queue.h"
@@ -14,6 +15,7 @@
 #include "clap/ext/params.h"
 #include "clap/ext/state.h"
 #include "clap/host.h"
+#include "pluginterfaces/vst/ivstcontextmenu.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <array>
@@ -22,7 +24,9 @@
 
 namespace Sorvik::Clap {
 
-class PanelEdits final : public Steinberg::Vst::IComponentHandler, public Steinberg::Vst::IComponentHandler2 {
+class PanelEdits final : public Steinberg::Vst::IComponentHandler,
+                         public Steinberg::Vst::IComponentHandler2,
+                         public Steinberg::Vst::IComponentHandler3 {
 public:
     explicit PanelEdits(EditQueue& edits) : queue(edits) {}
     void attach(const clap_host_t* host);
@@ -50,6 +54,10 @@ public:
     }
     Steinberg::tresult PLUGIN_API startGroupEdit() override { return Steinberg::kNotImplemented; }
     Steinberg::tresult PLUGIN_API finishGroupEdit() override { return Steinberg::kNotImplemented; }
+
+    // Null where the host pops up no menu.
+    Steinberg::Vst::IContextMenu* PLUGIN_API createContextMenu(Steinberg::IPlugView* view,
+                                                               const Steinberg::Vst::ParamID* tag) override;
 
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID wanted, void** obj) override;
     // Owned by the plug-in, which takes it from the controller first.

@@ -34,6 +34,7 @@ bool Plugin::init()
 {
     threads.attach(host);
     assert(threads.main());
+    fds.attach(host);
     if (host && host->get_extension)
         hostParams = static_cast<const clap_host_params_t*>(host->get_extension(host, CLAP_EXT_PARAMS));
     processor = owned(new Processor());
@@ -103,6 +104,20 @@ void Plugin::deactivate()
         stopProcessing();
     processor->setActive(false);
     active = false;
+}
+
+bool Plugin::setPortActive(bool isInput, std::uint32_t index, bool on)
+{
+    assert(threads.main());
+    if (active)
+        return false;
+    if (isInput && index == 1) {
+        sideChainOn = on;
+        processor->activateBus(kAudio, kInput, 1, on);
+        return true;
+    }
+    // The main pair always carries the audio.
+    return index == 0 && on;
 }
 
 bool Plugin::startProcessing()

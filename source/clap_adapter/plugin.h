@@ -12,11 +12,14 @@
 #include "clap_adapter/audio_claim.h"
 #include "clap_adapter/block_events.h"
 #include "clap_adapter/edit_queue.h"
+#include "clap_adapter/fd_service.h"
 #include "clap_adapter/gui.h"
 #include "clap_adapter/modulation.h"
 #include "clap_adapter/panel_edits.h"
+#include "clap_adapter/state_stream.h"
 #include "clap_adapter/thread_check.h"
 #include "controller/controller.h"
+#include "panel/control_menu.h"
 #include "processor/processor.h"
 #include "processor/state_exchange.h"
 
@@ -33,6 +36,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Sorvik::Clap {
 
@@ -65,12 +69,33 @@ public:
     bool textToValue(clap_id id, const char* display, double& value);
     void flush(const clap_input_events_t* in, const clap_output_events_t* out);
 
-    // The state extension.
-    bool save(const clap_ostream_t* stream);
-    bool load(const clap_istream_t* stream);
+    // The state extension; with state-context, a preset's state holds the
+    // values alone, and loading one keeps the look.
+    bool save(const clap_ostream_t* stream, bool withLook = true);
+    bool load(const clap_istream_t* stream, bool withLook = true);
+    // The preset-load extension: a factory preset by its name (location
+    // kind PLUGIN) or a .vstpreset file, read as sorvik-render reads one;
+    // the host is told which, or why not.
+    bool loadPreset(std::uint32_t kind, const char* location, const char* key);
+
+    // The tail extension: the processor's, in samples.
+    std::uint32_t tailSamples() const { return processor->getTailSamples(); }
+    // The audio-ports-activation extension, while deactivated: the
+    // side-chain switched off or on; the main ports stay on.
+    bool setPortActive(bool isInput, std::uint32_t index, bool active);
 
     // The buses as the processor declares them, for the port extensions.
     bool busInfo(Steinberg::Vst::MediaType type, bool input, std::uint32_t index, Steinberg::Vst::BusInfo& info) const;
+
+    // The context-menu extension: Sorvik's entries for a parameter's menu
+    // at the host's value, and one of them chosen (false for an action the
+    // menu has not).
+    std::vector<Panel::MenuEntry> menuEntries(std::uint32_t tag) const;
+    bool performMenuAction(std::uint32_t tag, std::uint32_t action);
+
+    // The param-indication extension: the controller's marks for a
+    // parameter, null for a tag that is none.
+    Indication* indication(std::uint32_t tag);
 
     // The gui extension (gui.h): one panel at most, null until created.
     bool createGui(const char* api, bool floating);
@@ -78,9 +103,14 @@ public:
     Gui* gui() const { return panel.get(); }
     // The timer-support extension: the gui's timer.
     void onTimer(clap_id id);
+    // The posix-fd-support extension: the descriptors watched for the panel
+    // (and whatever else needs one) through the host's loop.
+    FdService& descriptors() { return fds; }
 
 private:
     void takeLoadedBase();
+    // Both blobs read through before either owner gets one.
+    bool loadBlobs(StateBlobs& blobs);
     void readEvents(const clap_input_events_t* in, std::uint32_t frames);
     void readEvent(const clap_event_header_t& header, std::int32_t offset);
     void noteOn(const clap_event_header_t& header, std::int32_t offset);
@@ -93,6 +123,7 @@ private:
     // The values the host has set (and the meter) onto the controller, for
     // the panel to show.
     void followHost();
+    void tickPanel();
 
     clap_plugin_t plugin{};
     const clap_host_t* host;
@@ -127,9 +158,13 @@ private:
     // last: their values are dropped rather than laid over it.
     std::atomic<std::uint64_t> staleThrough{0};
     std::uint64_t takenSerial = 0;  // audio side
+    // Declared before the panel, whose watches it outlives.
+    FdService fds;
     std::unique_ptr<Gui> panel;
 
     double sampleRate = 44100.0;
+    // Set while deactivated only, so the audio side reads it unshared.
+    bool sideChainOn = true;
     bool active = false;
     bool processing = false;
 };
@@ -139,5 +174,13 @@ private:
 void fillPluginCalls(clap_plugin_t& plugin);
 // The gui and timer-support extensions' tables (gui_calls.cpp).
 const void* guiExtension(const char* id);
+// The remote-controls, context-menu, param-indication and preset-load
+// extensions' tables, under their stable and their draft ids.
+const void* remoteControlsExtension(const char* id);
+const void* contextMenuExtension(const char* id);
+const void* paramIndicationExtension(const char* id);
+const void* presetLoadExtension(const char* id);
+// Tail, render, state-context, audio-ports-activation and note-name.
+const void* smallExtension(const char* id);
 
 }  // namespace Sorvik::Clap

@@ -110,6 +110,16 @@ const void* extension(const char* id)
         return &stateExtension;
     if (is(CLAP_EXT_LATENCY))
         return &latencyExtension;
+    if (const void* pages = remoteControlsExtension(id))
+        return pages;
+    if (const void* menu = contextMenuExtension(id))
+        return menu;
+    if (const void* marks = paramIndicationExtension(id))
+        return marks;
+    if (const void* presets = presetLoadExtension(id))
+        return presets;
+    if (const void* small = smallExtension(id))
+        return small;
     return guiExtension(id);
 }
 

@@ -18,7 +18,7 @@ bool Plugin::createGui(const char* api, bool floating)
     assert(threads.main());
     if (panel || !Gui::supports(api, floating))
         return false;
-    panel = Gui::create(host, *controller);
+    panel = Gui::create(host, *controller, fds, [this] { tickPanel(); });
     if (!panel)
         return false;
     followHost();
@@ -34,8 +34,12 @@ void Plugin::destroyGui()
 void Plugin::onTimer(clap_id id)
 {
     assert(threads.main());
-    if (!panel || id != panel->timer())
-        return;
+    if (panel && id == panel->timer())
+        tickPanel();
+}
+
+void Plugin::tickPanel()
+{
     followHost();
     panel->tick();
 }

@@ -181,7 +181,11 @@ void Plugin::runProcessor(const clap_process_t* p, std::uint32_t frames)
     data.inputEvents = notes.empty() ? nullptr : &notes;
     if (p) {
         data.symbolicSampleSize = setBuffers(*p) ? kSample64 : kSample32;
-        data.numInputs = p->audio_inputs ? static_cast<int32>(std::min<std::uint32_t>(p->audio_inputs_count, 2)) : 0;
+        // A side-chain switched off is absent, whatever buffer the host
+        // hands over for it.
+        const std::uint32_t ports = sideChainOn ? 2 : 1;
+        data.numInputs =
+            p->audio_inputs ? static_cast<int32>(std::min<std::uint32_t>(p->audio_inputs_count, ports)) : 0;
         data.inputs = inputs.data();
         data.numOutputs = p->audio_outputs && p->audio_outputs_count > 0 ? 1 : 0;
         data.outputs = &output;

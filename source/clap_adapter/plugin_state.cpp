@@ -30,32 +30,41 @@ IPtr<MemoryStream> streamOver(Bytes& bytes)
 
 }  // namespace
 
-bool Plugin::save(const clap_ostream_t* stream)
+bool Plugin::save(const clap_ostream_t* stream, bool withLook)
 {
     assert(threads.main());
     IPtr<MemoryStream> processorBlob = owned(new MemoryStream());
     IPtr<MemoryStream> controllerBlob = owned(new MemoryStream());
     if (!writeState(processorBlob, base.current()) || controller->getState(controllerBlob) != kResultOk)
         return false;
-    return writeAll(stream, packState({bytesOf(*processorBlob), bytesOf(*controllerBlob)}));
+    return writeAll(stream, packState({bytesOf(*processorBlob), withLook ? bytesOf(*controllerBlob) : Bytes{}}));
 }
 
 // Both blobs are read through before either owner gets one, so a stream
 // with a bad blob changes nothing.
-bool Plugin::load(const clap_istream_t* stream)
+bool Plugin::load(const clap_istream_t* stream, bool withLook)
 {
     assert(threads.main());
     auto blobs = readStateStream(stream);
-    if (!blobs)
-        return false;
+    if (blobs && !withLook)
+        blobs->controller.clear();
+    return blobs && loadBlobs(*blobs);
+}
+
+// A state without a controller blob (a preset file may have none) keeps
+// the look.
+bool Plugin::loadBlobs(StateBlobs& blobs)
+{
     ParamValues values = Mini::defaults();
     std::int32_t appearance = controller->appearance;
-    if (!readState(streamOver(blobs->processor), values) ||
-        readAppearance(streamOver(blobs->controller), appearance) == AppearanceRead::Rejected)
+    const bool withLook = !blobs.controller.empty();
+    if (!readState(streamOver(blobs.processor), values) ||
+        (withLook && readAppearance(streamOver(blobs.controller), appearance) == AppearanceRead::Rejected))
         return false;
-    processor->setState(streamOver(blobs->processor));
-    controller->setComponentState(streamOver(blobs->processor));
-    controller->setState(streamOver(blobs->controller));
+    processor->setState(streamOver(blobs.processor));
+    controller->setComponentState(streamOver(blobs.processor));
+    if (withLook)
+        controller->setState(streamOver(blobs.controller));
     // Posted after the mark, so the block that takes these values drops
     // the panel's older edits too.
     staleThrough.store(panelEdits.lastQueued(), std::memory_order_release);

@@ -3,6 +3,7 @@
 // into texts and back, and keeps the faceplate appearance.
 #pragma once
 
+#include "params/indication.h"
 #include "params/plugin_format.h"
 
 #include "public.sdk/source/vst/vsteditcontroller.h"
@@ -45,6 +46,9 @@ public:
     // The faceplate look: 0 "ORIGINAL", 1 "VINTAGE", 2 "SILVER". The editor
     // reads and writes it directly.
     Steinberg::int32 appearance = 0;
+    // The host's marks on the controls, which the editor shows; set by the
+    // CLAP plug-in as its host sends them.
+    Indications indications;
 
     PluginFormat format() const { return format_; }
 

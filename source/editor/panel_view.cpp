@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/panel_view.h"
 
+#include "editor/menu_items.h"
+#include "panel/control_menu.h"
 #include "panel/layout.h"
 #include "params/params.h"
 
@@ -214,8 +216,19 @@ void PanelView::contextMenu(int deviceX, int deviceY)
     gestures.cancel();
     // The host hands over a reference of its own, released with the menu.
     const IPtr<Vst::IContextMenu> menu = owned(host->createContextMenu(this, &*tag));
-    if (menu)
-        menu->popup(deviceX, deviceY);
+    if (!menu)
+        return;
+    // The view stays as long as the host's menu may call back into it.
+    const IPtr<PanelView> self(this);
+    addMenuItems(*menu, *tag, getController()->getParamNormalized(*tag),
+                 [self, param = *tag](std::uint32_t action) { self->performMenuAction(param, action); });
+    menu->popup(deviceX, deviceY);
+}
+
+void PanelView::performMenuAction(Vst::ParamID tag, std::uint32_t action)
+{
+    if (const std::optional<double> value = Panel::actionValue(tag, action))
+        edits.oneShot(tag, *value);
 }
 
 tresult PLUGIN_API PanelView::onKeyDown(char16 character, int16 keyCode, int16 modifiers)
@@ -259,7 +272,8 @@ Hardware::Region PanelView::refresh()
     followFocus();
     const Panel::Element* ring = keyboard.ringShows() ? keyboard.focusedElement() : nullptr;
     try {
-        return layers.update(skin, owner.appearance, values, meter, scale_, ring);
+        const Indications* marks = owner.indications.any() ? &owner.indications : nullptr;
+        return layers.update(skin, owner.appearance, values, meter, scale_, ring, marks);
     } catch (...) {
         // A drawing that failed shows what it drew; nothing unwinds into the
         // window system.

@@ -116,10 +116,13 @@ protected:
     KeyResult keyDown(Key key, Modifiers modifiers);
 
     // A right-click at a device position of the view: over a control, the
-    // host's own menu for its parameter (automation, MIDI learn, reset...),
-    // popped up there; nothing elsewhere or without IComponentHandler3. No
-    // drag and no edit begins, and one in progress ends before the menu.
+    // host's own menu for its parameter (automation, MIDI learn, reset...)
+    // with Sorvik's entries below (panel/control_menu.h), popped up there;
+    // nothing elsewhere or without IComponentHandler3. No drag and no edit
+    // begins, and one in progress ends before the menu.
     void contextMenu(int deviceX, int deviceY);
+    // One of Sorvik's entries chosen in that menu: one whole edit.
+    void performMenuAction(Steinberg::Vst::ParamID tag, std::uint32_t action);
 
     // A device position of the window in panel pixels.
     double panelX(int deviceX) const { return deviceX / scale_; }

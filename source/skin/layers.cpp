@@ -81,12 +81,12 @@ Layers::Layers(CanvasMaker maker) : makeCanvas(std::move(maker)) {}
 void Layers::forget() { shownAppearance = -1; }
 
 Layers::Scene Layers::record(Skin& skin, int appearance, const ParamValues& values, double meterValue, double scale,
-                             const Panel::Element* focused) const
+                             const Panel::Element* focused, const Indications* marks) const
 {
     RecordingSurface recorder(scale);
     // Whatever the painter draws before it names a part is fixed.
     recorder.part(Layer::Fixed);
-    skin.paint(recorder, appearance, values, meterValue, focused);
+    skin.paint(recorder, appearance, values, meterValue, focused, marks);
     Scene scene{std::move(recorder.operations), {}};
     scene.parts.reserve(recorder.partLayers.size());
     std::size_t next = 0;
@@ -101,9 +101,9 @@ Layers::Scene Layers::record(Skin& skin, int appearance, const ParamValues& valu
 }
 
 Region Layers::update(Skin& skin, int appearance, const ParamValues& values, double meterValue, double scale,
-                      const Panel::Element* focused)
+                      const Panel::Element* focused, const Indications* marks)
 {
-    Scene now = record(skin, appearance, values, meterValue, scale, focused);
+    Scene now = record(skin, appearance, values, meterValue, scale, focused, marks);
     const Panel::Scale device{scale};
     const bool anew =
         !back || appearance != shownAppearance || scale != shownScale || now.parts.size() != shown.parts.size();

@@ -24,8 +24,9 @@ public:
     // changed: all of it after a new look or scale (or the first time),
     // none when the values show nothing new. `focused` is the control the
     // keyboard's focus ring is drawn around, if any.
+    // `marks`: the host's marks on the controls, null for none.
     Region update(Skin& skin, int appearance, const ParamValues& values, double meterValue, double scale,
-                  const Panel::Element* focused = nullptr);
+                  const Panel::Element* focused = nullptr, const Indications* marks = nullptr);
 
     // The next update draws everything anew.
     void forget();
@@ -46,7 +47,7 @@ private:
     };
 
     Scene record(Skin& skin, int appearance, const ParamValues& values, double meterValue, double scale,
-                 const Panel::Element* focused) const;
+                 const Panel::Element* focused, const Indications* marks) const;
     Region changes(const Scene& now) const;
     void drawAll(const Scene& now, double scale);
     void drawMoving(const Scene& now, Region& region, double scale);

@@ -189,7 +189,7 @@ void Skin::screw(Surface& g, float cx, float cy, bool vintage)
 }
 
 void Skin::paint(Surface& g, int appearance, const ParamValues& values, double meterValue,
-                 const Panel::Element* focused)
+                 const Panel::Element* focused, const Indications* marks)
 {
     background(appearance, g.scale());
     g.part(Layer::Fixed);
@@ -246,6 +246,23 @@ void Skin::paint(Surface& g, int appearance, const ParamValues& values, double m
         g.part(Layer::Moving);
         if (&control == focused)
             focusRing(g, control, appearance);
+    }
+    if (marks)
+        indicationMarks(g, values, *marks);
+}
+
+// Each control's marks over everything, a part of its own, on what the
+// control edits now (the Rate column's are Note's at Tempo).
+void Skin::indicationMarks(Surface& g, const ParamValues& values, const Indications& marks)
+{
+    for (const Panel::Element& control : Panel::elements) {
+        const Panel::Target target = Panel::targetAt(control, values[Sync]);
+        if (target.kind != Panel::Target::Kind::Parameter || !isTableTag(target.value))
+            continue;
+        g.part(Layer::Moving);
+        const Indication& indication = marks.of[target.value];
+        if (indication.shows())
+            indicationMarks(g, control, indication);
     }
 }
 

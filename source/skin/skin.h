@@ -6,6 +6,7 @@
 #pragma once
 
 #include "params/appearance.h"
+#include "params/indication.h"
 #include "params/params.h"
 #include "params/plugin_format.h"
 #include "params/presets.h"
@@ -49,10 +50,12 @@ public:
     void background(int appearance, double scale = 1);
 
     // The whole panel over the cached background, at the surface's scale,
-    // with the keyboard's focus ring around `focused` if there is one. The
-    // surface is told which layer each part of the panel belongs to.
+    // with the keyboard's focus ring around `focused` if there is one and
+    // the host's marks on the controls if it has sent any (`marks` null:
+    // none, and the picture is as if the marks did not exist). The surface
+    // is told which layer each part of the panel belongs to.
     void paint(Surface& g, int appearance, const ParamValues& values, double meterValue,
-               const Panel::Element* focused = nullptr);
+               const Panel::Element* focused = nullptr, const Indications* marks = nullptr);
 #ifdef _WIN32
     // Through GDI+ and GDI on a memory device context of the panel's size at
     // that scale.
@@ -85,6 +88,9 @@ public:
     static void screw(Surface& g, float cx, float cy, bool vintage);
     // The keyboard's focus ring around an element's face, in the look's colours.
     static void focusRing(Surface& g, const Panel::Element& element, int appearance);
+    // The host's marks on an element: a mapped controller, the automation.
+    static void indicationMarks(Surface& g, const Panel::Element& element, const Indication& indication);
+    static void indicationMarks(Surface& g, const ParamValues& values, const Indications& marks);
 
     // The preset row the values equal within 1e-5 on every tag, if any.
     static std::optional<int> matchPreset(const ParamValues& values);

@@ -24,12 +24,45 @@ struct X11Platform::Timer final : Linux::ITimerHandler {
     clap_id id;
 };
 
+struct X11Platform::Watch final : Linux::IEventHandler {
+    explicit Watch(int fd_) : fd(fd_) {}
+    void PLUGIN_API onFDIsSet(Linux::FileDescriptor) override { guiHost().ready(fd); }
+    tresult PLUGIN_API queryInterface(const TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+    int fd;
+};
+
 X11Platform::X11Platform(Testing::HostRunLoop& runLoop, Testing::TestDisplay& x) : loop(runLoop), display(x) {}
 
 X11Platform::~X11Platform()
 {
     for (const auto& t : timers)
         loop.unregisterTimer(t.get());
+    for (const auto& w : watches)
+        loop.unregisterEventHandler(w.get());
+}
+
+bool X11Platform::startWatch(int fd)
+{
+    auto watch = std::make_unique<Watch>(fd);
+    if (loop.registerEventHandler(watch.get(), fd) != kResultTrue)
+        return false;
+    watches.push_back(std::move(watch));
+    return true;
+}
+
+void X11Platform::stopWatch(int fd)
+{
+    const auto found = std::find_if(watches.begin(), watches.end(), [fd](const auto& w) { return w->fd == fd; });
+    if (found == watches.end())
+        return;
+    loop.unregisterEventHandler(found->get());
+    watches.erase(found);
 }
 
 bool X11Platform::startTimer(clap_id id, std::uint32_t periodMs)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Linux host's platform: the plug-in's timers as timers of the host's
-// run loop, and its frame an X11 window of the virtual display, which a
+// The Linux host's platform: the plug-in's timers and descriptors as those
+// of the host's run loop, and its frame an X11 window of the virtual display, which a
 // resize request resizes.
 #pragma once
 
@@ -21,6 +21,8 @@ public:
 
     bool startTimer(clap_id id, std::uint32_t periodMs) override;
     void stopTimer(clap_id id) override;
+    bool startWatch(int fd) override;
+    void stopWatch(int fd) override;
     void resizeFrame(std::uint32_t width, std::uint32_t height) override;
 
     Testing::HostRunLoop& loop;
@@ -30,7 +32,9 @@ public:
 
 private:
     struct Timer;
+    struct Watch;
     std::vector<std::unique_ptr<Timer>> timers;
+    std::vector<std::unique_ptr<Watch>> watches;
 };
 
 // The run's host, on the display the panel shows on.

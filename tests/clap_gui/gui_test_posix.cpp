@@ -13,7 +13,9 @@
 #include "editor_host.h"
 
 #include "editor/host_checks.h"
+#include "clap_adapter/clap_1_2.h"
 #include "panel/layout.h"
+#include "params/indication.h"
 #include "params/presets.h"
 
 #include <gtest/gtest.h>
@@ -396,6 +398,134 @@ TEST_F(ClapGuiTest, NothingIsLeftBehind)
         display->destroy(frame);
         frame = XCB_NONE;
     }
+}
+
+// The panel on the host's descriptor loop: its X connection watched through
+// posix-fd-support where the host offers it, its ticks on the host's timers
+// or, without them, on a descriptor of its own there. It paints, takes the
+// mouse and the host's values alike, and leaves nothing registered.
+TEST_F(ClapGuiTest, TheHostsDescriptorLoopServesThePanel)
+{
+    struct Case {
+        const char* what;
+        bool timers, descriptors;
+        int timersUsed;
+        std::size_t descriptorsUsed;
+    } cases[] = {{"timers only (polled)", true, false, 1, 0},
+                 {"timers and descriptors", true, true, 1, 1},
+                 {"descriptors only", false, true, 0, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        guiHost().offersTimers = c.timers;
+        guiHost().offersDescriptors = c.descriptors;
+        makeInstance();
+        open(1.0);
+        EXPECT_EQ(guiHost().timers(), c.timersUsed);
+        EXPECT_EQ(guiHost().descriptors.size(), c.descriptorsUsed);
+        const int fdCalls = guiHost().fdCalls;
+
+        InputEvents events;
+        events.value(Pan, 0, 0.9);
+        block(&events);
+        loop.run(250);
+        std::string first;
+        EXPECT_EQ(differsFromPaint(1.0, first), 0) << "first at " << first;
+        click(centreAt(Panel::Area::PresetKey, 4, 1.0));
+        EXPECT_EQ(block().size(), 3u * kNumParams) << "the press reached the panel";
+        if (c.descriptors)
+            EXPECT_GT(guiHost().fdCalls, fdCalls);
+        else
+            EXPECT_EQ(guiHost().fdCalls, 0);
+
+        gui->destroy(plugin());
+        display->sync();
+        EXPECT_TRUE(guiHost().descriptors.empty());
+        EXPECT_EQ(guiHost().timers(), 0);
+        EXPECT_EQ(loop.handlers(), 0);
+        EXPECT_EQ(Testing::openDescriptors(), descriptors);
+        display->destroy(frame);
+        frame = XCB_NONE;
+    }
+}
+
+// A right-click on a control pops up the host's menu for its parameter at
+// the mouse, in the window's pixels at any scale; between the controls,
+// none. (What the menu holds is the host's and the plug-in's
+// context-menu extension's.)
+TEST_F(ClapGuiTest, ARightClickPopsUpTheHostsMenuForTheControlsParameter)
+{
+    for (const double scale : {1.0, 2.0}) {
+        open(scale);
+        guiHost().menus.clear();
+        const Panel::Point key = centreAt(Panel::Area::WaveformKey, 0, scale);
+        const Panel::Point nowhere{static_cast<int>(150 * scale), static_cast<int>(250 * scale)};
+        for (const Panel::Point p : {key, nowhere}) {
+            display->moveTo(editor, p.x, p.y);
+            loop.run(tickWait);
+            display->button(3, true);
+            display->button(3, false);
+            loop.run(tickWait);
+        }
+        EXPECT_EQ(guiHost().menus, (std::vector<std::string>{"param " + std::to_string(Waveform) + " at " +
+                                                             std::to_string(key.x) + "," + std::to_string(key.y)}))
+            << "scale " << scale;
+        EXPECT_TRUE(block().empty()) << "no edit";
+        gui->destroy(plugin());
+        display->destroy(frame);
+        frame = XCB_NONE;
+    }
+}
+
+// The host's marks on the controls: a mapping in the host's colour or the
+// panel's own, each automation state; the picture is a full paint with the
+// same marks, and once the host has cleared them, today's panel again.
+TEST_F(ClapGuiTest, TheHostsIndicationsMarkTheControlsAndGoWhenCleared)
+{
+    const auto* marks = instance->extension<clap_plugin_param_indication_t>("clap.param-indication/4");
+    ASSERT_TRUE(marks);
+    open(1.0);
+    const clap_color_t red{255, 220, 30, 40}, blue{255, 20, 60, 230};
+    marks->set_mapping(plugin(), Pan, true, &red, "CC 7", "Fader 1");
+    marks->set_mapping(plugin(), Phase, true, nullptr, nullptr, nullptr);
+    marks->set_automation(plugin(), Depth, CLAP_PARAM_INDICATION_AUTOMATION_PRESENT, &blue);
+    marks->set_automation(plugin(), Waveform, CLAP_PARAM_INDICATION_AUTOMATION_PLAYING, nullptr);
+    marks->set_automation(plugin(), Bypass, CLAP_PARAM_INDICATION_AUTOMATION_RECORDING, &red);
+    marks->set_automation(plugin(), Mix, CLAP_PARAM_INDICATION_AUTOMATION_OVERRIDING, nullptr);
+    marks->set_automation(plugin(), Pan, CLAP_PARAM_INDICATION_AUTOMATION_PLAYING, &blue);
+    marks->set_mapping(plugin(), ControlMeter, true, &red, nullptr, nullptr);  // no control: ignored
+    loop.run(250);
+
+    Indications expected;
+    expected.of[Pan] = {true, 0xFFDC1E28, Automation::Playing, 0xFF143CE6};
+    expected.of[Phase] = {true, 0, Automation::None, 0};
+    expected.of[Depth] = {false, 0, Automation::Present, 0xFF143CE6};
+    expected.of[Waveform] = {false, 0, Automation::Playing, 0};
+    expected.of[Bypass] = {false, 0, Automation::Recording, 0xFFDC1E28};
+    expected.of[Mix] = {false, 0, Automation::Overriding, 0};
+    const Testing::Picture marked =
+        Testing::cairoPaint(0, shownValues(), normalized(ControlMeter), 1.0, nullptr, PluginFormat::Clap, &expected);
+    shown = display->pixels(editor, marked.width, marked.height);
+    const Testing::Mismatch m =
+        Testing::compare({marked.width, marked.height, shown}, marked, marked.width, marked.height);
+    EXPECT_EQ(m.count, 0) << "first at " << m.first;
+    std::string first;
+    EXPECT_GT(differsFromPaint(1.0, first), 0) << "the marks show";
+
+    for (const std::uint32_t tag : {Pan, Phase})
+        marks->set_mapping(plugin(), tag, false, nullptr, nullptr, nullptr);
+    for (const std::uint32_t tag : {Depth, Waveform, Bypass, Mix, Pan})
+        marks->set_automation(plugin(), tag, CLAP_PARAM_INDICATION_AUTOMATION_NONE, nullptr);
+    loop.run(250);
+    EXPECT_EQ(differsFromPaint(1.0, first), 0) << "first at " << first;
+}
+
+// A host with neither timers nor descriptors to give gets no panel.
+TEST_F(ClapGuiTest, NoPanelWithoutTimersOrDescriptors)
+{
+    guiHost().offersTimers = false;
+    makeInstance();
+    EXPECT_FALSE(gui->create(plugin(), CLAP_WINDOW_API_X11, false));
+    EXPECT_EQ(loop.handlers(), 0);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "windows/gui_objects.h"
 
 #include "editor/host_checks.h"
+#include "clap_adapter/clap_1_2.h"
 #include "panel/layout.h"
+#include "params/indication.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +305,56 @@ TEST_F(Win32GuiTest, NothingIsLeftBehind)
         }
         closeFrame();
     }
+}
+
+// The host's marks on the controls: the picture is a full paint with the
+// same marks, and once the host has cleared them, today's panel again.
+TEST_F(Win32GuiTest, TheHostsIndicationsMarkTheControlsAndGoWhenCleared)
+{
+    const auto* marks = instance->extension<clap_plugin_param_indication_t>("clap.param-indication/4");
+    ASSERT_TRUE(marks);
+    open(1.0);
+    const clap_color_t red{255, 220, 30, 40};
+    marks->set_mapping(plugin(), Pan, true, &red, "CC 7", nullptr);
+    marks->set_automation(plugin(), Waveform, CLAP_PARAM_INDICATION_AUTOMATION_RECORDING, nullptr);
+    marks->set_automation(plugin(), Mix, CLAP_PARAM_INDICATION_AUTOMATION_OVERRIDING, &red);
+    Testing::pump(tickWait);
+    Indications expected;
+    expected.of[Pan] = {true, 0xFFDC1E28, Automation::None, 0};
+    expected.of[Waveform] = {false, 0, Automation::Recording, 0};
+    expected.of[Mix] = {false, 0, Automation::Overriding, 0xFFDC1E28};
+    const Testing::Picture marked =
+        Testing::gdiPaint(0, shownValues(), normalized(ControlMeter), 1.0, nullptr, PluginFormat::Clap, &expected);
+    shown = Testing::screenPixels(editor);
+    const Testing::Mismatch m =
+        Testing::compare({marked.width, marked.height, shown}, marked, marked.width, marked.height);
+    EXPECT_EQ(m.count, 0) << "first at " << m.first;
+
+    marks->set_mapping(plugin(), Pan, false, nullptr, nullptr, nullptr);
+    for (const std::uint32_t tag : {Waveform, Mix})
+        marks->set_automation(plugin(), tag, CLAP_PARAM_INDICATION_AUTOMATION_NONE, nullptr);
+    Testing::pump(tickWait);
+    std::string first;
+    EXPECT_EQ(differsFromPaint(1.0, first), 0) << "first at " << first;
+}
+
+// A right-click on a control pops up the host's menu for its parameter at
+// the mouse, in the window's pixels; between the controls, none.
+TEST_F(Win32GuiTest, ARightClickPopsUpTheHostsMenuForTheControlsParameter)
+{
+    open(1.0);
+    guiHost().menus.clear();
+    const Panel::Point key = centreAt(Panel::Area::WaveformKey, 0, 1.0);
+    for (const Panel::Point p : {key, Panel::Point{150, 250}}) {
+        Testing::mouseTo(editor, p.x, p.y);
+        Testing::pump(30);
+        Testing::rightButton(true);
+        Testing::rightButton(false);
+        Testing::pump(tickWait);
+    }
+    EXPECT_EQ(guiHost().menus, (std::vector<std::string>{"param " + std::to_string(Waveform) + " at " +
+                                                         std::to_string(key.x) + "," + std::to_string(key.y)}));
+    EXPECT_TRUE(block().empty()) << "no edit";
 }
 
 }  // namespace

@@ -18,6 +18,13 @@ void PanelFixture::SetUp()
     GuiHost& h = guiHost();
     ASSERT_NE(h.platform, nullptr);
     h.resizeRequests = h.dirtyMarks = 0;
+    makeInstance();
+}
+
+void PanelFixture::makeInstance()
+{
+    GuiHost& h = guiHost();
+    instance = nullptr;
     instance = std::make_unique<ClapHost::ClapInstance>(clapModule());
     ASSERT_NE(instance->plugin(), nullptr);
     h.plugin = instance->plugin();

@@ -39,6 +39,9 @@ struct PanelFixture : ::testing::Test {
     void SetUp() override;
     // The instance goes, and its timer with it.
     void TearDown() override;
+    // A new instance in place of the last, active and processing, for a
+    // host that offers other extensions now.
+    void makeInstance();
 
     const clap_plugin_t* plugin() const { return instance->plugin(); }
 

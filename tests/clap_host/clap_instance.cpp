@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clap_host/clap_instance.h"
 
+#include "clap_adapter/clap_1_2.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -148,6 +150,24 @@ bool ClapInstance::load(const Bytes& bytes) const
     ReadCursor cursor{&bytes};
     const clap_istream_t stream{&cursor, readSome};
     return state && state->load(instance, &stream);
+}
+
+std::optional<Bytes> ClapInstance::save(std::uint32_t context) const
+{
+    const auto* state = extension<clap_plugin_state_context_t>("clap.state-context/2");
+    Bytes bytes;
+    const clap_ostream_t stream{&bytes, writeSome};
+    if (!state || !state->save(instance, &stream, context))
+        return std::nullopt;
+    return bytes;
+}
+
+bool ClapInstance::load(const Bytes& bytes, std::uint32_t context) const
+{
+    const auto* state = extension<clap_plugin_state_context_t>("clap.state-context/2");
+    ReadCursor cursor{&bytes};
+    const clap_istream_t stream{&cursor, readSome};
+    return state && state->load(instance, &stream, context);
 }
 
 }  // namespace Sorvik::ClapHost

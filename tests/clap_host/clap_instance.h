@@ -67,6 +67,9 @@ public:
     void flush(InputEvents& events);
     std::optional<Bytes> save() const;
     bool load(const Bytes& bytes) const;
+    // Through state-context, for a CLAP_STATE_CONTEXT_* kind of state.
+    std::optional<Bytes> save(std::uint32_t context) const;
+    bool load(const Bytes& bytes, std::uint32_t context) const;
 
 private:
     const clap_plugin_t* instance = nullptr;

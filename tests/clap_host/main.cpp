@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// usage: clap_host_test SORVIK.CLAP VST3-LIBRARY [GoogleTest options]
+// usage: clap_host_test SORVIK.CLAP VST3-LIBRARY [SORVIK-PRESETS] [GoogleTest options]
 #include "clap_host/modules.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +10,11 @@
 namespace Sorvik::ClapHost {
 
 namespace {
-std::string clapFile, vst3File;
+std::string clapFile, vst3File, presetsFile;
 }  // namespace
 
 const std::string& clapPath() { return clapFile; }
+const std::string& presetsTool() { return presetsFile; }
 
 const ClapModule& clapModule()
 {
@@ -38,5 +39,7 @@ int main(int argc, char** argv)
     }
     Sorvik::ClapHost::clapFile = argv[1];
     Sorvik::ClapHost::vst3File = argv[2];
+    if (argc > 3)
+        Sorvik::ClapHost::presetsFile = argv[3];
     return RUN_ALL_TESTS();
 }

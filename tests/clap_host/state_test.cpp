@@ -9,6 +9,8 @@
 #include "params/params.h"
 #include "support/blobs.h"
 
+#include "clap_adapter/clap_1_2.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -233,6 +235,45 @@ TEST(ClapState, ABadStreamIsRefusedWholeAndChangesNothing)
             refusing.process(x, nullptr);
             twin.process(y, nullptr);
         });
+    }
+}
+
+// A preset's state holds the sound alone and loading one as a preset keeps
+// the look; a project's and a copy's hold both, as the plain state does.
+TEST(ClapStateContext, APresetHoldsTheSoundAProjectTheLookToo)
+{
+    ClapInstance from(clapModule()), to(clapModule());
+    ASSERT_TRUE(from.plugin() && to.plugin());
+    const Bytes sound = Testing::documentedBlob(someValues());
+    ASSERT_TRUE(from.load(streamOf(sound, appearanceBlob(2))));
+    ASSERT_TRUE(to.load(streamOf(Testing::documentedBlob(Mini::defaults()), appearanceBlob(1))));
+    const auto plain = from.save();
+    const auto preset = from.save(CLAP_STATE_CONTEXT_FOR_PRESET);
+    ASSERT_TRUE(plain && preset);
+    EXPECT_EQ(from.save(CLAP_STATE_CONTEXT_FOR_PROJECT), plain);
+    EXPECT_EQ(from.save(CLAP_STATE_CONTEXT_FOR_DUPLICATE), plain);
+    EXPECT_EQ(*preset, streamOf(Bytes(plain->begin() + 16, plain->end() - 12), {})) << "no look in a preset";
+
+    struct Case {
+        const char* what;
+        const Bytes& state;
+        std::uint32_t context;  // 0: the plain state extension
+        std::int32_t look;
+    } cases[] = {
+        {"a project's as a preset", *plain, CLAP_STATE_CONTEXT_FOR_PRESET, 1},
+        {"a preset's as a project", *preset, CLAP_STATE_CONTEXT_FOR_PROJECT, 1},
+        {"a preset's through the plain state", *preset, 0, 1},
+        {"a project's as a copy", *plain, CLAP_STATE_CONTEXT_FOR_DUPLICATE, 2},
+        {"a project's as a project", *plain, CLAP_STATE_CONTEXT_FOR_PROJECT, 2},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(to.load(streamOf(Testing::documentedBlob(Mini::defaults()), appearanceBlob(1))));
+        ASSERT_TRUE(c.context ? to.load(c.state, c.context) : to.load(c.state)) << c.what;
+        const auto saved = to.save();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(Bytes(saved->end() - 12, saved->end()), appearanceBlob(c.look)) << c.what;
+        EXPECT_EQ(Bytes(saved->begin() + 16, saved->end() - 12), Bytes(plain->begin() + 16, plain->end() - 12))
+            << c.what << ": the sound";
     }
 }
 

@@ -6,12 +6,14 @@
 // down where they pop up and whether they are let go.
 #pragma once
 
+#include "pluginterfaces/base/smartpointer.h"
 #include "pluginterfaces/vst/ivstcontextmenu.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Sorvik::Testing {
@@ -67,13 +69,14 @@ class RecordingMenu final : public Steinberg::Vst::IContextMenu {
 public:
     explicit RecordingMenu(std::vector<EditEvent>& log_) : log(log_) {}
 
-    Steinberg::int32 PLUGIN_API getItemCount() override { return 0; }
+    Steinberg::int32 PLUGIN_API getItemCount() override { return static_cast<Steinberg::int32>(items.size()); }
     Steinberg::tresult PLUGIN_API getItem(Steinberg::int32, Item&, Steinberg::Vst::IContextMenuTarget**) override
     {
         return Steinberg::kResultFalse;
     }
-    Steinberg::tresult PLUGIN_API addItem(const Item&, Steinberg::Vst::IContextMenuTarget*) override
+    Steinberg::tresult PLUGIN_API addItem(const Item& item, Steinberg::Vst::IContextMenuTarget* target) override
     {
+        items.push_back({item, target});
         return Steinberg::kResultOk;
     }
     Steinberg::tresult PLUGIN_API removeItem(const Item&, Steinberg::Vst::IContextMenuTarget*) override
@@ -104,6 +107,8 @@ public:
     Steinberg::uint32 PLUGIN_API release() override { return static_cast<Steinberg::uint32>(--references); }
 
     int references = 0;
+    // What the plug-in added, each with its target (held as a host holds it).
+    std::vector<std::pair<Item, Steinberg::IPtr<Steinberg::Vst::IContextMenuTarget>>> items;
 
 private:
     std::vector<EditEvent>& log;

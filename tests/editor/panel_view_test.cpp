@@ -9,8 +9,10 @@
 
 #include "editor/edit_recorder.h"
 #include "editor/host_checks.h"
+#include "panel/control_menu.h"
 #include "panel/layout.h"
 #include "panel/reading_order.h"
+#include "params/utf8.h"
 #ifdef _WIN32
 #include "skin/gdi_canvas.h"
 #else
@@ -493,6 +495,48 @@ TEST_F(PanelViewTest, ARightClickOnAControlPopsUpTheHostsMenuForItsParameter)
     host.offersMenus = true;
     view->rightClick(150, 250);
     EXPECT_TRUE(host.events.empty());
+    controller->setComponentHandler(nullptr);
+}
+
+// Sorvik's entries in the host's menu: what the menu description gives,
+// with the current value checked; one chosen is one whole edit.
+TEST_F(PanelViewTest, TheHostsMenuCarriesSorviksEntriesAndPerformsThem)
+{
+    Testing::EditRecorder host;
+    controller->setComponentHandler(&host);
+    view->attachAt(1.0);
+    controller->setParamNormalized(Waveform, 1.0 / 3.0);
+    const Panel::Point key = Panel::element(Panel::Area::WaveformKey).hit.centre();
+    view->rightClick(key.x, key.y);
+    ASSERT_EQ(host.menus.size(), 1u);
+    const auto& items = host.menus[0]->items;
+    const std::vector<Panel::MenuEntry> entries = Panel::menuEntries(Waveform, 1.0 / 3.0);
+    ASSERT_EQ(items.size(), entries.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& [item, target] = items[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(item.flags & Vst::IContextMenuItem::kIsSeparator,
+                  entries[i].kind == Panel::MenuEntry::Kind::Separator ? Vst::IContextMenuItem::kIsSeparator : 0);
+        EXPECT_EQ((item.flags & Vst::IContextMenuItem::kIsChecked) != 0, entries[i].checked);
+        EXPECT_EQ(target != nullptr, entries[i].kind != Panel::MenuEntry::Kind::Separator);
+        char label[256] = "";
+        utf16ToUtf8(reinterpret_cast<const char16_t*>(item.name), 128, label, sizeof label);
+        EXPECT_STREQ(label, entries[i].label ? entries[i].label : "");
+    }
+    EXPECT_TRUE(items[3].first.flags & Vst::IContextMenuItem::kIsChecked) << "Saw up, the current value";
+
+    // "Saw down", then the default.
+    host.events.clear();
+    ASSERT_EQ(items[4].second->executeMenuItem(items[4].first.tag), kResultOk);
+    ASSERT_EQ(items[0].second->executeMenuItem(items[0].first.tag), kResultOk);
+    EXPECT_EQ(Testing::describe(host.events),
+              (std::vector<std::string>{"begin 8", "perform 8", "end 8", "begin 8", "perform 8", "end 8"}));
+    ASSERT_EQ(host.events.size(), 6u);
+    EXPECT_DOUBLE_EQ(host.events[1].value, 2.0 / 3.0);
+    EXPECT_DOUBLE_EQ(host.events[4].value, Mini::specs[Waveform].defaultNormalized);
+    EXPECT_DOUBLE_EQ(controller->getParamNormalized(Waveform), Mini::specs[Waveform].defaultNormalized);
+    view->removed();
+    host.menus.clear();
     controller->setComponentHandler(nullptr);
 }
 

@@ -7,12 +7,14 @@
 
 #include "editor/picture.h"
 
+#include "params/indication.h"
 #include "params/params.h"
 #include "params/plugin_format.h"
 
 namespace Sorvik::Testing {
 
 Picture cairoPaint(int appearance, const ParamValues& values, double meter, double scale,
-                   const Panel::Element* focused = nullptr, PluginFormat format = PluginFormat::Vst3);
+                   const Panel::Element* focused = nullptr, PluginFormat format = PluginFormat::Vst3,
+                   const Indications* marks = nullptr);
 
 }  // namespace Sorvik::Testing

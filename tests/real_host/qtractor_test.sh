@@ -7,7 +7,8 @@
 # sequencer). Qtractor's scanner must see the plug-in; a session whose audio
 # track holds it with a known state (Manual, Pan hard left) must play the
 # probe's sine on the left only at its level; the panel must open in
-# Qtractor's editor window (its picture goes to PICTURE_DIR); the session
+# Qtractor's editor window (its picture goes to PICTURE_DIR), its X events
+# served through Qtractor's descriptor loop (posix-fd-support); the session
 # Qtractor saves must hold that state, and, opened again, play the same.
 # Qtractor must quit cleanly each time. A session bus of its own with
 # AT-SPI2's accessibility bus on it: with the panel open, a screen reader
@@ -222,6 +223,45 @@ awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }' || fail "the panel's window is b
 say "panel picture: $picture"
 reader=$(/usr/bin/python3 "$on_desktop" 15 2>>"$work/a11y.log") || fail "a screen reader: $reader"
 say "a screen reader finds $reader"
+
+# --- the panel on Qtractor's descriptor loop -----------------------------------
+# Qtractor offers posix-fd-support, so the panel's X connection is watched by
+# its own loop, which calls the plug-in's on_fd when events arrive, and the
+# plug-in never polls the connection itself. gdb, attached for a moment,
+# sees which while a click on a bare part of the panel sends it events.
+cat >"$work/fd.gdb" <<'EOF_GDB'
+set pagination off
+set breakpoint pending on
+break Sorvik::Clap::Platform::readyNow
+commands
+  silent
+  echo polled\n
+  continue
+end
+break Sorvik::Clap::FdService::onFd
+commands
+  silent
+  echo served\n
+  detach
+  quit
+end
+echo watching\n
+continue
+EOF_GDB
+timeout 60 gdb -q -nx -batch -p "$qtractor_pid" -x "$work/fd.gdb" >"$work/gdb.log" 2>&1 &
+gdb_pid=$!
+within 30 grep -q '^watching' "$work/gdb.log" || fail "gdb did not attach: $(tail -n 3 "$work/gdb.log")"
+read -r px py < <(awk '{print $0}' <<<"$panel" | sed -E 's/.* \+([0-9]+)\+([0-9]+)$/\1 \2/')
+for _ in 1 2 3 4 5; do
+  grep -q '^served' "$work/gdb.log" && break
+  "$clicker" $((px + 150)) $((py + 250))
+  sleep 1
+done
+wait "$gdb_pid" || true
+grep -q '^served' "$work/gdb.log" || fail "the panel's events did not come through Qtractor's descriptor loop"
+! grep -q '^polled' "$work/gdb.log" || fail "the plug-in polled its X connection beside Qtractor's loop"
+kill -0 "$qtractor_pid" || fail "Qtractor did not outlive gdb"
+say "panel served through Qtractor's descriptor loop"
 
 # --- save, check the state in the saved session, quit --------------------------
 save_session $run

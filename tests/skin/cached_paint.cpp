@@ -48,6 +48,35 @@ std::string differences(const Canvas& a, const Canvas& b, const CanvasPixel& pix
     return first;
 }
 
+// Marks on a column, a key, the rocker and a small control; then others.
+const Indications& someMarks()
+{
+    static const Indications marks = [] {
+        Indications m;
+        m.of[Pan] = {true, 0xFFDC1E28, Automation::Playing, 0};
+        m.of[Waveform] = {false, 0, Automation::Recording, 0xFF143CE6};
+        m.of[Bypass] = {true, 0, Automation::Present, 0};
+        m.of[Mix] = {false, 0, Automation::Overriding, 0};
+        m.of[Note] = {true, 0, Automation::None, 0};  // on the Rate column at Tempo
+        return m;
+    }();
+    return marks;
+}
+
+const Indications& otherMarks()
+{
+    static const Indications marks = [] {
+        Indications m = someMarks();
+        m.of[Pan] = {};
+        m.of[Waveform].automation = Automation::Playing;
+        m.of[Phase] = {true, 0xFF20C040, Automation::None, 0};
+        return m;
+    }();
+    return marks;
+}
+
+const Indications noMarks{};
+
 }  // namespace
 
 std::vector<PanelState> panelStates()
@@ -80,6 +109,11 @@ std::vector<PanelState> panelStates()
             states.push_back(
                 {"focus at " + std::to_string(place), look, moving, 0.5, &Panel::elements[Panel::readingOrder[place]]});
         states.push_back({"focus gone", look, moving, 0.5});
+        states.push_back({"marks", look, moving, 0.5, nullptr, &someMarks()});
+        states.push_back({"marks changed", look, moving, 0.5, nullptr, &otherMarks()});
+        states.push_back({"marks at tempo", look, tempo, 0.5, nullptr, &otherMarks()});
+        states.push_back({"marks cleared", look, moving, 0.5, nullptr, &noMarks});
+        states.push_back({"no marks", look, moving, 0.5});
     }
     return states;
 }
@@ -91,11 +125,11 @@ void expectCachedAsFull(const CanvasMaker& make, const CanvasPixel& pixel, doubl
     Layers layers(make);
     const Panel::Scale device{scale};
     for (const PanelState& s : states) {
-        layers.update(skin, s.appearance, s.values, s.meter, scale, s.focused);
+        layers.update(skin, s.appearance, s.values, s.meter, scale, s.focused, s.marks);
         const std::unique_ptr<Canvas> full = make(device.deviceWidth(), device.deviceHeight());
         {
             const auto g = full->draw(scale);
-            skin.paint(*g, s.appearance, s.values, s.meter, s.focused);
+            skin.paint(*g, s.appearance, s.values, s.meter, s.focused, s.marks);
         }
         ASSERT_NE(layers.picture(), nullptr);
         int count = 0;

@@ -7,6 +7,7 @@
 
 #include "panel/layout.h"
 #include "skin/canvas.h"
+#include "params/indication.h"
 #include "params/params.h"
 
 #include <cstdint>
@@ -23,12 +24,15 @@ struct PanelState {
     double meter;
     // The control the keyboard's focus ring is around, if any.
     const Panel::Element* focused = nullptr;
+    // The host's marks on the controls, if any.
+    const Indications* marks = nullptr;
 };
 
 // Every look in turn, each through the presets, values at both ends and in
 // between, the meter at both ends and the centre, bypass on and off, the
 // selectors' every value, Sync at Tempo with a note and Phase moved, and the
-// focus ring going round the controls and leaving.
+// focus ring going round the controls and leaving, and the host's marks
+// coming, changing and going.
 std::vector<PanelState> panelStates();
 
 // 0x??RRGGBB of a canvas's pixel (the top byte is not compared).

@@ -224,6 +224,20 @@ std::optional<std::string> checkPresetFile(const Bytes& file)
     return std::nullopt;
 }
 
+std::optional<PresetStates> presetStates(const Bytes& file, std::string& error)
+{
+    if (auto wrong = checkPresetFile(file)) {
+        error = *wrong;
+        return std::nullopt;
+    }
+    std::vector<Chunk> chunks;
+    checkContainer(file, chunks);
+    PresetStates states{bytesOf(file, *findChunk(chunks, Vst::kComponentState)), {}};
+    if (const Chunk* controller = findChunk(chunks, Vst::kControllerState))
+        states.controller = bytesOf(file, *controller);
+    return states;
+}
+
 std::optional<Bytes> readFile(const std::string& path, std::string& error)
 {
     return Render::readWholeFile(path, maxFileSize, "preset", error);

@@ -38,6 +38,16 @@ std::optional<std::string> checkPresetFile(const Bytes& file);
 inline constexpr std::size_t maxFileSize = 1 << 20;
 std::optional<Bytes> readFile(const std::string& path, std::string& error);
 
+// The two states of a file checked as checkPresetFile checks it, as the
+// SDK's preset reading would hand them over: the component state, and the
+// controller state (empty where the file has none). Nothing, with `error`
+// saying why, when the file is not one Sorvik loads.
+struct PresetStates {
+    Bytes component;
+    Bytes controller;
+};
+std::optional<PresetStates> presetStates(const Bytes& file, std::string& error);
+
 // Hands a checked file to a component and its controller through the SDK's
 // preset reading: the component state to the component and to the
 // controller's setComponentState, then the controller chunk, if there is
