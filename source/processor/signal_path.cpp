@@ -2,7 +2,7 @@
 #include "processor/signal_path.h"
 
 #include "processor/gliding_pass.h"
-#include "processor/mix_kernels.h"
+#include "processor/mix_pass.h"
 #include "processor/pan_law.h"
 #include "processor/position_pass.h"
 #include "processor/pan_kernels.h"
@@ -375,7 +375,7 @@ void SignalPath::glideWidth(bool dual, int n)
 template <typename Sample>
 void SignalPath::keepDry(const ChunkIo<Sample>& io, int n)
 {
-    Kernels::keepDryLanes<Simd::Sse2>(io.in0, io.in1, dryLeft, dryRight, n);
+    Sorvik::keepDry(io.in0, io.in1, dryLeft, dryRight, n);
 }
 
 // out = m (the panned output) + (1 - m) (the input, trimmed), frame by frame,
@@ -394,7 +394,7 @@ void SignalPath::mixDry(const ChunkIo<Sample>& io, int n, double input, double o
     } else if (m == target && !trimsMove) {
         // At rest every frame's step adds 0: one m and one dry gain for all.
         const double dry = (1.0 - m) * derived.gain(input, output);
-        Kernels::mixDryLanes<Simd::Sse2>(m, dry, dryLeft, dryRight, io.left, io.right, n);
+        mixDryAtRest(m, dry, dryLeft, dryRight, io.left, io.right, n);
     } else {
         double gain = derived.gain(input, output);
         for (int k = 0; k < n; ++k) {

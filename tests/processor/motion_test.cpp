@@ -7,6 +7,7 @@
 // bit: the outputs whichever way a host cuts its blocks, and the note's lock
 // against exact arithmetic far into a song.
 #include "processor/denormals.h"
+#include "simd/vector_level.h"
 #include "support/blobs.h"
 #include "support/exact_cycles.h"
 #include "support/processor_host.h"
@@ -235,13 +236,29 @@ void expectMixAtRestExact(double m)
     }
 }
 
-TEST(Mix, AtRestMixesTheCleanedInputToTheBit)
+// Each instruction-set level this machine has, the narrower one forced.
+struct MixAtRest : ::testing::TestWithParam<Simd::VectorLevel> {
+    void SetUp() override
+    {
+        if (GetParam() == Simd::VectorLevel::Avx2 && Simd::vectorLevel() != Simd::VectorLevel::Avx2)
+            GTEST_SKIP() << "no AVX2 with FMA here";
+        Simd::limitVectorLevel(GetParam());
+    }
+    void TearDown() override { Simd::limitVectorLevel(Simd::VectorLevel::Avx2); }
+};
+
+TEST_P(MixAtRest, MixesTheCleanedInputToTheBit)
 {
     for (const double m : {0.0, 0.3, 0.5, 0.95}) {
         expectMixAtRestExact<double>(m);
         expectMixAtRestExact<float>(m);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, MixAtRest, ::testing::Values(Simd::VectorLevel::Sse2, Simd::VectorLevel::Avx2),
+                         [](const auto& level) {
+                             return level.param == Simd::VectorLevel::Avx2 ? std::string("Avx2") : std::string("Sse2");
+                         });
 
 TEST(Retrigger, RestartsOnPlayAndOnNotes)
 {
