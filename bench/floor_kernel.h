@@ -7,7 +7,7 @@
 namespace Sorvik::Bench {
 
 // sin(pi/2 x) and cos(pi/2 x) for x in [0, 1]: odd and even Taylor
-// polynomials about 0 of the half-angle, to about 1e-7, enough for a floor.
+// polynomials about 0 of the angle, to within 1e-6, enough for a floor.
 template <class S>
 void quarterSinCos(typename S::V x, typename S::V& s, typename S::V& c)
 {
