@@ -15,9 +15,12 @@
 // the literal formulas' cost divided by it, its cost at this block length
 // over its cost at 4096 frames, the 32-bit cost over the 64-bit one, and for
 // the cases that keep the stereo image (NAME_balance, NAME_dual) their cost
-// over the sum's at the same settings (NAME). With repetitions
+// over the sum's at the same settings (NAME), its cost over the LFO's at its
+// defaults (x lfo) and over the floor's, a vectorised panner that does
+// only what every panner must (x floor). With repetitions
 // the medians are used; interleaving the repetitions at random spreads a
 // neighbour's load over all cases alike instead of over a few.
+#include "floor_panner.h"
 #include "processor/processor.h"
 #include "simd/vector_level.h"
 #include "support/reference_path.h"
@@ -48,6 +51,8 @@ constexpr double sampleRate = 48000.0;
 enum class Automation {
     Steady,        // nothing moves but the oscillator and the position
     PanPoint,      // a Pan point in the middle of every block
+    DepthPoint,    // a Depth point in every block
+    RatePoint,     // a Rate point in every block
     ContourPoint,  // a Contour point in every block: the exponent glides
     AllPoints,     // all seven continuous parameters in every block
 };
@@ -197,6 +202,12 @@ void process(benchmark::State& state, Setting setting)
         case Automation::PanPoint:
             rig.setPoint(Sorvik::Pan, frames / 2, v);
             break;
+        case Automation::DepthPoint:
+            rig.setPoint(Sorvik::Depth, frames / 2, v);
+            break;
+        case Automation::RatePoint:
+            rig.setPoint(Sorvik::Rate, frames / 2, v);
+            break;
         case Automation::ContourPoint:
             rig.setPoint(Sorvik::Contour, frames / 2, v);
             break;
@@ -224,6 +235,21 @@ void copyBaseline(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     perFrame(state, static_cast<int>(frames));
+}
+
+// The floor: a vectorised panner that does per frame only what any must.
+template <typename Sample>
+void floorPanner(benchmark::State& state)
+{
+    const auto frames = static_cast<int>(state.range(0));
+    Rig<Sample> rig(frames, {"floor", lfo, 1.0 / 6.0, Automation::Steady});
+    Sorvik::Bench::FloorPanner panner;
+    for (auto _ : state) {
+        Sorvik::Bench::floorPan(panner, rig.inL.data(), rig.inR.data(), rig.outL.data(), rig.outR.data(), frames);
+        benchmark::DoNotOptimize(rig.outL.data());
+        benchmark::ClobberMemory();
+    }
+    perFrame(state, frames);
 }
 
 // The literal formulas at the default settings (LFO, Triangle, exponent 0.5).
@@ -254,6 +280,8 @@ const Setting settings[] = {
     {"external_e0.7", external, 0.3, Automation::Steady},
     {"manual_pan_point", manual, 1.0 / 6.0, Automation::PanPoint},
     {"lfo_pan_point", lfo, 1.0 / 6.0, Automation::PanPoint},
+    {"lfo_depth_point", lfo, 1.0 / 6.0, Automation::DepthPoint},
+    {"lfo_rate_point", lfo, 1.0 / 6.0, Automation::RatePoint},
     {"lfo_contour_point", lfo, 1.0 / 6.0, Automation::ContourPoint},
     {"lfo_all_points", lfo, 1.0 / 6.0, Automation::AllPoints},
     {"lfo_phase90", lfo, 1.0 / 6.0, Automation::Steady, false, 0.25},
@@ -262,9 +290,12 @@ const Setting settings[] = {
     {"lfo_tempo_pan_point", lfo, 1.0 / 6.0, Automation::PanPoint, true},
     {"lfo_tempo_all_points", lfo, 1.0 / 6.0, Automation::AllPoints, true, 0.25},
     {"lfo_smooth", lfo, 1.0 / 6.0, Automation::Steady, false, 0.0, 0.5},
+    {"lfo_smooth100", lfo, 1.0 / 6.0, Automation::Steady, false, 0.0, 1.0},
     {"lfo_mix", lfo, 1.0 / 6.0, Automation::Steady, false, 0.0, 0.0, 0.5},
     {"lfo_note", lfo, 1.0 / 6.0, Automation::Steady, false, 0.0, 0.0, 1.0, true},
     {"lfo_tempo_note", lfo, 1.0 / 6.0, Automation::Steady, true, 0.0, 0.0, 1.0, true},
+    // Everything in use at once: Smooth, Mix and Dual at Tempo.
+    {"lfo_tempo_all_modes", lfo, 1.0 / 6.0, Automation::Steady, true, 0.0, 1.0, 0.5, false, 1.0, 0.6},
 };
 
 // The settings that run again with the stereo image kept, as
@@ -280,6 +311,8 @@ void registerAll()
     blocks(benchmark::RegisterBenchmark("copy64", copyBaseline<double>));
     blocks(benchmark::RegisterBenchmark("copy32", copyBaseline<float>));
     benchmark::RegisterBenchmark("literal64", literalFormulas)->Arg(256);
+    blocks(benchmark::RegisterBenchmark("floor64", floorPanner<double>));
+    blocks(benchmark::RegisterBenchmark("floor32", floorPanner<float>));
     const auto add = [&](const std::string& name, const Setting& s) {
         blocks(benchmark::RegisterBenchmark(("process64/" + name).c_str(), process<double>, s));
         blocks(benchmark::RegisterBenchmark(("process32/" + name).c_str(), process<float>, s));
@@ -331,21 +364,24 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-34s %7s %9s %8s %10s %9s %7s %7s %7s\n", "case", "frames", "ns/frame", "x copy", "x copy4096",
-                    "literal/", "/4096", "32/64", "x sum");
+        std::printf("\n%-34s %7s %9s %8s %10s %9s %7s %7s %7s %7s %7s\n", "case", "frames", "ns/frame", "x copy",
+                    "x copy4096", "literal/", "/4096", "32/64", "x sum", "x lfo", "x floor");
         for (const auto& [key, ns] : nsPerFrame) {
             const std::size_t slash = key.rfind('/');
             const std::string name = key.substr(0, slash), frames = key.substr(slash + 1);
-            if (name.rfind("process", 0) != 0)
+            if (name.rfind("process", 0) != 0 && name.rfind("floor", 0) != 0)
                 continue;
-            const std::string bits = name.substr(7, 2);
-            const std::string what = name.substr(name.find('/') + 1);
+            const bool floor = name.rfind("floor", 0) == 0;
+            const std::string bits = name.substr(floor ? 5 : 7, 2);
+            const std::string what = floor ? std::string() : name.substr(name.find('/') + 1);
             const std::string sum = sumOf(name);
-            std::printf("%-34s %7s %9.3f %8s %10s %9s %7s %7s %7s\n", name.c_str(), frames.c_str(), ns,
+            std::printf("%-34s %7s %9.3f %8s %10s %9s %7s %7s %7s %7s %7s\n", name.c_str(), frames.c_str(), ns,
                         ratio(ns, "copy" + bits + "/" + frames).c_str(), ratio(ns, "copy" + bits + "/4096").c_str(),
                         inverse(ns, "literal64/256").c_str(), ratio(ns, name + "/4096").c_str(),
-                        bits == "32" ? ratio(ns, "process64/" + what + "/" + frames).c_str() : "",
-                        sum.empty() ? "" : ratio(ns, sum + "/" + frames).c_str());
+                        bits == "32" && !floor ? ratio(ns, "process64/" + what + "/" + frames).c_str() : "",
+                        sum.empty() ? "" : ratio(ns, sum + "/" + frames).c_str(),
+                        floor ? "" : ratio(ns, "process" + bits + "/lfo/" + frames).c_str(),
+                        ratio(ns, "floor" + bits + "/" + frames).c_str());
         }
     }
 

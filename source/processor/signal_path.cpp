@@ -2,6 +2,7 @@
 #include "processor/signal_path.h"
 
 #include "processor/gliding_pass.h"
+#include "processor/mix_pass.h"
 #include "processor/pan_law.h"
 #include "processor/position_pass.h"
 #include "processor/pan_kernels.h"
@@ -374,13 +375,7 @@ void SignalPath::glideWidth(bool dual, int n)
 template <typename Sample>
 void SignalPath::keepDry(const ChunkIo<Sample>& io, int n)
 {
-    const auto clean = [](double v) {
-        return std::isfinite(v) ? std::clamp(v, -Kernels::inputPeakLimit, Kernels::inputPeakLimit) : 0.0;
-    };
-    for (int k = 0; k < n; ++k) {
-        dryLeft[k] = clean(static_cast<double>(io.in0[k]));
-        dryRight[k] = clean(static_cast<double>(io.in1[k]));
-    }
+    Sorvik::keepDry(io.in0, io.in1, dryLeft, dryRight, n);
 }
 
 // out = m (the panned output) + (1 - m) (the input, trimmed), frame by frame,
@@ -396,6 +391,10 @@ void SignalPath::mixDry(const ChunkIo<Sample>& io, int n, double input, double o
     if (!write) {
         for (int k = 0; k < n && m != target; ++k)
             m += (target - m) * c;
+    } else if (m == target && !trimsMove) {
+        // At rest every frame's step adds 0: one m and one dry gain for all.
+        const double dry = (1.0 - m) * derived.gain(input, output);
+        mixDryAtRest(m, dry, dryLeft, dryRight, io.left, io.right, n);
     } else {
         double gain = derived.gain(input, output);
         for (int k = 0; k < n; ++k) {

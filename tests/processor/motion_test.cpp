@@ -7,6 +7,7 @@
 // bit: the outputs whichever way a host cuts its blocks, and the note's lock
 // against exact arithmetic far into a song.
 #include "processor/denormals.h"
+#include "simd/vector_level.h"
 #include "support/blobs.h"
 #include "support/exact_cycles.h"
 #include "support/processor_host.h"
@@ -200,6 +201,64 @@ TEST(Mix, BlendsTheTrimmedInputUnderTheMovement)
     for (const MotionCase& c : cases)
         expectMatches(c);
 }
+
+// Mix at rest, to the bit: m times the panned output plus (1 - m) times
+// the cleaned input (the trims at 0 dB, a gain of exactly 1), in both
+// sample sizes, for inputs beyond the peak, not finite and a block that
+// ends on half a register.
+template <typename Sample>
+void expectMixAtRestExact(double m)
+{
+    const double inf = __builtin_huge_val();
+    const std::vector<double> specials = {0.25, -0.0, 40.0, -33.0, inf, -inf, __builtin_nan(""), 31.5, -0.7};
+    std::vector<Sample> left, right;
+    for (int k = 0; k < 301; ++k) {
+        left.push_back(static_cast<Sample>(specials[static_cast<std::size_t>(k) % specials.size()]));
+        right.push_back(static_cast<Sample>(std::sin(0.01 * k)));
+    }
+    const auto clean = [](double v) { return std::isfinite(v) ? std::clamp(v, -32.0, 32.0) : 0.0; };
+    const HostSetup setup{rate, sizeof(Sample) == 4 ? Steinberg::Vst::kSample32 : Steinberg::Vst::kSample64};
+    ProcessorHost wet(setup), mixed(setup);
+    // Long enough for a glide toward 0 to come to rest as well.
+    wet.settle({{Rate, 0, 0.8}, {Contour, 0, 0.7}}, 4 * 48000);
+    mixed.settle({{Rate, 0, 0.8}, {Contour, 0, 0.7}, {Mix, 0, m}}, 4 * 48000);
+    ASSERT_EQ(mixed.path().smoothed[Mix], m);
+    for (int round = 0; round < 2; ++round) {
+        const Block<Sample> w = wet.run(left, right);
+        const Block<Sample> x = mixed.run(left, right);
+        for (std::size_t k = 0; k < left.size(); ++k) {
+            const auto expected = [&](Sample out, Sample in) {
+                return static_cast<Sample>(m * static_cast<double>(out) + (1.0 - m) * clean(static_cast<double>(in)));
+            };
+            ASSERT_EQ(x.left[k], expected(w.left[k], left[k])) << "Mix " << m << ", frame " << k;
+            ASSERT_EQ(x.right[k], expected(w.right[k], right[k])) << "Mix " << m << ", frame " << k;
+        }
+    }
+}
+
+// Each instruction-set level this machine has, the narrower one forced.
+struct MixAtRest : ::testing::TestWithParam<Simd::VectorLevel> {
+    void SetUp() override
+    {
+        if (GetParam() == Simd::VectorLevel::Avx2 && Simd::vectorLevel() != Simd::VectorLevel::Avx2)
+            GTEST_SKIP() << "no AVX2 with FMA here";
+        Simd::limitVectorLevel(GetParam());
+    }
+    void TearDown() override { Simd::limitVectorLevel(Simd::VectorLevel::Avx2); }
+};
+
+TEST_P(MixAtRest, MixesTheCleanedInputToTheBit)
+{
+    for (const double m : {0.0, 0.3, 0.5, 0.95}) {
+        expectMixAtRestExact<double>(m);
+        expectMixAtRestExact<float>(m);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MixAtRest, ::testing::Values(Simd::VectorLevel::Sse2, Simd::VectorLevel::Avx2),
+                         [](const auto& level) {
+                             return level.param == Simd::VectorLevel::Avx2 ? std::string("Avx2") : std::string("Sse2");
+                         });
 
 TEST(Retrigger, RestartsOnPlayAndOnNotes)
 {
