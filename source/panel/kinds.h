@@ -23,9 +23,10 @@ enum class Area {
     Meter,  // shows the position; edits nothing and answers no press
     SyncKey,
     // A small knob (a short fader in "SILVER") with its title and readout
-    // beside it. index: 0 Phase, 1 Smooth, 2 Mix.
+    // beside it. index: 0 Phase, 1 Smooth, 2 Mix, 3 Width.
     SmallControl,
     RetriggerKey,
+    StereoKey,
 };
 
 // What a press does: a click, Space or Enter on the focused control, or a
@@ -106,6 +107,7 @@ constexpr const Behaviour& behaviourOf(Area area)
     case Area::RangeKey:
     case Area::SyncKey:
     case Area::RetriggerKey:
+    case Area::StereoKey:
         return Behaviours::listKey;
     case Area::BypassRocker:
         return Behaviours::rocker;
