@@ -69,7 +69,7 @@ inline constexpr std::array<int, 7> keyWidths{84, 78, 66, 56, 64, 70, 62};
 // each readout wide enough for "100.00 %" with room on both sides.
 inline constexpr int smallPitch = 130;
 inline constexpr int smallWidth = 126;
-inline constexpr int smallSlot = 44;
+inline constexpr int smallSlot = 48;
 // Both rows end where the other does.
 static_assert(keyRowLeft + 3 * smallPitch + smallWidth ==
               [] {
