@@ -23,10 +23,13 @@ enum class Area {
     Meter,  // shows the position; edits nothing and answers no press
     SyncKey,
     // A small knob (a short fader in "SILVER") with its title and readout
-    // beside it. index: 0 Phase, 1 Smooth, 2 Mix, 3 Width.
+    // beside it. index: 0 Phase, 1 Smooth, 2 Mix, 3 Width, 4 Random.
     SmallControl,
     RetriggerKey,
     StereoKey,
+    // A whole number in a window, with its caption above as a key's; the
+    // keys, the wheel and a drag step it.
+    SeedDisplay,
 };
 
 // What a press does: a click, Space or Enter on the focused control, or a
@@ -89,6 +92,8 @@ inline constexpr Behaviour strip{Press::Drag, Keys::Slide, Role::Slider, Reading
 inline constexpr Behaviour listKey{Press::Step, Keys::Select, Role::List, Reading::Keys};
 inline constexpr Behaviour rocker{Press::Toggle, Keys::Select, Role::CheckButton, Reading::Rocker};
 inline constexpr Behaviour smallControl{Press::Drag, Keys::Slide, Role::Slider, Reading::SmallControls};
+// Read in the row of keys it stands in.
+inline constexpr Behaviour numberDisplay{Press::Drag, Keys::Slide, Role::Slider, Reading::Keys};
 // Shows something and answers nothing.
 inline constexpr Behaviour display{};
 }  // namespace Behaviours
@@ -113,6 +118,8 @@ constexpr const Behaviour& behaviourOf(Area area)
         return Behaviours::rocker;
     case Area::SmallControl:
         return Behaviours::smallControl;
+    case Area::SeedDisplay:
+        return Behaviours::numberDisplay;
     case Area::Meter:
     case Area::None:
         return Behaviours::display;

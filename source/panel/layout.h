@@ -55,12 +55,11 @@ inline constexpr int presetCount = static_cast<int>(Mini::presets.size());
 inline constexpr int columnCount = Slew + 1;
 inline constexpr int keyHeight = 29;
 inline constexpr int stripTravel = 86;
-// Phase, Smooth, Mix and Width share the short fader.
+// Phase, Smooth, Mix, Width and Random share the short fader.
 inline constexpr int smallTravel = 40;
 // The row of keys under the columns from x 40 to 556, 6 short of the meter:
 // seven places 6 apart, as the appearance keys are, each as wide as its
 // longest legend or caption needs ("CONTROL MODE", "SAW DOWN", "BALANCE").
-// The seventh is Seed's.
 inline constexpr int keyRowLeft = 40;
 inline constexpr int keyRowTop = 399;
 inline constexpr int keyGap = 6;
@@ -70,6 +69,8 @@ inline constexpr std::array<int, 7> keyWidths{84, 78, 66, 56, 64, 70, 62};
 inline constexpr int smallPitch = 130;
 inline constexpr int smallWidth = 126;
 inline constexpr int smallSlot = 48;
+// A drag moves Seed one value a panel pixel.
+inline constexpr int seedTravel = 999;
 // Both rows end where the other does.
 static_assert(keyRowLeft + 3 * smallPitch + smallWidth ==
               [] {
@@ -144,6 +145,12 @@ constexpr Rows writeElements()
     key(Area::SyncKey, 3, Sync);
     key(Area::RetriggerKey, 4, Retrigger);
     key(Area::StereoKey, 5, Stereo);
+    {
+        const Element stereo = table.rows[table.count - 1];
+        const int x = stereo.hit.right();
+        const Rect face{x, keyRowTop, keyWidths[6], keyHeight};
+        table.add({Area::SeedDisplay, 0, face, {x, keyRowTop, face.width, 30}, parameter(Seed), {}, seedTravel, 0});
+    }
     // The rocker answers over its caption, lamp and state legend too.
     table.add(pressed(Area::BypassRocker, 0, {720, 395, 59, 36}, {706, 396, 146, 38}, parameter(Bypass)));
     table.add(pressed(Area::Meter, 0, {562, 387, 125, 105}, {}, {}));
@@ -151,14 +158,14 @@ constexpr Rows writeElements()
     // it.
     table.add(small(0, {704, 436, 150, 76}, Phase, 68));
     // The row under the keys, four places 130 apart from the Mode key's left
-    // edge to the Seed place's right one: Smooth, Mix, Width; the fourth is
-    // Random's.
+    // edge to Seed's right one.
     const auto motion = [&table](int index, int place, std::uint32_t tag) {
         table.add(small(index, {keyRowLeft + smallPitch * place, 436, smallWidth, 76}, tag, smallSlot));
     };
     motion(1, 0, Smooth);
     motion(2, 1, Mix);
     motion(3, 2, Width);
+    motion(4, 3, Random);
     return table;
 }
 

@@ -136,6 +136,10 @@ void controlSection(Surface& g, const ParamValues& values, int appearance, const
     selectorKey(g, Area::SyncKey, L"SYNC", syncLegends[Panel::atTempo(values[Sync]) ? 1 : 0], appearance, palette);
     selectorKey(g, Area::RetriggerKey, L"RETRIGGER", legend(retriggerLegends, Retrigger), appearance, palette);
     selectorKey(g, Area::StereoKey, L"STEREO", legend(stereoLegends, Stereo), appearance, palette);
+    const Panel::Element& seed = Panel::element(Area::SeedDisplay);
+    g.element(&seed);
+    Skin::numberDisplay(g, seed, values[Seed], appearance, palette);
+    g.element(nullptr);
 
     // A Bypass value that is not a number is cleaned to 0, as the processor
     // does, so the rocker shows what is heard.

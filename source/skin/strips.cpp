@@ -161,6 +161,21 @@ void Skin::smallControl(Surface& g, const Panel::Element& element, double value,
     readout(g, {beside.x, face.y + 34, beside.width, 25}, colors, tag, value);
 }
 
+void Skin::numberDisplay(Surface& g, const Panel::Element& element, double value, int appearance,
+                         const Palette& palette)
+{
+    const RectF face = rectF(element.face);
+    const std::uint32_t tag = element.target.value;
+    g.part(Layer::Fixed);
+    wchar_t title[32];
+    widen(Mini::specs[tag].name, title);
+    for (wchar_t* c = title; *c != 0; ++c)
+        *c = static_cast<wchar_t>(std::towupper(*c));
+    arial(g, title, {face.x - 3, face.y - 20, face.width + 6, 17}, 9, palette.scaleColor, true, true);
+    // The window as tall as a readout's, in the middle of the key's height.
+    readout(g, {face.x, face.y + 2, face.width, 25}, stripColors(appearance), tag, value);
+}
+
 void Skin::meter(Surface& g, double meterValue)
 {
     // The case in the panel table; the scale's centre sits 63 right of its

@@ -43,7 +43,7 @@ bool captionAbove(Panel::Area area)
 {
     using Panel::Area;
     return area == Area::AppearanceKey || area == Area::ModeKey || area == Area::WaveformKey ||
-           area == Area::RangeKey || area == Area::SyncKey || area == Area::RetriggerKey || area == Area::StereoKey ||
+           area == Area::RangeKey || area == Area::SyncKey || area == Area::RetriggerKey || area == Area::StereoKey || area == Area::SeedDisplay ||
            area == Area::BypassRocker;
 }
 
