@@ -132,6 +132,11 @@ constexpr const Behaviour& behaviourOf(Area area)
 // the wheel.
 constexpr bool drags(Area area) { return behaviourOf(area).press == Press::Drag; }
 
+// A number display has no fader: its travel is how far the mouse goes over
+// its range in every look, so a drag steps it evenly; the others' travel
+// counts in "SILVER" only.
+constexpr bool dragsByItsTravelInEveryLook(Area area) { return area == Area::SeedDisplay; }
+
 constexpr bool takesFocus(Area area) { return behaviourOf(area).reading != Reading::Never; }
 
 namespace Detail {

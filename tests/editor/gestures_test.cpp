@@ -202,7 +202,7 @@ TEST_F(GesturesTest, TimerRepaintsOnlyWhileIdle)
 
 TEST_F(GesturesTest, PressesOutsideEveryAreaSendNothing)
 {
-    for (auto [x, y] : {std::pair{150, 250}, {100, 180}, {880, 300}, {560, 410}, {-1, -1}, {450, 500}})
+    for (auto [x, y] : {std::pair{150, 250}, {100, 180}, {880, 300}, {558, 410}, {-1, -1}, {428, 500}})
         gestures.press(x, y);
     gestures.release();
     EXPECT_THAT(log(), IsEmpty());
@@ -455,6 +455,35 @@ TEST_F(GesturesTest, TheSmallControlsDragResetAndWheel)
         gestures.wheel(c.x, phaseY, 120);
         EXPECT_NEAR(value(c.tag), c.notchDownAndUp, 1e-12) << t;
     }
+}
+
+// Seed's window: a notch of the wheel is one number, and a drag one number a
+// pixel in every look, so a drag reaches a chosen number; a double-click
+// goes back to 1.
+TEST_F(GesturesTest, SeedStepsOneNumberANotchAndAPixel)
+{
+    constexpr double one = 1.0 / 999;
+    const int x = 525, y = selectorY;
+    set(Seed, 0);
+    gestures.wheel(x, y, 120);
+    EXPECT_NEAR(value(Seed), one, 1e-12);
+    gestures.wheel(x, y, -240);
+    EXPECT_EQ(value(Seed), 0.0) << "clamped at 1";
+    for (const int look : {0, int{Silver}}) {
+        controller->appearance = look;
+        set(Seed, 0);
+        forget();
+        gestures.press(x, y);
+        gestures.move(y - 20, false);
+        gestures.move(y - 50, false);
+        gestures.release();
+        EXPECT_NEAR(value(Seed), 50 * one, 1e-12) << "look " << look;
+        EXPECT_THAT(log(), ElementsAre("begin 20", "capture", "perform 20", "repaint", "perform 20", "repaint",
+                                       "end 20", "release"));
+    }
+    controller->appearance = 0;
+    gestures.doubleClick(x, y);
+    EXPECT_EQ(value(Seed), 0.0);
 }
 
 // -- Presets ----------------------------------------------------------------

@@ -58,13 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{706, 396, {Area::BypassRocker, 0}}, HitCase{851, 433, {Area::BypassRocker, 0}}, HitCase{705, 410, none},
         HitCase{852, 410, none}, HitCase{780, 395, none}, HitCase{780, 434, none},
         // The row of selector keys: each area runs on over the gap after its
-        // key; Seed's place at the end answers nothing yet.
+        // key; Seed's window ends the row.
         HitCase{40, 399, {Area::ModeKey, 0}}, HitCase{129, 428, {Area::ModeKey, 0}},
         HitCase{130, 399, {Area::WaveformKey, 0}}, HitCase{213, 428, {Area::WaveformKey, 0}},
         HitCase{214, 410, {Area::RangeKey, 0}}, HitCase{285, 410, {Area::RangeKey, 0}},
         HitCase{286, 410, {Area::SyncKey, 0}}, HitCase{347, 428, {Area::SyncKey, 0}},
         HitCase{348, 399, {Area::RetriggerKey, 0}}, HitCase{417, 428, {Area::RetriggerKey, 0}},
-        HitCase{418, 399, {Area::StereoKey, 0}}, HitCase{493, 428, {Area::StereoKey, 0}}, HitCase{494, 410, none},
+        HitCase{418, 399, {Area::StereoKey, 0}}, HitCase{493, 428, {Area::StereoKey, 0}}, HitCase{494, 399, {Area::SeedDisplay, 0}},
+        HitCase{555, 428, {Area::SeedDisplay, 0}}, HitCase{556, 410, none},
         HitCase{39, 410, none}, HitCase{100, 398, none}, HitCase{100, 429, none}, HitCase{450, 398, none},
         HitCase{450, 429, none},
         // The Phase control under the rocker, running on to the panel's right
@@ -72,11 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{704, 436, small(0)}, HitCase{853, 511, small(0)}, HitCase{703, 470, none}, HitCase{854, 470, none},
         HitCase{780, 434, none}, HitCase{780, 435, none}, HitCase{780, 512, none},
         // The row of small controls under the keys, 126 wide and 130 apart:
-        // Smooth, Mix and Width with dead gaps after them.
+        // Smooth, Mix, Width and Random with dead gaps between them.
         HitCase{40, 436, small(1)}, HitCase{165, 511, small(1)}, HitCase{39, 470, none}, HitCase{166, 470, none},
         HitCase{169, 470, none}, HitCase{170, 436, small(2)}, HitCase{295, 511, small(2)}, HitCase{296, 470, none},
         HitCase{300, 436, small(3)}, HitCase{425, 511, small(3)}, HitCase{426, 470, none}, HitCase{100, 435, none},
         HitCase{100, 512, none}, HitCase{240, 435, none}, HitCase{240, 512, none}, HitCase{350, 435, none},
+        HitCase{429, 470, none}, HitCase{430, 436, small(4)}, HitCase{555, 511, small(4)}, HitCase{556, 470, none},
         // Outside the window, as a captured mouse reports it.
         HitCase{-5, -5, none}, HitCase{-100, 250, none}, HitCase{1000, 60, none}));
 
