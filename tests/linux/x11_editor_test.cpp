@@ -471,7 +471,7 @@ TEST_P(X11EditorTest, RemovalDuringADragEndsItAndTheEditorAttachesAgain)
     EXPECT_EQ(host.count(EditEvent::End), 1);
 
     attach();
-    click(450, 410);  // Range key
+    click(250, 410);  // Range key
     EXPECT_THAT(describe(host.edits()), ElementsAre("begin 10", "perform 10", "end 10"));
     EXPECT_EQ(value(Range), 1.0);
 }
@@ -518,7 +518,7 @@ TEST_P(X11EditorTest, LosingThePointerGrabEndsTheDrag)
     display->map(frame, true);
     leftButton(false);
     host.events.clear();
-    click(450, 410);
+    click(250, 410);  // Range key
     EXPECT_THAT(describe(host.edits()), ElementsAre("begin 10", "perform 10", "end 10"));
 }
 
@@ -866,7 +866,7 @@ TEST_P(X11EditorEmbedded, TabMovesThroughThePanelAndOnToTheEmbedder)
     tapKey(up);
     EXPECT_NEAR(value(Pan), 0.52, 1e-12) << "back on the same control";
     host.events.clear();
-    click(450, 410);  // Range key
+    click(250, 410);  // Range key
     EXPECT_THAT(describe(host.edits()), ElementsAre("begin 10", "perform 10", "end 10"));
     // A click takes the ring away.
     loop.settle();
