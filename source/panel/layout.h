@@ -71,14 +71,14 @@ inline constexpr int smallWidth = 126;
 inline constexpr int smallSlot = 48;
 // A drag moves Seed one value a panel pixel.
 inline constexpr int seedTravel = 999;
-// Both rows end where the other does.
-static_assert(keyRowLeft + 3 * smallPitch + smallWidth ==
-              [] {
-                  int x = keyRowLeft - keyGap;
-                  for (const int w : keyWidths)
-                      x += w + keyGap;
-                  return x;
-              }());
+inline constexpr int keyRowRight = [] {
+    int x = keyRowLeft - keyGap;
+    for (const int w : keyWidths)
+        x += w + keyGap;
+    return x;
+}();
+// Both rows end at the same place.
+static_assert(keyRowLeft + 3 * smallPitch + smallWidth == keyRowRight);
 
 namespace Detail {
 

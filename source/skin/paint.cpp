@@ -128,7 +128,9 @@ void selectorKey(Surface& g, Panel::Area area, const wchar_t* caption, const wch
 void controlSection(Surface& g, const ParamValues& values, int appearance, const Skin::Palette& palette)
 {
     using Panel::Area;
-    const auto legend = [&values](const wchar_t* const* names, ParamId tag) { return names[stepIndex(tag, values[tag])]; };
+    const auto legend = [&values](const wchar_t* const* names, ParamId tag) {
+        return names[stepIndex(tag, values[tag])];
+    };
     selectorKey(g, Area::ModeKey, L"CONTROL MODE", legend(modeLegends, Mode), appearance, palette);
     selectorKey(g, Area::WaveformKey, L"WAVEFORM", legend(waveLegends, Waveform), appearance, palette);
     const bool tenfold = isOn(clamp01(values[Range]));

@@ -143,10 +143,8 @@ TEST_F(ClapGuiTest, AKnobDragReachesTheHostAsOneGesture)
         int dy;     // panel pixels down
         double by;  // the normalized change
     } cases[] = {
-        {Panel::Area::Column, 1, Pan, -50, 0.3},
-        {Panel::Area::SmallControl, 3, Width, 50, -0.3},
-        {Panel::Area::SmallControl, 4, Random, -50, 0.3},
-        {Panel::Area::SeedDisplay, 0, Seed, -50, 50.0 / 999},
+        {Panel::Area::Column, 1, Pan, -50, 0.3},          {Panel::Area::SmallControl, 3, Width, 50, -0.3},
+        {Panel::Area::SmallControl, 4, Random, -50, 0.3}, {Panel::Area::SeedDisplay, 0, Seed, -50, 50.0 / 999},
         {Panel::Area::StereoKey, 0, Stereo, 0, 0.5},
     };
     for (const bool processing : {true, false}) {

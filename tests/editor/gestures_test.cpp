@@ -286,34 +286,30 @@ TEST_P(Step, AdvancesOneValueAndWraps)
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-INSTANTIATE_TEST_SUITE_P(Keys, Step,
-                         ::testing::Values(StepCase{"ManualToLfo", Mode, modeX, selectorY, 0.0, 0.5},
-                                           StepCase{"LfoToExternal", Mode, modeX, selectorY, 0.5, 1.0},
-                                           StepCase{"ExternalToManual", Mode, 129, 428, 1.0, 0.0},
-                                           StepCase{"ModeNotANumber", Mode, 40, 399, nan, 0.5},
-                                           StepCase{"TriangleToSawUp", Waveform, waveformX, selectorY, 0.0, 1.0 / 3.0},
-                                           StepCase{"SquareToTriangle", Waveform, waveformX, selectorY, 1.0, 0.0},
-                                           StepCase{"OffGridToSawDown", Waveform, 213, selectorY, 0.4, 2.0 / 3.0},
-                                           StepCase{"X1ToX10", Range, rangeX, selectorY, 0.0, 1.0},
-                                           StepCase{"X10ToX1", Range, 285, selectorY, 1.0, 0.0},
-                                           StepCase{"RangeOffGrid", Range, rangeX, selectorY, 0.3, 1.0},
-                                           StepCase{"RockerAtHalfBypassed", Bypass, rockerX, rockerY, 0.5, 0.0},
-                                           StepCase{"RockerJustBelowHalf", Bypass, 706, 396, 0.49, 1.0},
-                                           StepCase{"RockerOff", Bypass, 851, 433, 0.0, 1.0},
-                                           StepCase{"RockerNotANumber", Bypass, rockerX, rockerY, nan, 1.0},
-                                           StepCase{"FreeToTempo", Sync, syncX, selectorY, 0.0, 1.0},
-                                           StepCase{"TempoToFree", Sync, 347, 428, 1.0, 0.0},
-                                           StepCase{"OffToPlay", Retrigger, retriggerX, selectorY, 0.0, 0.5},
-                                           StepCase{"PlayToNote", Retrigger, 348, 399, 0.5, 1.0},
-                                           StepCase{"NoteToOff", Retrigger, 417, 428, 1.0, 0.0},
-                                           StepCase{"RetriggerOffGrid", Retrigger, retriggerX, selectorY, 0.3, 1.0},
-                                           StepCase{"RetriggerNotANumber", Retrigger, retriggerX, selectorY, nan, 0.5},
-                                           StepCase{"SumToBalance", Stereo, stereoX, selectorY, 0.0, 0.5},
-                                           StepCase{"BalanceToDual", Stereo, 418, 399, 0.5, 1.0},
-                                           StepCase{"DualToSum", Stereo, 493, 428, 1.0, 0.0},
-                                           StepCase{"StereoOffGrid", Stereo, stereoX, selectorY, 0.3, 1.0},
-                                           StepCase{"StereoNotANumber", Stereo, stereoX, selectorY, nan, 0.5}),
-                         caseName<StepCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Step,
+    ::testing::Values(
+        StepCase{"ManualToLfo", Mode, modeX, selectorY, 0.0, 0.5},
+        StepCase{"LfoToExternal", Mode, modeX, selectorY, 0.5, 1.0},
+        StepCase{"ExternalToManual", Mode, 129, 428, 1.0, 0.0}, StepCase{"ModeNotANumber", Mode, 40, 399, nan, 0.5},
+        StepCase{"TriangleToSawUp", Waveform, waveformX, selectorY, 0.0, 1.0 / 3.0},
+        StepCase{"SquareToTriangle", Waveform, waveformX, selectorY, 1.0, 0.0},
+        StepCase{"OffGridToSawDown", Waveform, 213, selectorY, 0.4, 2.0 / 3.0},
+        StepCase{"X1ToX10", Range, rangeX, selectorY, 0.0, 1.0}, StepCase{"X10ToX1", Range, 285, selectorY, 1.0, 0.0},
+        StepCase{"RangeOffGrid", Range, rangeX, selectorY, 0.3, 1.0},
+        StepCase{"RockerAtHalfBypassed", Bypass, rockerX, rockerY, 0.5, 0.0},
+        StepCase{"RockerJustBelowHalf", Bypass, 706, 396, 0.49, 1.0}, StepCase{"RockerOff", Bypass, 851, 433, 0.0, 1.0},
+        StepCase{"RockerNotANumber", Bypass, rockerX, rockerY, nan, 1.0},
+        StepCase{"FreeToTempo", Sync, syncX, selectorY, 0.0, 1.0}, StepCase{"TempoToFree", Sync, 347, 428, 1.0, 0.0},
+        StepCase{"OffToPlay", Retrigger, retriggerX, selectorY, 0.0, 0.5},
+        StepCase{"PlayToNote", Retrigger, 348, 399, 0.5, 1.0}, StepCase{"NoteToOff", Retrigger, 417, 428, 1.0, 0.0},
+        StepCase{"RetriggerOffGrid", Retrigger, retriggerX, selectorY, 0.3, 1.0},
+        StepCase{"RetriggerNotANumber", Retrigger, retriggerX, selectorY, nan, 0.5},
+        StepCase{"SumToBalance", Stereo, stereoX, selectorY, 0.0, 0.5},
+        StepCase{"BalanceToDual", Stereo, 418, 399, 0.5, 1.0}, StepCase{"DualToSum", Stereo, 493, 428, 1.0, 0.0},
+        StepCase{"StereoOffGrid", Stereo, stereoX, selectorY, 0.3, 1.0},
+        StepCase{"StereoNotANumber", Stereo, stereoX, selectorY, nan, 0.5}),
+    caseName<StepCase>);
 
 TEST_F(GesturesTest, ModeKeyWalksThroughAllValues)
 {

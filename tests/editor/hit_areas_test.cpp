@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{214, 410, {Area::RangeKey, 0}}, HitCase{285, 410, {Area::RangeKey, 0}},
         HitCase{286, 410, {Area::SyncKey, 0}}, HitCase{347, 428, {Area::SyncKey, 0}},
         HitCase{348, 399, {Area::RetriggerKey, 0}}, HitCase{417, 428, {Area::RetriggerKey, 0}},
-        HitCase{418, 399, {Area::StereoKey, 0}}, HitCase{493, 428, {Area::StereoKey, 0}}, HitCase{494, 399, {Area::SeedDisplay, 0}},
-        HitCase{555, 428, {Area::SeedDisplay, 0}}, HitCase{556, 410, none},
+        HitCase{418, 399, {Area::StereoKey, 0}}, HitCase{493, 428, {Area::StereoKey, 0}},
+        HitCase{494, 399, {Area::SeedDisplay, 0}}, HitCase{555, 428, {Area::SeedDisplay, 0}}, HitCase{556, 410, none},
         HitCase{39, 410, none}, HitCase{100, 398, none}, HitCase{100, 429, none}, HitCase{450, 398, none},
         HitCase{450, 429, none},
         // The Phase control under the rocker, running on to the panel's right

@@ -170,7 +170,8 @@ TEST(Paint, AppearanceChoosesPaletteKeyAndControls)
         int appearance;
         const wchar_t* key;
         Skin::Palette palette;
-        std::size_t arcs;  // twelve knob scales (seven strips, Phase, Smooth, Mix, Width, Random) and the meter's, or the meter's alone
+        std::size_t arcs;  // twelve knob scales (seven strips, Phase, Smooth, Mix, Width, Random) and the meter's, or
+                           // the meter's alone
     } cases[] = {
         {0, L"ORIGINAL", {0xFFF3B24D, 0xFF86A0A7, 0xFFCBD7D6}, 13},
         {1, L"VINTAGE", {0xFFEFDDA7, 0xFFADAB89, 0xFFDCD2AA}, 13},

@@ -90,7 +90,7 @@ TEST(SmallControl, TitleAndReadoutOfItsParameter)
     } cases[] = {
         {0, 0.0, L"PHASE", L"0.00 \u00B0"}, {0, 0.25, L"PHASE", L"90.00 \u00B0"}, {0, 1.0, L"PHASE", L"360.00 \u00B0"},
         {1, 0.0, L"SMOOTH", L"0.00 %"},     {1, 0.333, L"SMOOTH", L"33.30 %"},    {2, 1.0, L"MIX", L"100.00 %"},
-        {2, 0.5, L"MIX", L"50.00 %"},       {3, 1.0, L"WIDTH", L"100.00 %"},     {3, 0.0, L"WIDTH", L"0.00 %"},
+        {2, 0.5, L"MIX", L"50.00 %"},       {3, 1.0, L"WIDTH", L"100.00 %"},      {3, 0.0, L"WIDTH", L"0.00 %"},
     };
     for (const Case& c : cases) {
         const auto texts = ofKind(smallControl(c.index, c.value), Kind::Text);

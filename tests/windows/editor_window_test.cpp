@@ -495,7 +495,8 @@ TEST_F(EditorWindowTest, SyncKeyNoteValueAndPhase)
 // double-click; SEED steps one value a pixel.
 TEST_F(EditorWindowTest, RetriggerAndStereoKeysTheSmallControlsAndSeed)
 {
-    for (const auto& [area, tag] : {std::pair{Panel::Area::RetriggerKey, Retrigger}, {Panel::Area::StereoKey, Stereo}}) {
+    for (const auto& [area, tag] :
+         {std::pair{Panel::Area::RetriggerKey, Retrigger}, {Panel::Area::StereoKey, Stereo}}) {
         const Panel::Point key = centreAt(area, 0, 1);
         const std::string t = std::to_string(tag);
         for (double expected : {0.5, 1.0, 0.0}) {
