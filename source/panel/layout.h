@@ -91,6 +91,22 @@ constexpr Element pressed(Area area, int index, Rect face, Rect hit, Target targ
     return {area, index, face, hit, target, {}, 0, 0};
 }
 
+// The face of the key at a place of the row of keys.
+constexpr Rect keyFace(std::size_t place)
+{
+    int x = keyRowLeft;
+    for (std::size_t i = 0; i < place; ++i)
+        x += keyWidths[i] + keyGap;
+    return {x, keyRowTop, keyWidths[place], keyHeight};
+}
+
+// Where a press finds it: on over the gap to the next key, a pixel below.
+constexpr Rect keyHit(std::size_t place)
+{
+    const Rect face = keyFace(place);
+    return {face.x, face.y, face.width + (place + 1 < keyWidths.size() ? keyGap : 0), face.height + 1};
+}
+
 // A small control answers over all of its face.
 constexpr Element small(int index, Rect face, std::uint32_t tag, int slot)
 {
@@ -129,15 +145,10 @@ constexpr Rows writeElements()
                    k == Rate ? parameter(Note) : Target{},
                    stripTravel,
                    0});
-    // The selector keys in one row under the columns, each captioned above;
-    // a key's area runs on over the gap to the next one.
+    // The selector keys in one row under the columns, each captioned above,
+    // and Seed's window at the row's end.
     const auto key = [&table](Area area, std::size_t place, std::uint32_t tag) {
-        int x = keyRowLeft;
-        for (std::size_t i = 0; i < place; ++i)
-            x += keyWidths[i] + keyGap;
-        const int width = keyWidths[place];
-        const int reach = place + 1 < keyWidths.size() ? width + keyGap : width;
-        table.add(pressed(area, 0, {x, keyRowTop, width, keyHeight}, {x, keyRowTop, reach, 30}, parameter(tag)));
+        table.add(pressed(area, 0, keyFace(place), keyHit(place), parameter(tag)));
     };
     key(Area::ModeKey, 0, Mode);
     key(Area::WaveformKey, 1, Waveform);
@@ -145,12 +156,7 @@ constexpr Rows writeElements()
     key(Area::SyncKey, 3, Sync);
     key(Area::RetriggerKey, 4, Retrigger);
     key(Area::StereoKey, 5, Stereo);
-    {
-        const Element stereo = table.rows[table.count - 1];
-        const int x = stereo.hit.right();
-        const Rect face{x, keyRowTop, keyWidths[6], keyHeight};
-        table.add({Area::SeedDisplay, 0, face, {x, keyRowTop, face.width, 30}, parameter(Seed), {}, seedTravel, 0});
-    }
+    table.add({Area::SeedDisplay, 0, keyFace(6), keyHit(6), parameter(Seed), {}, seedTravel, 0});
     // The rocker answers over its caption, lamp and state legend too.
     table.add(pressed(Area::BypassRocker, 0, {720, 395, 59, 36}, {706, 396, 146, 38}, parameter(Bypass)));
     table.add(pressed(Area::Meter, 0, {562, 387, 125, 105}, {}, {}));
