@@ -51,6 +51,7 @@ void Gestures::press(double x, double y)
     lastY = y;
     editTag = static_cast<std::int32_t>(tag);
     dragPerFaderPixel = 1.0 / element->travel;
+    dragByTravel = Panel::dragsByItsTravelInEveryLook(element->area);
     restTag = -1;
     edits.begin(tag);
     window.captureMouse();
@@ -61,9 +62,9 @@ void Gestures::move(double y, bool shift)
     if (!dragging())
         return;
     const auto tag = static_cast<ParamID>(editTag);
-    const double perPixel = shift                             ? fineDragPerPixel
-                            : controller.appearance == Silver ? dragPerFaderPixel
-                                                              : dragPerPixel;
+    const double perPixel = shift                                             ? fineDragPerPixel
+                            : dragByTravel || controller.appearance == Silver ? dragPerFaderPixel
+                                                                              : dragPerPixel;
     // Relative to the last position and clamped at every move, so dragging
     // past an end and back moves the value again at once. Sent even when the
     // value stands still at an end.

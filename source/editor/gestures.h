@@ -73,6 +73,7 @@ private:
     std::int32_t editTag = -1;     // the parameter being dragged, -1 when idle
     double lastY = 0;              // vertical position of the drag's last press or move
     double dragPerFaderPixel = 0;  // per pixel in "SILVER": 1 / the dragged fader's travel
+    bool dragByTravel = false;     // and in every look, for a number display
     // A list (Note) takes the value nearest to where a drag or the wheel
     // moved it; the part of that travel no step has used yet is kept for the
     // next move of the same parameter, so slow drags and small wheel turns

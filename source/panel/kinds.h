@@ -23,9 +23,13 @@ enum class Area {
     Meter,  // shows the position; edits nothing and answers no press
     SyncKey,
     // A small knob (a short fader in "SILVER") with its title and readout
-    // beside it. index: 0 Phase, 1 Smooth, 2 Mix.
+    // beside it. index: 0 Phase, 1 Smooth, 2 Mix, 3 Width, 4 Random.
     SmallControl,
     RetriggerKey,
+    StereoKey,
+    // A whole number in a window, with its caption above as a key's; the
+    // keys, the wheel and a drag step it.
+    SeedDisplay,
 };
 
 // What a press does: a click, Space or Enter on the focused control, or a
@@ -88,6 +92,8 @@ inline constexpr Behaviour strip{Press::Drag, Keys::Slide, Role::Slider, Reading
 inline constexpr Behaviour listKey{Press::Step, Keys::Select, Role::List, Reading::Keys};
 inline constexpr Behaviour rocker{Press::Toggle, Keys::Select, Role::CheckButton, Reading::Rocker};
 inline constexpr Behaviour smallControl{Press::Drag, Keys::Slide, Role::Slider, Reading::SmallControls};
+// Read in the row of keys it stands in.
+inline constexpr Behaviour numberDisplay{Press::Drag, Keys::Slide, Role::Slider, Reading::Keys};
 // Shows something and answers nothing.
 inline constexpr Behaviour display{};
 }  // namespace Behaviours
@@ -106,11 +112,14 @@ constexpr const Behaviour& behaviourOf(Area area)
     case Area::RangeKey:
     case Area::SyncKey:
     case Area::RetriggerKey:
+    case Area::StereoKey:
         return Behaviours::listKey;
     case Area::BypassRocker:
         return Behaviours::rocker;
     case Area::SmallControl:
         return Behaviours::smallControl;
+    case Area::SeedDisplay:
+        return Behaviours::numberDisplay;
     case Area::Meter:
     case Area::None:
         return Behaviours::display;
@@ -122,6 +131,11 @@ constexpr const Behaviour& behaviourOf(Area area)
 // The controls a drag moves; the only ones that answer a double-click and
 // the wheel.
 constexpr bool drags(Area area) { return behaviourOf(area).press == Press::Drag; }
+
+// A number display has no fader: its travel is how far the mouse goes over
+// its range in every look, so a drag steps it evenly; the others' travel
+// counts in "SILVER" only.
+constexpr bool dragsByItsTravelInEveryLook(Area area) { return area == Area::SeedDisplay; }
 
 constexpr bool takesFocus(Area area) { return behaviourOf(area).reading != Reading::Never; }
 

@@ -55,8 +55,30 @@ inline constexpr int presetCount = static_cast<int>(Mini::presets.size());
 inline constexpr int columnCount = Slew + 1;
 inline constexpr int keyHeight = 29;
 inline constexpr int stripTravel = 86;
-// Phase, Smooth and Mix share the short fader.
+// Phase, Smooth, Mix, Width and Random share the short fader.
 inline constexpr int smallTravel = 40;
+// The row of keys under the columns from x 40 to 556, 6 short of the meter:
+// seven places 6 apart, as the appearance keys are, each as wide as its
+// longest legend or caption needs ("CONTROL MODE", "SAW DOWN", "BALANCE").
+inline constexpr int keyRowLeft = 40;
+inline constexpr int keyRowTop = 399;
+inline constexpr int keyGap = 6;
+inline constexpr std::array<int, 7> keyWidths{84, 78, 66, 56, 64, 70, 62};
+// The small controls under the keys: four places over the same 516 pixels,
+// each readout wide enough for "100.00 %" with room on both sides.
+inline constexpr int smallPitch = 130;
+inline constexpr int smallWidth = 126;
+inline constexpr int smallSlot = 48;
+// A drag moves Seed one value a panel pixel.
+inline constexpr int seedTravel = 999;
+inline constexpr int keyRowRight = [] {
+    int x = keyRowLeft - keyGap;
+    for (const int w : keyWidths)
+        x += w + keyGap;
+    return x;
+}();
+// Both rows end at the same place.
+static_assert(keyRowLeft + 3 * smallPitch + smallWidth == keyRowRight);
 
 namespace Detail {
 
@@ -67,6 +89,22 @@ constexpr Target parameter(std::uint32_t tag) { return {Target::Kind::Parameter,
 constexpr Element pressed(Area area, int index, Rect face, Rect hit, Target target)
 {
     return {area, index, face, hit, target, {}, 0, 0};
+}
+
+// The face of the key at a place of the row of keys.
+constexpr Rect keyFace(std::size_t place)
+{
+    int x = keyRowLeft;
+    for (std::size_t i = 0; i < place; ++i)
+        x += keyWidths[i] + keyGap;
+    return {x, keyRowTop, keyWidths[place], keyHeight};
+}
+
+// Where a press finds it: on over the gap to the next key, a pixel below.
+constexpr Rect keyHit(std::size_t place)
+{
+    const Rect face = keyFace(place);
+    return {face.x, face.y, face.width + (place + 1 < keyWidths.size() ? keyGap : 0), face.height + 1};
 }
 
 // A small control answers over all of its face.
@@ -107,23 +145,33 @@ constexpr Rows writeElements()
                    k == Rate ? parameter(Note) : Target{},
                    stripTravel,
                    0});
-    table.add(pressed(Area::ModeKey, 0, {40, 399, 150, keyHeight}, {40, 399, 150, 30}, parameter(Mode)));
-    table.add(pressed(Area::WaveformKey, 0, {212, 399, 180, keyHeight}, {212, 399, 180, 30}, parameter(Waveform)));
-    table.add(pressed(Area::RangeKey, 0, {412, 399, 108, keyHeight}, {412, 399, 108, 30}, parameter(Range)));
+    // The selector keys in one row under the columns, each captioned above,
+    // and Seed's window at the row's end.
+    const auto key = [&table](Area area, std::size_t place, std::uint32_t tag) {
+        table.add(pressed(area, 0, keyFace(place), keyHit(place), parameter(tag)));
+    };
+    key(Area::ModeKey, 0, Mode);
+    key(Area::WaveformKey, 1, Waveform);
+    key(Area::RangeKey, 2, Range);
+    key(Area::SyncKey, 3, Sync);
+    key(Area::RetriggerKey, 4, Retrigger);
+    key(Area::StereoKey, 5, Stereo);
+    table.add({Area::SeedDisplay, 0, keyFace(6), keyHit(6), parameter(Seed), {}, seedTravel, 0});
     // The rocker answers over its caption, lamp and state legend too.
     table.add(pressed(Area::BypassRocker, 0, {720, 395, 59, 36}, {706, 396, 146, 38}, parameter(Bypass)));
     table.add(pressed(Area::Meter, 0, {562, 387, 125, 105}, {}, {}));
-    // Below the Range key, with its caption above it.
-    table.add(pressed(Area::SyncKey, 0, {412, 456, 108, keyHeight}, {412, 456, 108, 30}, parameter(Sync)));
     // Below the rocker: the control on the left, title and readout right of
     // it.
     table.add(small(0, {704, 436, 150, 76}, Phase, 68));
-    // The motion row under the Mode and Waveform keys, on Phase's lines:
-    // Smooth and Mix, then the Retrigger key beside the Sync key, with its
-    // caption above it as Sync's.
-    table.add(small(1, {40, 436, 126, 76}, Smooth, 56));
-    table.add(small(2, {178, 436, 126, 76}, Mix, 56));
-    table.add(pressed(Area::RetriggerKey, 0, {316, 456, 76, keyHeight}, {316, 456, 76, 30}, parameter(Retrigger)));
+    // The row under the keys, four places 130 apart from the Mode key's left
+    // edge to Seed's right one.
+    const auto motion = [&table](int index, int place, std::uint32_t tag) {
+        table.add(small(index, {keyRowLeft + smallPitch * place, 436, smallWidth, 76}, tag, smallSlot));
+    };
+    motion(1, 0, Smooth);
+    motion(2, 1, Mix);
+    motion(3, 2, Width);
+    motion(4, 3, Random);
     return table;
 }
 
@@ -189,7 +237,7 @@ constexpr bool kindsAgree()
 
 static_assert(Detail::kindsAgree());
 
-// Phase, Smooth and Mix: as many as the table has.
+// The small controls: as many as the table has.
 inline constexpr int smallControlCount = [] {
     int n = 0;
     for (const Element& e : elements)

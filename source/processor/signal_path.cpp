@@ -169,9 +169,9 @@ unsigned SignalPath::movingGlides() const
     // Two by two: [Rate Pan] [Depth Contour] [Input Output] [Output Slew],
     // which the gliding pass keeps in as many registers. Smooth (which
     // run() asks about) glides alone, Mix in the pass that mixes, Width
-    // beside the image.
-    static_assert(Mini::glidingTags ==
-                      std::array<std::uint32_t, 10>{Rate, Pan, Depth, Contour, Input, Output, Slew, Smooth, Mix, Width},
+    // beside the image, Random in the random motion's pass.
+    static_assert(Mini::glidingTags == std::array<std::uint32_t, 11>{Rate, Pan, Depth, Contour, Input, Output, Slew,
+                                                                      Smooth, Mix, Width, Random},
                   "a parameter that glides needs its place here and in the gliding pass's registers");
     using Simd::Sse2;
     const Sse2::V c = Sse2::splat(smoothCoeff);

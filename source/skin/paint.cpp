@@ -38,9 +38,11 @@ constexpr const wchar_t* modeLegends[] = {L"MANUAL", L"LFO", L"EXTERNAL"};
 constexpr const wchar_t* waveLegends[] = {L"TRIANGLE", L"SAW UP", L"SAW DOWN", L"SQUARE"};
 constexpr const wchar_t* syncLegends[] = {L"FREE", L"TEMPO"};
 constexpr const wchar_t* retriggerLegends[] = {L"OFF", L"PLAY", L"NOTE"};
+constexpr const wchar_t* stereoLegends[] = {L"SUM", L"BALANCE", L"DUAL"};
 static_assert(std::size(modeLegends) == Mini::modeNames.size() && std::size(waveLegends) == Mini::waveNames.size() &&
               std::size(syncLegends) == Mini::syncNames.size() &&
-              std::size(retriggerLegends) == Mini::retriggerNames.size());
+              std::size(retriggerLegends) == Mini::retriggerNames.size() &&
+              std::size(stereoLegends) == Mini::stereoNames.size());
 
 // A tribute to the designers of the hardware; the interpretation is ours.
 constexpr const wchar_t* creditLine = L"W ho\u0142dzie konstruktorom  \u00B7  Cyfrowa interpretacja: Sorvik DSP";
@@ -111,33 +113,35 @@ void presetBank(Surface& g, const ParamValues& values, int appearance)
     }
 }
 
-// The selector keys show the current choice by their legend and are never lit.
+// A selector key with its caption above it; it shows the current choice by
+// its legend and is never lit.
+void selectorKey(Surface& g, Panel::Area area, const wchar_t* caption, const wchar_t* legend, int appearance,
+                 const Skin::Palette& palette)
+{
+    const Panel::Element& key = Panel::element(area);
+    const RectF face = rectF(key.face);
+    g.part(Layer::Fixed);
+    arial(g, caption, {face.x - 3, face.y - 20, face.width + 6, 17}, 9, palette.scaleColor, true, true);
+    keyAt(g, key, legend, false, appearance);
+}
+
 void controlSection(Surface& g, const ParamValues& values, int appearance, const Skin::Palette& palette)
 {
-    arial(g, L"CONTROL MODE", {40, 379, 150, 17}, 9, palette.scaleColor, true, true);
-    arial(g, L"WAVEFORM", {212, 379, 180, 17}, 9, palette.scaleColor, true, true);
-    arial(g, L"RATE RANGE", {412, 379, 108, 17}, 9, palette.scaleColor, true, true);
-
     using Panel::Area;
-    keyAt(g, Panel::element(Area::ModeKey), modeLegends[stepIndex(Mode, values[Mode])], false, appearance);
-    keyAt(g, Panel::element(Area::WaveformKey), waveLegends[stepIndex(Waveform, values[Waveform])], false, appearance);
+    const auto legend = [&values](const wchar_t* const* names, ParamId tag) {
+        return names[stepIndex(tag, values[tag])];
+    };
+    selectorKey(g, Area::ModeKey, L"CONTROL MODE", legend(modeLegends, Mode), appearance, palette);
+    selectorKey(g, Area::WaveformKey, L"WAVEFORM", legend(waveLegends, Waveform), appearance, palette);
     const bool tenfold = isOn(clamp01(values[Range]));
-    keyAt(g, Panel::element(Area::RangeKey), tenfold ? L"x10" : L"x1", false, appearance);
-
-    // The Sync key under the Range key, its caption above it as the others'.
-    const Panel::Element& sync = Panel::element(Area::SyncKey);
-    const RectF face = rectF(sync.face);
-    g.part(Layer::Fixed);
-    arial(g, L"SYNC", {face.x, face.y - 20, face.width, 17}, 9, palette.scaleColor, true, true);
-    keyAt(g, sync, syncLegends[Panel::atTempo(values[Sync]) ? 1 : 0], false, appearance);
-
-    // Beside it the Retrigger key, captioned the same way.
-    const Panel::Element& retrigger = Panel::element(Area::RetriggerKey);
-    const RectF retriggerFace = rectF(retrigger.face);
-    g.part(Layer::Fixed);
-    arial(g, L"RETRIGGER", {retriggerFace.x, retriggerFace.y - 20, retriggerFace.width, 17}, 9, palette.scaleColor,
-          true, true);
-    keyAt(g, retrigger, retriggerLegends[stepIndex(Retrigger, values[Retrigger])], false, appearance);
+    selectorKey(g, Area::RangeKey, L"RATE RANGE", tenfold ? L"x10" : L"x1", appearance, palette);
+    selectorKey(g, Area::SyncKey, L"SYNC", syncLegends[Panel::atTempo(values[Sync]) ? 1 : 0], appearance, palette);
+    selectorKey(g, Area::RetriggerKey, L"RETRIGGER", legend(retriggerLegends, Retrigger), appearance, palette);
+    selectorKey(g, Area::StereoKey, L"STEREO", legend(stereoLegends, Stereo), appearance, palette);
+    const Panel::Element& seed = Panel::element(Area::SeedDisplay);
+    g.element(&seed);
+    Skin::numberDisplay(g, seed, values[Seed], appearance, palette);
+    g.element(nullptr);
 
     // A Bypass value that is not a number is cleaned to 0, as the processor
     // does, so the rocker shows what is heard.

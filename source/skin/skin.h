@@ -81,8 +81,11 @@ public:
     // column at Tempo).
     static void strip(Surface& g, int k, std::uint32_t tag, double value, int appearance, const Palette& palette);
     static void meter(Surface& g, double meterValue);
-    // A small control of the panel table (Phase, Smooth, Mix): title, knob
+    // A small control of the panel table (Phase, Smooth, Mix, Width, Random): title, knob
     // (fader in "SILVER") and readout of the parameter it edits.
+    // Seed's window at its element's face, its caption above it.
+    static void numberDisplay(Surface& g, const Panel::Element& element, double value, int appearance,
+                              const Palette& palette);
     static void smallControl(Surface& g, const Panel::Element& element, double value, int appearance,
                              const Palette& palette);
     static void screw(Surface& g, float cx, float cy, bool vintage);

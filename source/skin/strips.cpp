@@ -142,6 +142,8 @@ void Skin::smallControl(Surface& g, const Panel::Element& element, double value,
     // The fader's plate spans the slot: Phase's is the strips' full scale, a
     // narrower slot has shorter ticks beside the same cap.
     const float reach = std::min(1.0f, (slot / 2 - 19) / 15);
+    // The knob's scale fills a narrow slot and no more.
+    const float size = std::min(0.6f, slot / 92);
 
     g.part(Layer::Fixed);
     wchar_t title[32];
@@ -150,13 +152,28 @@ void Skin::smallControl(Surface& g, const Panel::Element& element, double value,
         *c = static_cast<wchar_t>(std::towupper(*c));
     engraved(g, title, {beside.x, face.y + 10, beside.width, 21}, colors, palette.labelColor);
     if (appearance == Silver)
-        fader(g, cx, face.y + 16, controlValue(value), palette.scaleColor, palette.pointerColor,
+        fader(g, cx, face.y + 20, controlValue(value), palette.scaleColor, palette.pointerColor,
               static_cast<float>(element.travel), reach);
     else
-        knob(g, cx, face.y + 36, controlValue(value), appearance, palette.scaleColor, palette.pointerColor, 0.6f);
+        knob(g, cx, face.y + 36, controlValue(value), appearance, palette.scaleColor, palette.pointerColor, size);
 
     g.part(Layer::Fixed);
     readout(g, {beside.x, face.y + 34, beside.width, 25}, colors, tag, value);
+}
+
+void Skin::numberDisplay(Surface& g, const Panel::Element& element, double value, int appearance,
+                         const Palette& palette)
+{
+    const RectF face = rectF(element.face);
+    const std::uint32_t tag = element.target.value;
+    g.part(Layer::Fixed);
+    wchar_t title[32];
+    widen(Mini::specs[tag].name, title);
+    for (wchar_t* c = title; *c != 0; ++c)
+        *c = static_cast<wchar_t>(std::towupper(*c));
+    arial(g, title, {face.x - 3, face.y - 20, face.width + 6, 17}, 9, palette.scaleColor, true, true);
+    // The window as tall as a readout's, in the middle of the key's height.
+    readout(g, {face.x, face.y + 2, face.width, 25}, stripColors(appearance), tag, value);
 }
 
 void Skin::meter(Surface& g, double meterValue)

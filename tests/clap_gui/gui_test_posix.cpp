@@ -171,37 +171,53 @@ TEST_F(ClapGuiTest, TheWindowShowsThePanelAtEachScale)
     }
 }
 
-// A drag on the Pan knob is one gesture with its value for the host, in the
-// next block while processing, in a flush while not.
+// A drag on a knob, a small control or Seed's window is one gesture with its
+// value for the host, in the next block while processing, in a flush while
+// not; a press on the Stereo key is one too.
 TEST_F(ClapGuiTest, AKnobDragReachesTheHostAsOneGesture)
 {
+    struct Case {
+        Panel::Area area;
+        int index;
+        std::uint32_t tag;
+        int dy;     // panel pixels down
+        double by;  // the normalized change
+    } cases[] = {
+        {Panel::Area::Column, 1, Pan, -50, 0.3},          {Panel::Area::SmallControl, 3, Width, 50, -0.3},
+        {Panel::Area::SmallControl, 4, Random, -50, 0.3}, {Panel::Area::SeedDisplay, 0, Seed, -50, 50.0 / 999},
+        {Panel::Area::StereoKey, 0, Stereo, 0, 0.5},
+    };
     for (const bool processing : {true, false}) {
         if (!processing)
             stopAudio();
-        open(1.0);
-        const double before = normalized(Pan);
-        const int flushes = ClapHost::flushRequests();
-        const Panel::Point pan = centreAt(Panel::Area::Column, 1, 1.0);
-        display->moveTo(editor, pan.x, pan.y);
-        loop.run(tickWait);
-        display->button(1, true);
-        loop.run(tickWait);
-        display->moveTo(editor, pan.x, pan.y - 50);  // 0.3 up
-        loop.run(tickWait);
-        display->button(1, false);
-        loop.run(250);  // the panel's repaint timer has come round
-        EXPECT_GT(ClapHost::flushRequests(), flushes);
-        // Until the host has taken the edit, the panel shows its own value.
-        const double dragged = std::min(1.0, before + 0.3);
-        std::string first;
-        EXPECT_EQ(differsFromPaint(1.0, first, {Pan, dragged}), 0) << "first at " << first;
+        for (const Case& c : cases) {
+            open(1.0);
+            const double before = normalized(c.tag);
+            const int flushes = ClapHost::flushRequests();
+            const Panel::Point p = centreAt(c.area, c.index, 1.0);
+            display->moveTo(editor, p.x, p.y);
+            loop.run(tickWait);
+            display->button(1, true);
+            loop.run(tickWait);
+            display->moveTo(editor, p.x, p.y + c.dy);
+            loop.run(tickWait);
+            display->button(1, false);
+            loop.run(250);  // the panel's repaint timer has come round
+            EXPECT_GT(ClapHost::flushRequests(), flushes);
+            // Until the host has taken the edit, the panel shows its own value.
+            const double edited = std::clamp(before + c.by, 0.0, 1.0);
+            std::string first;
+            EXPECT_EQ(differsFromPaint(1.0, first, {c.tag, edited}), 0) << "first at " << first;
 
-        EXPECT_EQ(take(processing), (Lines{"begin 1", "value 1", "end 1"})) << (processing ? "process" : "flush");
-        ASSERT_EQ(out.values.size(), 1u);
-        EXPECT_NEAR(out.values[0].value, dragged, 1e-9);
-        EXPECT_EQ(normalized(Pan), out.values[0].value) << "the host reads the panel's value";
-        EXPECT_TRUE(take(processing).empty()) << "sent once";
-        gui->destroy(plugin());
+            const std::string t = std::to_string(c.tag);
+            EXPECT_EQ(take(processing), (Lines{"begin " + t, "value " + t, "end " + t}))
+                << (processing ? "process" : "flush");
+            ASSERT_EQ(out.values.size(), 1u);
+            EXPECT_NEAR(out.values[0].value, clapValueOf(c.tag, edited), 1e-9);
+            EXPECT_EQ(normalized(c.tag), edited) << "the host reads the panel's value";
+            EXPECT_TRUE(take(processing).empty()) << "sent once";
+            gui->destroy(plugin());
+        }
     }
 }
 

@@ -90,11 +90,15 @@ const std::vector<Expected> atDefaults{
     {"Mode", ControlRole::List, u"LFO", false},
     {"Waveform", ControlRole::List, u"Triangle", false},
     {"Range", ControlRole::List, u"x1", false},
-    {"Retrigger", ControlRole::List, u"Off", false},
     {"Sync", ControlRole::List, u"Free", false},
+    {"Retrigger", ControlRole::List, u"Off", false},
+    {"Stereo", ControlRole::List, u"Sum", false},
+    {"Seed", ControlRole::Slider, u"1", false},
     {"Bypass", ControlRole::CheckButton, u"Off", false},
     {"Smooth", ControlRole::Slider, u"0.00 %", false},
     {"Mix", ControlRole::Slider, u"100.00 %", false},
+    {"Width", ControlRole::Slider, u"100.00 %", false},
+    {"Random", ControlRole::Slider, u"0.00 %", false},
     {"Phase", ControlRole::Slider, u"0.00 \u00B0", false},
 };
 

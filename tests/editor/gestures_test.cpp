@@ -27,10 +27,10 @@ using ::testing::IsEmpty;
 // A point inside column k, and the selector keys.
 constexpr int columnX(int k) { return 90 + 116 * k; }
 constexpr int columnY = 300;
-constexpr int modeX = 100, waveformX = 300, rangeX = 450, selectorY = 410;
+constexpr int modeX = 80, waveformX = 170, rangeX = 250, selectorY = 410;
 constexpr int rockerX = 780, rockerY = 410;
 constexpr int presetY = 140;
-constexpr int syncX = 450, syncY = 470;
+constexpr int syncX = 316, retriggerX = 380, stereoX = 450;
 constexpr int phaseX = 740, phaseY = 470;
 
 // The window: its three operations go into the same log as the host's calls,
@@ -202,7 +202,7 @@ TEST_F(GesturesTest, TimerRepaintsOnlyWhileIdle)
 
 TEST_F(GesturesTest, PressesOutsideEveryAreaSendNothing)
 {
-    for (auto [x, y] : {std::pair{150, 250}, {100, 180}, {880, 300}, {560, 410}, {-1, -1}, {450, 500}})
+    for (auto [x, y] : {std::pair{150, 250}, {100, 180}, {880, 300}, {558, 410}, {-1, -1}, {428, 500}})
         gestures.press(x, y);
     gestures.release();
     EXPECT_THAT(log(), IsEmpty());
@@ -286,29 +286,30 @@ TEST_P(Step, AdvancesOneValueAndWraps)
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-INSTANTIATE_TEST_SUITE_P(Keys, Step,
-                         ::testing::Values(StepCase{"ManualToLfo", Mode, modeX, selectorY, 0.0, 0.5},
-                                           StepCase{"LfoToExternal", Mode, modeX, selectorY, 0.5, 1.0},
-                                           StepCase{"ExternalToManual", Mode, 189, 428, 1.0, 0.0},
-                                           StepCase{"ModeNotANumber", Mode, 40, 399, nan, 0.5},
-                                           StepCase{"TriangleToSawUp", Waveform, waveformX, selectorY, 0.0, 1.0 / 3.0},
-                                           StepCase{"SquareToTriangle", Waveform, waveformX, selectorY, 1.0, 0.0},
-                                           StepCase{"OffGridToSawDown", Waveform, 391, selectorY, 0.4, 2.0 / 3.0},
-                                           StepCase{"X1ToX10", Range, rangeX, selectorY, 0.0, 1.0},
-                                           StepCase{"X10ToX1", Range, 519, selectorY, 1.0, 0.0},
-                                           StepCase{"RangeOffGrid", Range, rangeX, selectorY, 0.3, 1.0},
-                                           StepCase{"RockerAtHalfBypassed", Bypass, rockerX, rockerY, 0.5, 0.0},
-                                           StepCase{"RockerJustBelowHalf", Bypass, 706, 396, 0.49, 1.0},
-                                           StepCase{"RockerOff", Bypass, 851, 433, 0.0, 1.0},
-                                           StepCase{"RockerNotANumber", Bypass, rockerX, rockerY, nan, 1.0},
-                                           StepCase{"FreeToTempo", Sync, syncX, syncY, 0.0, 1.0},
-                                           StepCase{"TempoToFree", Sync, 412, 485, 1.0, 0.0},
-                                           StepCase{"OffToPlay", Retrigger, 354, 470, 0.0, 0.5},
-                                           StepCase{"PlayToNote", Retrigger, 316, 456, 0.5, 1.0},
-                                           StepCase{"NoteToOff", Retrigger, 391, 485, 1.0, 0.0},
-                                           StepCase{"RetriggerOffGrid", Retrigger, 354, 470, 0.3, 1.0},
-                                           StepCase{"RetriggerNotANumber", Retrigger, 354, 470, nan, 0.5}),
-                         caseName<StepCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Step,
+    ::testing::Values(
+        StepCase{"ManualToLfo", Mode, modeX, selectorY, 0.0, 0.5},
+        StepCase{"LfoToExternal", Mode, modeX, selectorY, 0.5, 1.0},
+        StepCase{"ExternalToManual", Mode, 129, 428, 1.0, 0.0}, StepCase{"ModeNotANumber", Mode, 40, 399, nan, 0.5},
+        StepCase{"TriangleToSawUp", Waveform, waveformX, selectorY, 0.0, 1.0 / 3.0},
+        StepCase{"SquareToTriangle", Waveform, waveformX, selectorY, 1.0, 0.0},
+        StepCase{"OffGridToSawDown", Waveform, 213, selectorY, 0.4, 2.0 / 3.0},
+        StepCase{"X1ToX10", Range, rangeX, selectorY, 0.0, 1.0}, StepCase{"X10ToX1", Range, 285, selectorY, 1.0, 0.0},
+        StepCase{"RangeOffGrid", Range, rangeX, selectorY, 0.3, 1.0},
+        StepCase{"RockerAtHalfBypassed", Bypass, rockerX, rockerY, 0.5, 0.0},
+        StepCase{"RockerJustBelowHalf", Bypass, 706, 396, 0.49, 1.0}, StepCase{"RockerOff", Bypass, 851, 433, 0.0, 1.0},
+        StepCase{"RockerNotANumber", Bypass, rockerX, rockerY, nan, 1.0},
+        StepCase{"FreeToTempo", Sync, syncX, selectorY, 0.0, 1.0}, StepCase{"TempoToFree", Sync, 347, 428, 1.0, 0.0},
+        StepCase{"OffToPlay", Retrigger, retriggerX, selectorY, 0.0, 0.5},
+        StepCase{"PlayToNote", Retrigger, 348, 399, 0.5, 1.0}, StepCase{"NoteToOff", Retrigger, 417, 428, 1.0, 0.0},
+        StepCase{"RetriggerOffGrid", Retrigger, retriggerX, selectorY, 0.3, 1.0},
+        StepCase{"RetriggerNotANumber", Retrigger, retriggerX, selectorY, nan, 0.5},
+        StepCase{"SumToBalance", Stereo, stereoX, selectorY, 0.0, 0.5},
+        StepCase{"BalanceToDual", Stereo, 418, 399, 0.5, 1.0}, StepCase{"DualToSum", Stereo, 493, 428, 1.0, 0.0},
+        StepCase{"StereoOffGrid", Stereo, stereoX, selectorY, 0.3, 1.0},
+        StepCase{"StereoNotANumber", Stereo, stereoX, selectorY, nan, 0.5}),
+    caseName<StepCase>);
 
 TEST_F(GesturesTest, ModeKeyWalksThroughAllValues)
 {
@@ -411,7 +412,7 @@ TEST_F(GesturesTest, AtTempoTheRateColumnResetsAndWheelsTheNote)
     EXPECT_EQ(value(Note), note(3));
 }
 
-// Phase, Smooth and Mix: a drag, a double-click back to the default and the
+// Phase, Smooth, Mix and Width: a drag, a double-click back to the default and the
 // wheel, each at its knob; Sync changes nothing of them.
 TEST_F(GesturesTest, TheSmallControlsDragResetAndWheel)
 {
@@ -420,7 +421,7 @@ TEST_F(GesturesTest, TheSmallControlsDragResetAndWheel)
         int x;
         double start;
         double notchDownAndUp;  // from the default, clamped at the ends
-    } cases[] = {{Phase, phaseX, 0.0, 0.025}, {Smooth, 68, 0.0, 0.025}, {Mix, 206, 0.2, 1.0}};
+    } cases[] = {{Phase, phaseX, 0.0, 0.025}, {Smooth, 64, 0.0, 0.025}, {Mix, 194, 0.2, 1.0}, {Width, 324, 0.2, 1.0}};
     for (const Case& c : cases) {
         const std::string t = std::to_string(c.tag);
         controller->appearance = 0;
@@ -450,6 +451,35 @@ TEST_F(GesturesTest, TheSmallControlsDragResetAndWheel)
         gestures.wheel(c.x, phaseY, 120);
         EXPECT_NEAR(value(c.tag), c.notchDownAndUp, 1e-12) << t;
     }
+}
+
+// Seed's window: a notch of the wheel is one number, and a drag one number a
+// pixel in every look, so a drag reaches a chosen number; a double-click
+// goes back to 1.
+TEST_F(GesturesTest, SeedStepsOneNumberANotchAndAPixel)
+{
+    constexpr double one = 1.0 / 999;
+    const int x = 525, y = selectorY;
+    set(Seed, 0);
+    gestures.wheel(x, y, 120);
+    EXPECT_NEAR(value(Seed), one, 1e-12);
+    gestures.wheel(x, y, -240);
+    EXPECT_EQ(value(Seed), 0.0) << "clamped at 1";
+    for (const int look : {0, int{Silver}}) {
+        controller->appearance = look;
+        set(Seed, 0);
+        forget();
+        gestures.press(x, y);
+        gestures.move(y - 20, false);
+        gestures.move(y - 50, false);
+        gestures.release();
+        EXPECT_NEAR(value(Seed), 50 * one, 1e-12) << "look " << look;
+        EXPECT_THAT(log(), ElementsAre("begin 20", "capture", "perform 20", "repaint", "perform 20", "repaint",
+                                       "end 20", "release"));
+    }
+    controller->appearance = 0;
+    gestures.doubleClick(x, y);
+    EXPECT_EQ(value(Seed), 0.0);
 }
 
 // -- Presets ----------------------------------------------------------------

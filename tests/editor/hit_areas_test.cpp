@@ -57,25 +57,28 @@ INSTANTIATE_TEST_SUITE_P(
         // Bypass rocker.
         HitCase{706, 396, {Area::BypassRocker, 0}}, HitCase{851, 433, {Area::BypassRocker, 0}}, HitCase{705, 410, none},
         HitCase{852, 410, none}, HitCase{780, 395, none}, HitCase{780, 434, none},
-        // Selector keys.
-        HitCase{40, 399, {Area::ModeKey, 0}}, HitCase{189, 428, {Area::ModeKey, 0}}, HitCase{190, 410, none},
-        HitCase{212, 399, {Area::WaveformKey, 0}}, HitCase{391, 428, {Area::WaveformKey, 0}}, HitCase{392, 410, none},
-        HitCase{412, 410, {Area::RangeKey, 0}}, HitCase{519, 410, {Area::RangeKey, 0}}, HitCase{520, 410, none},
-        HitCase{100, 398, none}, HitCase{100, 429, none},
-        // The Sync key under the Range key, and the Phase control under the
-        // rocker, running on to the panel's right margin.
-        HitCase{412, 456, {Area::SyncKey, 0}}, HitCase{519, 485, {Area::SyncKey, 0}}, HitCase{411, 470, none},
-        HitCase{520, 470, none}, HitCase{450, 455, none}, HitCase{450, 486, none}, HitCase{704, 436, small(0)},
-        HitCase{853, 511, small(0)}, HitCase{703, 470, none}, HitCase{854, 470, none}, HitCase{780, 434, none},
-        HitCase{780, 435, none}, HitCase{780, 512, none},
-        // The motion row under the Mode and Waveform keys: Smooth and Mix
-        // with dead gaps after them, then the Retrigger key up to the gap
-        // before the Sync key.
+        // The row of selector keys: each area runs on over the gap after its
+        // key; Seed's window ends the row.
+        HitCase{40, 399, {Area::ModeKey, 0}}, HitCase{129, 428, {Area::ModeKey, 0}},
+        HitCase{130, 399, {Area::WaveformKey, 0}}, HitCase{213, 428, {Area::WaveformKey, 0}},
+        HitCase{214, 410, {Area::RangeKey, 0}}, HitCase{285, 410, {Area::RangeKey, 0}},
+        HitCase{286, 410, {Area::SyncKey, 0}}, HitCase{347, 428, {Area::SyncKey, 0}},
+        HitCase{348, 399, {Area::RetriggerKey, 0}}, HitCase{417, 428, {Area::RetriggerKey, 0}},
+        HitCase{418, 399, {Area::StereoKey, 0}}, HitCase{493, 428, {Area::StereoKey, 0}},
+        HitCase{494, 399, {Area::SeedDisplay, 0}}, HitCase{555, 428, {Area::SeedDisplay, 0}}, HitCase{556, 410, none},
+        HitCase{39, 410, none}, HitCase{100, 398, none}, HitCase{100, 429, none}, HitCase{450, 398, none},
+        HitCase{450, 429, none},
+        // The Phase control under the rocker, running on to the panel's right
+        // margin.
+        HitCase{704, 436, small(0)}, HitCase{853, 511, small(0)}, HitCase{703, 470, none}, HitCase{854, 470, none},
+        HitCase{780, 434, none}, HitCase{780, 435, none}, HitCase{780, 512, none},
+        // The row of small controls under the keys, 126 wide and 130 apart:
+        // Smooth, Mix, Width and Random with dead gaps between them.
         HitCase{40, 436, small(1)}, HitCase{165, 511, small(1)}, HitCase{39, 470, none}, HitCase{166, 470, none},
-        HitCase{177, 470, none}, HitCase{178, 436, small(2)}, HitCase{303, 511, small(2)}, HitCase{304, 470, none},
-        HitCase{100, 435, none}, HitCase{100, 512, none}, HitCase{240, 435, none}, HitCase{240, 512, none},
-        HitCase{315, 470, none}, HitCase{316, 456, {Area::RetriggerKey, 0}}, HitCase{391, 485, {Area::RetriggerKey, 0}},
-        HitCase{392, 470, none}, HitCase{350, 455, none}, HitCase{350, 486, none},
+        HitCase{169, 470, none}, HitCase{170, 436, small(2)}, HitCase{295, 511, small(2)}, HitCase{296, 470, none},
+        HitCase{300, 436, small(3)}, HitCase{425, 511, small(3)}, HitCase{426, 470, none}, HitCase{100, 435, none},
+        HitCase{100, 512, none}, HitCase{240, 435, none}, HitCase{240, 512, none}, HitCase{350, 435, none},
+        HitCase{429, 470, none}, HitCase{430, 436, small(4)}, HitCase{555, 511, small(4)}, HitCase{556, 470, none},
         // Outside the window, as a captured mouse reports it.
         HitCase{-5, -5, none}, HitCase{-100, 250, none}, HitCase{1000, 60, none}));
 

@@ -132,6 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"SpaceOnAColumnIsNotUsed", Area::Column, Pan, Key::Space, false, 0, Pan, 0.5, 0.5, false},
         KeyCase{"PhaseUp", Area::SmallControl, 0, Key::Up, false, 0, Phase, 0.25, 0.26, true},
         KeyCase{"MixEnd", Area::SmallControl, 2, Key::End, false, 0, Mix, 0.25, 1.0, true},
+        // Seed: Shift and an arrow one number, an arrow alone ten.
+        KeyCase{"SeedShiftUp", Area::SeedDisplay, 0, Key::Up, true, 0, Seed, 0, 1.0 / 999, true},
+        KeyCase{"SeedDown", Area::SeedDisplay, 0, Key::Down, false, 0, Seed, 500.0 / 999, 490.0 / 999, true},
+        KeyCase{"SeedEnd", Area::SeedDisplay, 0, Key::End, false, 0, Seed, 0, 1.0, true},
+        KeyCase{"WidthPageDown", Area::SmallControl, 3, Key::PageDown, false, 0, Width, 0.5, 0.4, true},
         // The Rate column at Tempo steps Note by whole values.
         KeyCase{"NoteUp", Area::Column, Rate, Key::Up, false, 1, Note, 3 * note, 4 * note, true},
         KeyCase{"NoteShiftDown", Area::Column, Rate, Key::Down, true, 1, Note, 3 * note, 2 * note, true},
@@ -148,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"WaveformHomeIsNotUsed", Area::WaveformKey, 0, Key::Home, false, 0, Waveform, third, third, false},
         KeyCase{"ModeSpace", Area::ModeKey, 0, Key::Space, false, 0, Mode, 0, 0.5, true},
         KeyCase{"RetriggerUp", Area::RetriggerKey, 0, Key::Up, false, 0, Retrigger, 0, 0.5, true},
+        KeyCase{"StereoEnterWraps", Area::StereoKey, 0, Key::Enter, false, 0, Stereo, 1, 0, true},
+        KeyCase{"StereoUpAtDualStays", Area::StereoKey, 0, Key::Up, false, 0, Stereo, 1, 1, true},
         // A switch: the same, over two values.
         KeyCase{"RangeSpace", Area::RangeKey, 0, Key::Space, false, 0, Range, 0, 1, true},
         KeyCase{"RangeEnterWraps", Area::RangeKey, 0, Key::Enter, false, 0, Range, 1, 0, true},

@@ -471,7 +471,7 @@ TEST_P(X11EditorTest, RemovalDuringADragEndsItAndTheEditorAttachesAgain)
     EXPECT_EQ(host.count(EditEvent::End), 1);
 
     attach();
-    click(450, 410);  // Range key
+    click(250, 410);  // Range key
     EXPECT_THAT(describe(host.edits()), ElementsAre("begin 10", "perform 10", "end 10"));
     EXPECT_EQ(value(Range), 1.0);
 }
@@ -518,7 +518,7 @@ TEST_P(X11EditorTest, LosingThePointerGrabEndsTheDrag)
     display->map(frame, true);
     leftButton(false);
     host.events.clear();
-    click(450, 410);
+    click(250, 410);  // Range key
     EXPECT_THAT(describe(host.edits()), ElementsAre("begin 10", "perform 10", "end 10"));
 }
 
@@ -565,7 +565,7 @@ TEST_P(X11EditorTest, WheelOverTheColumns)
 TEST_P(X11EditorTest, KeysRockerPresetsAndAppearance)
 {
     click(100, 410);  // Mode: LFO to External
-    click(300, 410);  // Waveform: Triangle to Saw up
+    click(170, 410);  // Waveform: Triangle to Saw up
     click(780, 410);  // rocker: to bypass
     EXPECT_EQ(value(Mode), 1.0);
     EXPECT_DOUBLE_EQ(value(Waveform), 1.0 / 3.0);
@@ -615,25 +615,38 @@ TEST_P(X11EditorOnce, SyncKeyNoteValueAndPhase)
     EXPECT_EQ(value(Phase), 0.0);
 }
 
-// The motion row under real input: the RETRIGGER key steps through its three
-// values, one edit a press; Smooth and Mix drag 0.3 of their range in 50
-// pixels and go back to their defaults on a double-click.
-TEST_P(X11EditorOnce, RetriggerKeySmoothAndMix)
+// The motion rows under real input: the RETRIGGER and STEREO keys step
+// through their three values, one edit a press; the small controls drag 0.3
+// of their range in 50 pixels and go back to their defaults on a
+// double-click; SEED steps one value a pixel.
+TEST_P(X11EditorOnce, RetriggerAndStereoKeysTheSmallControlsAndSeed)
 {
-    const Panel::Point retrigger = centreAt(Panel::Area::RetriggerKey, 0, 1);
-    for (double expected : {0.5, 1.0, 0.0}) {
-        host.events.clear();
-        click(retrigger.x, retrigger.y);
-        EXPECT_EQ(value(Retrigger), expected);
-        EXPECT_THAT(describe(host.edits()), ElementsAre("begin 15", "perform 15", "end 15"));
+    for (const auto& [area, tag] :
+         {std::pair{Panel::Area::RetriggerKey, Retrigger}, {Panel::Area::StereoKey, Stereo}}) {
+        const Panel::Point key = centreAt(area, 0, 1);
+        const std::string t = std::to_string(tag);
+        for (double expected : {0.5, 1.0, 0.0}) {
+            host.events.clear();
+            click(key.x, key.y);
+            EXPECT_EQ(value(tag), expected);
+            EXPECT_THAT(describe(host.edits()), ElementsAre("begin " + t, "perform " + t, "end " + t));
+        }
     }
+
+    host.events.clear();
+    const Panel::Point seed = centreAt(Panel::Area::SeedDisplay, 0, 1);
+    drag(seed.x, seed.y, {seed.y - 20, seed.y - 50});
+    leftButton(false);
+    expectOneEdit(host, Seed, 50.0 / 999);
+    doubleClick(seed.x, seed.y);
+    EXPECT_EQ(value(Seed), 0.0);
 
     struct Case {
         int index;
         ParamID tag;
         int dy;
         double dragged;
-    } cases[] = {{1, Smooth, -50, 0.3}, {2, Mix, 50, 0.7}};
+    } cases[] = {{1, Smooth, -50, 0.3}, {2, Mix, 50, 0.7}, {3, Width, 50, 0.7}, {4, Random, -50, 0.3}};
     for (const Case& c : cases) {
         host.events.clear();
         const Panel::Point p = centreAt(Panel::Area::SmallControl, c.index, 1);
@@ -661,6 +674,10 @@ TEST_P(X11EditorOnce, RightClicksOpenTheHostsMenuOverControls)
         {Panel::Area::BypassRocker, 0, Bypass},
         {Panel::Area::SmallControl, 2, Mix},
         {Panel::Area::RetriggerKey, 0, Retrigger},
+        {Panel::Area::StereoKey, 0, Stereo},
+        {Panel::Area::SmallControl, 3, Width},
+        {Panel::Area::SmallControl, 4, Random},
+        {Panel::Area::SeedDisplay, 0, Seed},
         {Panel::Area::PresetKey, 2, std::nullopt},
         {Panel::Area::AppearanceKey, 1, std::nullopt},
     };
@@ -850,7 +867,7 @@ TEST_P(X11EditorEmbedded, TabMovesThroughThePanelAndOnToTheEmbedder)
     tapKey(up);
     EXPECT_NEAR(value(Pan), 0.52, 1e-12) << "back on the same control";
     host.events.clear();
-    click(450, 410);  // Range key
+    click(250, 410);  // Range key
     EXPECT_THAT(describe(host.edits()), ElementsAre("begin 10", "perform 10", "end 10"));
     // A click takes the ring away.
     loop.settle();

@@ -15,9 +15,10 @@ namespace {
 using namespace Testing;
 
 constexpr Color litLabel = 0xFFF1DCA7;
-constexpr TextRect modeKey{40, 399, 190, 426};
-constexpr TextRect waveKey{212, 399, 392, 426};
-constexpr TextRect rangeKey{412, 399, 520, 426};
+constexpr TextRect modeKey{40, 399, 124, 426};
+constexpr TextRect waveKey{130, 399, 208, 426};
+constexpr TextRect rangeKey{214, 399, 280, 426};
+constexpr TextRect stereoKey{418, 399, 488, 426};
 constexpr TextRect rockerState{810, 398, 858, 426};
 
 std::vector<Operation> paint(const ParamValues& values, int appearance = 0, double meter = 0.5,
@@ -43,6 +44,7 @@ TEST(Paint, KeysAndRockerFollowTheValues)
         ParamValues values;
         const wchar_t* litPreset;  // null: none
         const wchar_t *mode, *wave, *range, *rocker;
+        const wchar_t* stereo = L"SUM";
     } cases[] = {
         {"defaults", Mini::defaults(), L"01  CLASSIC", L"LFO", L"TRIANGLE", L"x1", L"ON"},
         {"manual", with(Mode, 0), L"02  CENTRE", L"MANUAL", L"TRIANGLE", L"x1", L"ON"},
@@ -58,6 +60,11 @@ TEST(Paint, KeysAndRockerFollowTheValues)
         {"saw up", with(Waveform, third), nullptr, L"LFO", L"SAW UP", L"x1", L"ON"},
         {"saw down", with(Waveform, 2 * third), nullptr, L"LFO", L"SAW DOWN", L"x1", L"ON"},
         {"square", with(Waveform, 1), nullptr, L"LFO", L"SQUARE", L"x1", L"ON"},
+        {"balance", with(Stereo, 0.5), nullptr, L"LFO", L"TRIANGLE", L"x1", L"ON", L"BALANCE"},
+        {"dual", with(Stereo, 1), nullptr, L"LFO", L"TRIANGLE", L"x1", L"ON", L"DUAL"},
+        {"off-grid stereo", with(Stereo, 0.7), nullptr, L"LFO", L"TRIANGLE", L"x1", L"ON", L"BALANCE"},
+        {"stereo not a number", with(Stereo, std::numeric_limits<double>::quiet_NaN()), nullptr, L"LFO", L"TRIANGLE",
+         L"x1", L"ON", L"SUM"},
         {"off-grid waveform", with(Waveform, 0.4), nullptr, L"LFO", L"SAW UP", L"x1", L"ON"},
         {"chop", Skin::presets[2].values, L"03  CHOP", L"LFO", L"SQUARE", L"x1", L"ON"},
         {"distant", Skin::presets[3].values, L"04  DISTANT", L"LFO", L"TRIANGLE", L"x1", L"ON"},
@@ -74,6 +81,7 @@ TEST(Paint, KeysAndRockerFollowTheValues)
         EXPECT_EQ(textAt(ops, waveKey), c.wave) << c.what;
         EXPECT_EQ(textAt(ops, rangeKey), c.range) << c.what;
         EXPECT_EQ(textAt(ops, rockerState), c.rocker) << c.what;
+        EXPECT_EQ(textAt(ops, stereoKey), c.stereo) << c.what;
     }
 }
 
@@ -81,7 +89,7 @@ TEST(Paint, KeysAndRockerFollowTheValues)
 // value; Phase in its readout.
 TEST(Paint, SyncShowsOnItsKeyAndTheRateColumn)
 {
-    constexpr TextRect syncKey{412, 456, 520, 483};
+    constexpr TextRect syncKey{286, 399, 342, 426};
     constexpr TextRect rateReadout{45, 343, 139, 366};
     constexpr TextRect rateSubLabel{40, 216, 144, 231};
     constexpr TextRect phaseReadout{774, 471, 852, 494};
@@ -105,27 +113,31 @@ TEST(Paint, SyncShowsOnItsKeyAndTheRateColumn)
         EXPECT_EQ(textAt(ops, rateReadout), c.rate) << c.what;
         EXPECT_EQ(textAt(ops, rateSubLabel), c.subLabel) << c.what;
         EXPECT_EQ(textAt(ops, phaseReadout), c.phase) << c.what;
-        EXPECT_EQ(textAt(ops, {412, 436, 520, 453}), L"SYNC") << c.what;
+        EXPECT_EQ(textAt(ops, {283, 379, 345, 396}), L"SYNC") << c.what;
     }
 }
 
 // The motion row: the Retrigger key's legend by the nearest of its three
-// steps (not a number is Off, as the processor cleans it), Smooth's and
-// Mix's titles and readouts beside their knobs.
-TEST(Paint, TheMotionRowShowsRetriggerSmoothAndMix)
+// steps (not a number is Off, as the processor cleans it), Smooth's, Mix's
+// and Width's titles and readouts beside their knobs.
+TEST(Paint, TheMotionRowShowsRetriggerSmoothMixAndWidth)
 {
-    constexpr TextRect retriggerKey{316, 456, 392, 483};
-    constexpr TextRect smoothReadout{98, 471, 164, 494};
-    constexpr TextRect mixReadout{236, 471, 302, 494};
+    constexpr TextRect retriggerKey{348, 399, 412, 426};
+    constexpr TextRect smoothReadout{90, 471, 164, 494};
+    constexpr TextRect mixReadout{220, 471, 294, 494};
+    constexpr TextRect widthReadout{350, 471, 424, 494};
     struct Case {
         const char* what;
         ParamValues values;
         const wchar_t *key, *smooth, *mix;
+        const wchar_t* width = L"100.00 %";
     } cases[] = {
         {"defaults", Mini::defaults(), L"OFF", L"0.00 %", L"100.00 %"},
         {"play", with(Retrigger, 0.5), L"PLAY", L"0.00 %", L"100.00 %"},
-        {"note", with(Retrigger, 1, with(Smooth, 1, with(Mix, 0))), L"NOTE", L"100.00 %", L"0.00 %"},
-        {"off-grid", with(Retrigger, 0.3, with(Smooth, 0.3, with(Mix, 0.5))), L"PLAY", L"30.00 %", L"50.00 %"},
+        {"note", with(Retrigger, 1, with(Smooth, 1, with(Mix, 0, with(Width, 0)))), L"NOTE", L"100.00 %", L"0.00 %",
+         L"0.00 %"},
+        {"off-grid", with(Retrigger, 0.3, with(Smooth, 0.3, with(Mix, 0.5, with(Width, 0.25)))), L"PLAY", L"30.00 %",
+         L"50.00 %", L"25.00 %"},
         {"not a number", with(Retrigger, std::numeric_limits<double>::quiet_NaN()), L"OFF", L"0.00 %", L"100.00 %"},
     };
     for (const Case& c : cases) {
@@ -133,9 +145,12 @@ TEST(Paint, TheMotionRowShowsRetriggerSmoothAndMix)
         EXPECT_EQ(textAt(ops, retriggerKey), c.key) << c.what;
         EXPECT_EQ(textAt(ops, smoothReadout), c.smooth) << c.what;
         EXPECT_EQ(textAt(ops, mixReadout), c.mix) << c.what;
-        EXPECT_EQ(textAt(ops, {316, 436, 392, 453}), L"RETRIGGER") << c.what;
-        EXPECT_EQ(textAt(ops, {98, 446, 164, 467}), L"SMOOTH") << c.what;
-        EXPECT_EQ(textAt(ops, {236, 446, 302, 467}), L"MIX") << c.what;
+        EXPECT_EQ(textAt(ops, widthReadout), c.width) << c.what;
+        EXPECT_EQ(textAt(ops, {345, 379, 415, 396}), L"RETRIGGER") << c.what;
+        EXPECT_EQ(textAt(ops, {415, 379, 491, 396}), L"STEREO") << c.what;
+        EXPECT_EQ(textAt(ops, {90, 446, 164, 467}), L"SMOOTH") << c.what;
+        EXPECT_EQ(textAt(ops, {220, 446, 294, 467}), L"MIX") << c.what;
+        EXPECT_EQ(textAt(ops, {350, 446, 424, 467}), L"WIDTH") << c.what;
     }
 }
 
@@ -155,10 +170,11 @@ TEST(Paint, AppearanceChoosesPaletteKeyAndControls)
         int appearance;
         const wchar_t* key;
         Skin::Palette palette;
-        std::size_t arcs;  // ten knob scales (seven strips, Phase, Smooth, Mix) and the meter's, or the meter's alone
+        std::size_t arcs;  // twelve knob scales (seven strips, Phase, Smooth, Mix, Width, Random) and the meter's, or
+                           // the meter's alone
     } cases[] = {
-        {0, L"ORIGINAL", {0xFFF3B24D, 0xFF86A0A7, 0xFFCBD7D6}, 11},
-        {1, L"VINTAGE", {0xFFEFDDA7, 0xFFADAB89, 0xFFDCD2AA}, 11},
+        {0, L"ORIGINAL", {0xFFF3B24D, 0xFF86A0A7, 0xFFCBD7D6}, 13},
+        {1, L"VINTAGE", {0xFFEFDDA7, 0xFFADAB89, 0xFFDCD2AA}, 13},
         {2, L"SILVER", {0xFF1F647D, 0xFF435A65, 0xFF2B3E46}, 1},
     };
     for (const Case& c : cases) {

@@ -90,7 +90,7 @@ TEST(SmallControl, TitleAndReadoutOfItsParameter)
     } cases[] = {
         {0, 0.0, L"PHASE", L"0.00 \u00B0"}, {0, 0.25, L"PHASE", L"90.00 \u00B0"}, {0, 1.0, L"PHASE", L"360.00 \u00B0"},
         {1, 0.0, L"SMOOTH", L"0.00 %"},     {1, 0.333, L"SMOOTH", L"33.30 %"},    {2, 1.0, L"MIX", L"100.00 %"},
-        {2, 0.5, L"MIX", L"50.00 %"},
+        {2, 0.5, L"MIX", L"50.00 %"},       {3, 1.0, L"WIDTH", L"100.00 %"},      {3, 0.0, L"WIDTH", L"0.00 %"},
     };
     for (const Case& c : cases) {
         const auto texts = ofKind(smallControl(c.index, c.value), Kind::Text);
@@ -101,8 +101,9 @@ TEST(SmallControl, TitleAndReadoutOfItsParameter)
     }
 }
 
-// The knob of the strips at 0.6 of their size, centred in the element's
-// slot on Phase's line; SILVER's fader has the travel of the panel table, a
+// The knob of the strips at 0.6 of their size, or smaller to fit a narrower
+// slot (its scale's outer ticks, 92 of the strips' pixels across, as wide as
+// the slot), centred in the element's slot on Phase's line; SILVER's fader has the travel of the panel table, a
 // full scale in Phase's slot and a shorter one in the narrower slots, its
 // plate as wide as the slot, and its cap stays the strips' in both.
 TEST(SmallControl, ASmallKnobOrAShortFaderInItsSlot)
@@ -111,11 +112,12 @@ TEST(SmallControl, ASmallKnobOrAShortFaderInItsSlot)
         int index;
         float cx;
         float plateWidth;
-    } cases[] = {{0, 738, 68}, {1, 68, 56}, {2, 206, 56}};
+        float size;
+    } cases[] = {{0, 738, 68, 0.6f}, {1, 64, 48, 48.0f / 92}, {2, 194, 48, 48.0f / 92}, {3, 324, 48, 48.0f / 92}};
     for (const Case& c : cases) {
         const auto knob = ofKind(smallControl(c.index, 0.5, 1), Kind::DrawArc);
         ASSERT_EQ(knob.size(), 1u);
-        EXPECT_NEAR(knob[0].rect.width, 86 * 0.6f, 1e-4);
+        EXPECT_NEAR(knob[0].rect.width, 86 * c.size, 1e-4);
         EXPECT_NEAR(knob[0].rect.x + knob[0].rect.width / 2, c.cx, 1e-4);
         EXPECT_NEAR(knob[0].rect.y + knob[0].rect.height / 2, 472, 1e-4);
 
@@ -123,14 +125,14 @@ TEST(SmallControl, ASmallKnobOrAShortFaderInItsSlot)
         EXPECT_TRUE(ofKind(silver, Kind::DrawArc).empty());
         const auto index = linesWithPen(silver, Skin::palette(2).pointerColor, 1.7f);
         ASSERT_EQ(index.size(), 1u);
-        EXPECT_EQ(index[0].from.y, 452 - 1) << "value 1 at the top of the travel";
+        EXPECT_EQ(index[0].from.y, 456 - 1) << "value 1 at the top of the travel";
         EXPECT_EQ(linesWithPen(smallControl(c.index, 0, 2), Skin::palette(2).pointerColor, 1.7f)[0].from.y,
-                  452 + 40 - 1);
+                  456 + 40 - 1);
         const auto fills = ofKind(silver, Kind::FillRectangle);
         ASSERT_FALSE(fills.empty());
-        EXPECT_EQ(fills[0].rect, (RectF{c.cx - c.plateWidth / 2, 441, c.plateWidth, 64})) << "the plate";
+        EXPECT_EQ(fills[0].rect, (RectF{c.cx - c.plateWidth / 2, 445, c.plateWidth, 64})) << "the plate";
         EXPECT_TRUE(std::any_of(fills.begin(), fills.end(), [&](const Operation& op) {
-            return op.rect == RectF{c.cx - 19, 440, 38, 26};
+            return op.rect == RectF{c.cx - 19, 444, 38, 26};
         })) << "the cap";
     }
 }

@@ -65,11 +65,15 @@ const std::vector<Reading> atDefaults{
     {L"Mode", ROLE_SYSTEM_COMBOBOX, L"LFO", 0},
     {L"Waveform", ROLE_SYSTEM_COMBOBOX, L"Triangle", 0},
     {L"Range", ROLE_SYSTEM_COMBOBOX, L"x1", 0},
-    {L"Retrigger", ROLE_SYSTEM_COMBOBOX, L"Off", 0},
     {L"Sync", ROLE_SYSTEM_COMBOBOX, L"Free", 0},
+    {L"Retrigger", ROLE_SYSTEM_COMBOBOX, L"Off", 0},
+    {L"Stereo", ROLE_SYSTEM_COMBOBOX, L"Sum", 0},
+    {L"Seed", ROLE_SYSTEM_SLIDER, L"1", 0},
     {L"Bypass", ROLE_SYSTEM_CHECKBUTTON, L"Off", 0},
     {L"Smooth", ROLE_SYSTEM_SLIDER, L"0.00 %", 0},
     {L"Mix", ROLE_SYSTEM_SLIDER, L"100.00 %", 0},
+    {L"Width", ROLE_SYSTEM_SLIDER, L"100.00 %", 0},
+    {L"Random", ROLE_SYSTEM_SLIDER, L"0.00 %", 0},
     {L"Phase", ROLE_SYSTEM_SLIDER, L"0.00 \u00B0", 0},
 };
 

@@ -292,7 +292,7 @@ TEST_F(EditorWindowTest, RemovalDuringADragEndsItAndTheEditorAttachesAgain)
     EXPECT_EQ(host.count(EditEvent::End), 1);
 
     attach();
-    click(editor, 450, 410);  // Range key
+    click(editor, 250, 410);  // Range key
     EXPECT_THAT(describe(host.edits()), ElementsAre("begin 10", "perform 10", "end 10"));
     EXPECT_EQ(value(10), 1.0);
 }
@@ -350,7 +350,7 @@ TEST_F(EditorWindowTest, WheelOverTheColumns)
 TEST_F(EditorWindowTest, KeysRockerPresetsAndAppearance)
 {
     click(editor, 100, 410);  // Mode: LFO to External
-    click(editor, 300, 410);  // Waveform: Triangle to Saw up
+    click(editor, 170, 410);  // Waveform: Triangle to Saw up
     click(editor, 780, 410);  // rocker: to bypass
     EXPECT_EQ(value(9), 1.0);
     EXPECT_DOUBLE_EQ(value(8), 1.0 / 3.0);
@@ -489,25 +489,39 @@ TEST_F(EditorWindowTest, SyncKeyNoteValueAndPhase)
     EXPECT_EQ(value(Phase), 0.0);
 }
 
-// The motion row under real input: the RETRIGGER key steps through its three
-// values, one edit a press; Smooth and Mix drag 0.3 of their range in 50
-// pixels and go back to their defaults on a double-click.
-TEST_F(EditorWindowTest, RetriggerKeySmoothAndMix)
+// The motion rows under real input: the RETRIGGER and STEREO keys step
+// through their three values, one edit a press; the small controls drag 0.3
+// of their range in 50 pixels and go back to their defaults on a
+// double-click; SEED steps one value a pixel.
+TEST_F(EditorWindowTest, RetriggerAndStereoKeysTheSmallControlsAndSeed)
 {
-    const Panel::Point retrigger = centreAt(Panel::Area::RetriggerKey, 0, 1);
-    for (double expected : {0.5, 1.0, 0.0}) {
-        host.events.clear();
-        click(editor, retrigger.x, retrigger.y);
-        EXPECT_EQ(value(Retrigger), expected);
-        EXPECT_THAT(describe(host.edits()), ElementsAre("begin 15", "perform 15", "end 15"));
+    for (const auto& [area, tag] :
+         {std::pair{Panel::Area::RetriggerKey, Retrigger}, {Panel::Area::StereoKey, Stereo}}) {
+        const Panel::Point key = centreAt(area, 0, 1);
+        const std::string t = std::to_string(tag);
+        for (double expected : {0.5, 1.0, 0.0}) {
+            host.events.clear();
+            click(editor, key.x, key.y);
+            EXPECT_EQ(value(tag), expected);
+            EXPECT_THAT(describe(host.edits()), ElementsAre("begin " + t, "perform " + t, "end " + t));
+        }
     }
+
+    host.events.clear();
+    const Panel::Point seed = centreAt(Panel::Area::SeedDisplay, 0, 1);
+    drag(seed.x, seed.y, {seed.y - 20, seed.y - 50});
+    leftButton(false);
+    pump(30);
+    expectOneEdit(host, Seed, 50.0 / 999);
+    doubleClick(seed.x, seed.y);
+    EXPECT_EQ(value(Seed), 0.0);
 
     struct Case {
         int index;
         ParamID tag;
         int dy;
         double dragged;
-    } cases[] = {{1, Smooth, -50, 0.3}, {2, Mix, 50, 0.7}};
+    } cases[] = {{1, Smooth, -50, 0.3}, {2, Mix, 50, 0.7}, {3, Width, 50, 0.7}, {4, Random, -50, 0.3}};
     for (const Case& c : cases) {
         host.events.clear();
         const Panel::Point p = centreAt(Panel::Area::SmallControl, c.index, 1);

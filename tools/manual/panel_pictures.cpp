@@ -43,7 +43,8 @@ bool captionAbove(Panel::Area area)
 {
     using Panel::Area;
     return area == Area::AppearanceKey || area == Area::ModeKey || area == Area::WaveformKey ||
-           area == Area::RangeKey || area == Area::SyncKey || area == Area::RetriggerKey || area == Area::BypassRocker;
+           area == Area::RangeKey || area == Area::SyncKey || area == Area::RetriggerKey || area == Area::StereoKey ||
+           area == Area::SeedDisplay || area == Area::BypassRocker;
 }
 
 // The part of the panel a control's picture shows: the control with room
