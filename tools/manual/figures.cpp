@@ -66,6 +66,45 @@ void writePanLawFigure(Render::PluginHost& host, const std::string& path)
     writeFigure(figure, figureScale, path);
 }
 
+void writeStereoFigure(Render::PluginHost& host, const std::string& path)
+{
+    struct Panel {
+        int stereo;
+        double width;
+    };
+    const Panel panels[] = {
+        {Mini::StereoSum, 0.0}, {Mini::StereoBalance, 0.0}, {Mini::StereoDual, 0.0}, {Mini::StereoDual, 1.0}};
+    const Rgb leftInk = Ink::curves[0], rightInk = Ink::curves[2];
+    Figure figure{780, 560, {}, {}};
+    int i = 0;
+    for (const Panel& p : panels) {
+        const double stereo = static_cast<double>(p.stereo) / specOf(Stereo).stepCount;
+        std::string title = host.valueText(Stereo, stereo);
+        if (p.stereo == Mini::StereoDual)
+            title += ", Width " + host.valueText(Width, p.width);
+        Axis pan = panAxis(host);
+        pan.title = i >= 2 ? "Pan" : "";
+        Chart chart{60.0 + 390 * (i % 2), 70.0 + 250 * (i / 2), 300, 170, title, pan, gainAxis(), {}, {}};
+        // The centred mono source's level per side: both channels at once.
+        const ImageCurve curve = measureImage(host, stereo, p.width, 80);
+        const std::size_t middle = curve.pan.size() / 2;
+        chart.title += ": a centred mono source " + decibels(curve.leftToLeft[middle] + curve.rightToLeft[middle]);
+        // The left input's curves broad beneath the right's, so that both
+        // show where the two channels get the same.
+        chart.series.push_back({curve.pan, curve.leftToLeft, leftInk, 4.0, false});
+        chart.series.push_back({curve.pan, curve.leftToRight, leftInk, 4.0, true});
+        chart.series.push_back({curve.pan, curve.rightToLeft, rightInk, 1.5, false});
+        chart.series.push_back({curve.pan, curve.rightToRight, rightInk, 1.5, true});
+        figure.charts.push_back(chart);
+        ++i;
+    }
+    figure.legend.push_back({"left input to the left side", leftInk, false});
+    figure.legend.push_back({"to the right side", leftInk, true});
+    figure.legend.push_back({"right input to the left side", rightInk, false});
+    figure.legend.push_back({"to the right side", rightInk, true});
+    writeFigure(figure, figureScale, path);
+}
+
 void writeWaveformFigure(Render::PluginHost& host, const std::string& path)
 {
     constexpr double seconds = 1;

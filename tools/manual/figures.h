@@ -14,6 +14,10 @@ namespace Sorvik::Manual {
 // The left and right gains across the position at several Contour values.
 void writePanLawFigure(Render::PluginHost& host, const std::string& path);
 
+// What each input channel gives each side across the position, in each
+// Stereo mode (Dual at its narrowest and widest).
+void writeStereoFigure(Render::PluginHost& host, const std::string& path);
+
 // The position over two cycles of each waveform, at the shortest and the
 // longest Slew.
 void writeWaveformFigure(Render::PluginHost& host, const std::string& path);

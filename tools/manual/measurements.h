@@ -23,6 +23,16 @@ struct LawCurve {
 
 LawCurve measurePanLaw(Render::PluginHost& host, double contour, int steps);
 
+// What a full-scale signal on one input channel gives each side, once the
+// position has settled at each Pan setting, in a Stereo mode (normalized)
+// at a Width (normalized).
+struct ImageCurve {
+    std::vector<double> pan;  // -1 (left) to 1 (right)
+    std::vector<double> leftToLeft, leftToRight, rightToLeft, rightToRight;
+};
+
+ImageCurve measureImage(Render::PluginHost& host, double stereo, double width, int steps);
+
 // The position (the Control meter, -1 left to 1 right) over time, in LFO
 // mode at full depth about the centre, from the start of the oscillator's
 // second cycle.
