@@ -101,6 +101,30 @@ TEST(RenderTool, SideChainAtHalfSettlesAtThreeQuarters)
     EXPECT_FALSE(meterDrawnAt(dir.path("plot.png"), 0.5));
 }
 
+// A signal on the left channel alone through Balance at hard right: the
+// plot's left lane shows the input's pale tint with no output over it, and
+// the right lane nothing but its silent line.
+TEST(RenderTool, PlotShowsEachInputChannelBeneathWhatTheStereoModeMadeOfIt)
+{
+    ScratchDir dir;
+    std::vector<double> samples = constantSignal(rate / 2, 2, 0.0);
+    for (std::size_t k = 0; k < samples.size(); k += 2)
+        samples[k] = (k / 2) % 2 ? 0.6 : -0.6;
+    writeSound(dir.path("in.wav"), stereo(samples));
+    const ToolRun run = render(dir, {"--set", "stereo=balance", "--set", "Mode=Manual", "--set", "Pan=100 %", "--plot",
+                                     dir.path("plot.png"), dir.path("in.wav"), dir.path("out.wav")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto picture = readPicture(dir.path("plot.png"));
+    ASSERT_TRUE(picture);
+    const PlotLayout l;
+    const double x = l.plotRight - 20.5;
+    const std::uint32_t leftLane = picture->at(x, l.sampleY(0.5, l.leftLaneTop, l.leftLaneBottom));
+    const std::uint32_t rightLane = picture->at(x, l.sampleY(0.5, l.rightLaneTop, l.rightLaneBottom));
+    EXPECT_NE(leftLane, 0xFFFFFFu);                             // the input's tint
+    EXPECT_GT(leftLane & 0xFF, 0xC0u) << std::hex << leftLane;  // pale: no output over it
+    EXPECT_EQ(rightLane, 0xFFFFFFu) << std::hex << rightLane;
+}
+
 TEST(RenderTool, ShortSideChainIsPaddedWithSilence)
 {
     ScratchDir dir;

@@ -86,8 +86,9 @@ int main(int argc, char** argv)
                    ? 0
                    : 1;
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: sorvik-demo-signal SOURCE.wav CONTROL.wav [SECONDS]\n"
-                             "       sorvik-demo-signal --sides STEREO.wav\n");
+        std::fprintf(stderr,
+                     "usage: sorvik-demo-signal SOURCE.wav CONTROL.wav [SECONDS]\n"
+                     "       sorvik-demo-signal --sides STEREO.wav\n");
         return 2;
     }
     if (argc == 4) {

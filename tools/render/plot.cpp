@@ -219,10 +219,14 @@ enum class Trace { left, right, inLeft, inRight };
 const PlotRecorder::Range& rangeOf(const PlotRecorder::Column& col, Trace trace)
 {
     switch (trace) {
-    case Trace::left: return col.left;
-    case Trace::right: return col.right;
-    case Trace::inLeft: return col.inLeft;
-    case Trace::inRight: return col.inRight;
+    case Trace::left:
+        return col.left;
+    case Trace::right:
+        return col.right;
+    case Trace::inLeft:
+        return col.inLeft;
+    case Trace::inRight:
+        return col.inRight;
     }
     return col.left;
 }
