@@ -32,16 +32,19 @@ enum ParamId : std::uint32_t {
     Mix = 16,
     Stereo = 17,
     Width = 18,
+    Random = 19,
+    Seed = 20,
     ControlMeter = 100,
 };
 
-inline constexpr int kNumParams = 19;
+inline constexpr int kNumParams = 21;
 
 // How a parameter's value is read.
 enum class ParamKind : std::uint8_t {
     Continuous,  // a number over its range
     Switch,      // off below 0.5, on from 0.5; two value names
     List,        // one of its value names, by step index
+    Number,      // a whole number from min to max, one a step; its text the number
 };
 
 // Names, units and value names are UTF-8 (all ASCII but Phase's degree sign).
@@ -123,6 +126,12 @@ constexpr ParamSpec named(ParamKind kind, const char* name, double defaultNormal
         name,  "",       0.0,  static_cast<double>(n - 1), defaultNormalized, static_cast<std::int32_t>(n - 1), kind,
         false, hostList, names};
 }
+// Whole numbers from `min` to `max`; acts at once.
+constexpr ParamSpec number(const char* name, int min, int max, double defaultNormalized)
+{
+    return {name, "", static_cast<double>(min), static_cast<double>(max), defaultNormalized, max - min,
+            ParamKind::Number, false, false, {}};
+}
 }  // namespace Rows
 
 // One row a parameter, in tag order: what it is, how it reads and whether
@@ -148,6 +157,8 @@ inline constexpr std::array<ParamSpec, kNumParams> specs{{
     Rows::continuous("Mix", "%", 0.0, 100.0, 1.0),
     Rows::named(ParamKind::List, "Stereo", 0.0, stereoNames, true),
     Rows::continuous("Width", "%", 0.0, 100.0, 1.0),
+    Rows::continuous("Random", "%", 0.0, 100.0, 0.0),
+    Rows::number("Seed", 1, 1000, 0.0),
 }};
 
 // Indices of the stepped parameters' values.
@@ -170,15 +181,18 @@ constexpr ParamValues defaults()
 }
 
 // Every row reads as its kind says: a continuous one has no steps and no
-// names, a switch two names, a list one name a value; only a continuous one
-// glides.
+// names, a number steps of one and no names, a switch two names, a list one
+// name a value; only a continuous one glides.
 constexpr bool rowsAreWhole()
 {
     for (const ParamSpec& row : specs) {
         const bool continuous = row.kind == ParamKind::Continuous;
-        if (continuous != (row.stepCount == 0) || continuous != row.names.empty())
+        const bool named = row.kind == ParamKind::Switch || row.kind == ParamKind::List;
+        if (continuous != (row.stepCount == 0) || named == row.names.empty())
             return false;
-        if (!continuous && static_cast<std::size_t>(row.stepCount) + 1 != row.names.size())
+        if (row.kind == ParamKind::Number && row.max - row.min != row.stepCount)
+            return false;
+        if (named && static_cast<std::size_t>(row.stepCount) + 1 != row.names.size())
             return false;
         if ((row.kind == ParamKind::Switch && row.stepCount != 1) || (row.glides && !continuous))
             return false;
@@ -187,12 +201,12 @@ constexpr bool rowsAreWhole()
 }
 static_assert(rowsAreWhole());
 
-// Every stepped parameter after the first release (which ended with Range)
-// is offered to hosts as a list; none before it.
+// Every parameter with value names after the first release (which ended
+// with Range) is offered to hosts as a list; none before it, and no number.
 constexpr bool listsAfterTheFirstRelease()
 {
     for (std::uint32_t tag = 0; tag < specs.size(); ++tag)
-        if (specs[tag].hostList != (tag > Range && specs[tag].stepCount != 0))
+        if (specs[tag].hostList != (tag > Range && !specs[tag].names.empty()))
             return false;
     return true;
 }

@@ -3,7 +3,8 @@
 //   processor  "SOR1", version 1, the normalized doubles of tags 0 to 10 in
 //              tag order (96 bytes, all the first release wrote), then the
 //              extension: "SORT", version 3, the doubles of Sync, Note,
-//              Phase, Smooth, Retrigger, Mix, Stereo and Width (72 bytes);
+//              Phase, Smooth, Retrigger, Mix, Stereo, Width, Random and
+//              Seed (88 bytes);
 //              version 2, as the motion release wrote it, ends after Mix
 //              (56 bytes), version 1, as the tempo release wrote it, after
 //              Phase (32 bytes)

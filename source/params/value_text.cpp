@@ -49,6 +49,9 @@ ValueText formatValue(std::uint32_t tag, double normalized)
         const int index = row.kind == ParamKind::Switch ? (isOn(normalized) ? 1 : 0) : stepIndex(tag, normalized);
         return copyText(row.names[static_cast<std::size_t>(index)]);
     }
+    // A number shows the whole number of its step, "7", with no unit.
+    if (row.kind == ParamKind::Number)
+        return fixed(row.min + stepIndex(tag, normalized), 0, "");
     return fixed(normalizedToPlain(tag, normalized), 2, row.unit);
 }
 

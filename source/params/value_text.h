@@ -13,7 +13,7 @@ namespace Sorvik {
 using ValueText = std::array<char, 64>;
 
 // The text shown for a normalized value: "0.49 Hz", "-100.00 %", "Saw up",
-// "On", "x10", "1/8T", "90.00 °". The meter (and any tag without a row)
+// "On", "x10", "1/8T", "90.00 °", "7". The meter (and any tag without a row)
 // shows its cleaned value with four decimals, "0.5000", as the SDK's
 // parameter objects print their values.
 ValueText formatValue(std::uint32_t tag, double normalized);

@@ -98,7 +98,7 @@ TEST(Bundle, LoadsDescribesCreatesAndProcesses)
             state->seek(0, IBStream::kIBSeekSet, nullptr);
             EXPECT_EQ(controller->setComponentState(state), kResultOk);
         }
-        EXPECT_EQ(controller->getParameterCount(), 20);  // the nineteen of the table and the meter
+        EXPECT_EQ(controller->getParameterCount(), 22);  // the twenty-one of the table and the meter
 
         SpeakerArrangement ins[2] = {SpeakerArr::kStereo, SpeakerArr::kMono};
         SpeakerArrangement outs[1] = {SpeakerArr::kStereo};

@@ -18,7 +18,7 @@ TEST(ParamTable, RowsAndDefaultsAsPublished)
 {
     // Written out in full: a row added without its place here does not compile.
     constexpr double expected[] = {0.62, 0.5, 0.9,        1.0 / 6.0, 2.0 / 3.0, 0.8, 0.1, 0.0, 0.0, 0.5,
-                                   0.0,  0.0, 3.0 / 17.0, 0.0,       0.0,       0.0, 1.0, 0.0, 1.0};
+                                   0.0,  0.0, 3.0 / 17.0, 0.0,       0.0,       0.0, 1.0, 0.0, 1.0, 0.0, 0.0};
     static_assert(std::size(expected) == kNumParams);
     for (int i = 0; i < kNumParams; ++i)
         EXPECT_EQ(Mini::defaults()[static_cast<std::size_t>(i)], expected[i]) << Mini::specs[i].name;
@@ -28,7 +28,7 @@ TEST(ParamTable, RowsAndDefaultsAsPublished)
     EXPECT_STREQ(Mini::specs[Mode].unit, "");
     EXPECT_STREQ(Mini::specs[Phase].unit, "\xC2\xB0");  // the degree sign in UTF-8
     EXPECT_EQ(Mini::specs[Phase].max, 360.0);
-    constexpr int steps[] = {0, 0, 0, 0, 0, 0, 0, 1, 3, 2, 1, 1, 17, 0, 0, 2, 0, 2, 0};
+    constexpr int steps[] = {0, 0, 0, 0, 0, 0, 0, 1, 3, 2, 1, 1, 17, 0, 0, 2, 0, 2, 0, 0, 999};
     static_assert(std::size(steps) == kNumParams);
     for (int i = 0; i < kNumParams; ++i)
         EXPECT_EQ(Mini::specs[i].stepCount, steps[i]) << Mini::specs[i].name;
@@ -44,6 +44,11 @@ TEST(ParamTable, RowsAndDefaultsAsPublished)
     EXPECT_TRUE(Mini::specs[Width].glides);
     EXPECT_FALSE(Mini::specs[Stereo].glides);
     EXPECT_TRUE(isList(Stereo));
+    EXPECT_TRUE(Mini::specs[Random].glides);
+    EXPECT_STREQ(Mini::specs[Random].unit, "%");
+    EXPECT_FALSE(Mini::specs[Seed].glides);
+    EXPECT_FALSE(isList(Seed));
+    EXPECT_EQ(normalizedToPlain(Seed, 6.0 / 999.0), 7.0);
     EXPECT_STREQ(Mini::notes[static_cast<std::size_t>(stepIndex(Note, Mini::specs[Note].defaultNormalized))].name,
                  "1/1");
 }

@@ -56,7 +56,8 @@ std::vector<ComponentState> refusedComponentStates()
     return {
         {"short component state", first(95), "95 bytes, cut short: Sorvik's has at least 96"},
         {"magic alone", first(4), "4 bytes, cut short: Sorvik's has at least 96"},
-        {"cut in the extension", first(167), "167 bytes: the extension after byte 96 is cut short"},
+        {"cut in the extension", first(183), "183 bytes: the extension after byte 96 is cut short"},
+        {"version 3 cut after Width", first(168), "168 bytes: the extension after byte 96 is cut short"},
         {"version 3 cut after Mix", first(152), "152 bytes: the extension after byte 96 is cut short"},
         {"version 3 cut after Phase", first(128), "128 bytes: the extension after byte 96 is cut short"},
         {"extension magic alone", first(100), "100 bytes: the extension after byte 96 is cut short"},
@@ -73,6 +74,7 @@ std::vector<ComponentState> refusedComponentStates()
         {"value above 1", replaced(8, aboveOne, 8), "not a number from 0 to 1"},
         {"extension value above 1", replaced(104, aboveOne, 8), "not a number from 0 to 1"},
         {"Width above 1", replaced(160, aboveOne, 8), "not a number from 0 to 1"},
+        {"Seed above 1", replaced(176, aboveOne, 8), "not a number from 0 to 1"},
     };
 }
 
@@ -118,10 +120,10 @@ std::vector<BadPresetFile> badPresetFiles()
         {"no list marker", changed(list, 0x7473694D, 4), "no chunk list at byte"},
         {"no chunks", changed(list + 4, 0, 4), "claims 0 chunks"},
         {"chunk beyond the data", changed(firstEntry + 4, list, 8),
-         "puts the 'Comp' chunk of 168 bytes at byte " + std::to_string(list)},
+         "puts the 'Comp' chunk of 184 bytes at byte " + std::to_string(list)},
         {"chunk of negative size", changed(firstEntry + 12, ~0ull, 8), "'Comp' chunk of -1 bytes"},
         {"chunk at the last byte a file could have", changed(firstEntry + 4, farthest, 8),
-         "'Comp' chunk of 168 bytes at byte 9223372036854775807, outside the data area"},
+         "'Comp' chunk of 184 bytes at byte 9223372036854775807, outside the data area"},
         {"no component chunk", changed(firstEntry, 0x676F7250, 4), "no component state"},
         {"controller state", presetFile(chop, controllerBlob(3), "odd"), "controller state is not Sorvik's"},
     };

@@ -81,7 +81,7 @@ scanner=$(find /usr/lib -path '*/qtractor/qtractor_plugin_scan' -print -quit)
 scan=$(echo "CLAP:$CLAP_PATH/Sorvik.clap" | timeout 20 "$scanner")
 say "scan: $scan"
 # Name, audio in:out, MIDI in:out, parameters in:out, editor, state, real-time.
-[[ "$scan" == "CLAP|Sorvik|2:2|1:0|19:1|GUI,EXT,RT|$CLAP_PATH/Sorvik.clap|0|"* ]] ||
+[[ "$scan" == "CLAP|Sorvik|2:2|1:0|21:1|GUI,EXT,RT|$CLAP_PATH/Sorvik.clap|0|"* ]] ||
   fail "Qtractor's scanner does not see Sorvik.clap as expected"
 
 # --- the session --------------------------------------------------------------

@@ -21,7 +21,7 @@ using namespace Steinberg;
 ParamValues someValues()
 {
     return {0.1, 0.2, 0.3,         0.4,  0.5, 0.6, 0.7, 0.3, 2.0 / 3.0, 1.0,
-            0.0, 1.0, 13.0 / 17.0, 0.25, 0.3, 1.0, 0.5, 1.0, 0.4};
+            0.0, 1.0, 13.0 / 17.0, 0.25, 0.3, 1.0, 0.5, 1.0, 0.4, 0.6, 6.0 / 999.0};
 }
 
 // The tags from `first` on at their defaults: what a blob saved before they
@@ -34,7 +34,8 @@ ParamValues withDefaultsFrom(ParamValues values, int first)
 }
 
 // A blob with version 1 of the extension: Smooth, Retrigger, Mix and the
-// stereo image at their defaults; with version 2, the stereo image.
+// stereo image and the random motion at their defaults; with version 2, the
+// stereo image and the random motion.
 ParamValues withDefaultMotion(const ParamValues& values) { return withDefaultsFrom(values, Smooth); }
 ParamValues withDefaultImage(const ParamValues& values) { return withDefaultsFrom(values, Stereo); }
 
@@ -59,16 +60,17 @@ TEST(ProcessorBlob, DefaultsAreTheDocumentedBytes)
     BlobStream out;
     ASSERT_EQ(proc->getState(&out), kResultOk);
     const Bytes bytes = out.bytes();
-    ASSERT_EQ(bytes.size(), 168u);
+    ASSERT_EQ(bytes.size(), 184u);
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 8), (Bytes{0x31, 0x52, 0x4F, 0x53, 0x01, 0x00, 0x00, 0x00}));
     EXPECT_EQ(Bytes(bytes.begin() + 96, bytes.begin() + 104), (Bytes{0x54, 0x52, 0x4F, 0x53, 0x03, 0x00, 0x00, 0x00}));
-    // Mix and Width, the last, at 100 %: 1.0 is 0x3FF0000000000000; Stereo,
-    // between them, at Sum.
+    // Mix and Width at 100 %: 1.0 is 0x3FF0000000000000; Stereo, between
+    // them, at Sum; Random 0 and Seed 1 (normalized 0), the last, zeros.
     EXPECT_EQ(bytes[151], 0x3F);
     EXPECT_EQ(bytes[150], 0xF0);
     EXPECT_EQ(Bytes(bytes.begin() + 152, bytes.begin() + 160), Bytes(8, 0));
     EXPECT_EQ(bytes[167], 0x3F);
     EXPECT_EQ(bytes[166], 0xF0);
+    EXPECT_EQ(Bytes(bytes.begin() + 168, bytes.end()), Bytes(16, 0));
     EXPECT_EQ(bytes, documentedBlob(Mini::defaults()));
     // Least significant byte first: 0.5 is 0x3FE0000000000000.
     EXPECT_EQ(bytes[8 + 8 * Pan + 7], 0x3F);
@@ -99,8 +101,8 @@ std::vector<BlobCase> blobCases()
     const Bytes motionRelease = motionReleaseBlob(v);
     return {
         {"first release's 96 bytes", base, base96, 96},
-        {"with the extension", whole, v, 168},
-        {"extension, then more", whole + Bytes{1, 2, 3}, v, 168},
+        {"with the extension", whole, v, 184},
+        {"extension, then more", whole + Bytes{1, 2, 3}, v, 184},
         {"motion release's extension", motionRelease, withDefaultImage(v), 152},
         {"motion release's, then more", motionRelease + Bytes{0, 0, 0, 0, 0, 0, 0xF0, 0x3F}, withDefaultImage(v), 152},
         {"tempo release's extension", tempoRelease, withDefaultMotion(v), 128},
@@ -113,10 +115,12 @@ std::vector<BlobCase> blobCases()
         {"two bytes of our magic", base + Bytes{0x54, 0x52}, std::nullopt},
         {"three bytes of our magic", base + Bytes{0x54, 0x52, 0x4F}, std::nullopt},
         {"0 and -0 and unsnapped", documentedBlob(with(with(with(v, Rate, 0.0), Contour, -0.0), Bypass, 0.3)),
-         with(with(with(v, Rate, 0.0), Contour, -0.0), Bypass, 0.3), 168},
-        {"unsnapped note", documentedBlob(with(v, Note, 0.5)), with(v, Note, 0.5), 168},
-        {"unsnapped retrigger", documentedBlob(with(v, Retrigger, 0.7)), with(v, Retrigger, 0.7), 168},
-        {"unsnapped stereo", documentedBlob(with(v, Stereo, 0.3)), with(v, Stereo, 0.3), 168},
+         with(with(with(v, Rate, 0.0), Contour, -0.0), Bypass, 0.3), 184},
+        {"unsnapped note", documentedBlob(with(v, Note, 0.5)), with(v, Note, 0.5), 184},
+        {"unsnapped retrigger", documentedBlob(with(v, Retrigger, 0.7)), with(v, Retrigger, 0.7), 184},
+        {"unsnapped stereo", documentedBlob(with(v, Stereo, 0.3)), with(v, Stereo, 0.3), 184},
+        {"unsnapped seed", documentedBlob(with(v, Seed, 0.4321)), with(v, Seed, 0.4321), 184},
+        {"Seed 1000", documentedBlob(with(v, Seed, 1.0)), with(v, Seed, 1.0), 184},
         {"95 bytes", cut(base, 95), std::nullopt},
         {"empty", Bytes{}, std::nullopt},
         {"magic only", le32(processorMagic), std::nullopt},
@@ -129,8 +133,9 @@ std::vector<BlobCase> blobCases()
         {"+inf", baseBlob(with(v, Slew, inf)), std::nullopt},
         {"-inf", baseBlob(with(v, Mode, -inf)), std::nullopt},
         {"extension magic only", base + le32(extensionMagic), std::nullopt},
-        {"extension cut in a value", cut(whole, 167), std::nullopt},
-        {"extension without its last value", cut(whole, 160), std::nullopt},
+        {"extension cut in a value", cut(whole, 183), std::nullopt},
+        {"extension without its last value", cut(whole, 176), std::nullopt},
+        {"version 3 cut after Width", cut(whole, 168), std::nullopt},
         {"version 3 cut after Mix", cut(whole, 152), std::nullopt},
         {"version 3 cut after Phase", cut(whole, 128), std::nullopt},
         {"version 2 cut in Mix", cut(motionRelease, 151), std::nullopt},
@@ -147,6 +152,9 @@ std::vector<BlobCase> blobCases()
         {"Stereo 1.5", documentedBlob(with(v, Stereo, 1.5)), std::nullopt},
         {"Width -inf", documentedBlob(with(v, Width, -inf)), std::nullopt},
         {"Width NaN", documentedBlob(with(v, Width, nan)), std::nullopt},
+        {"Random 1.25", documentedBlob(with(v, Random, 1.25)), std::nullopt},
+        {"Seed NaN", documentedBlob(with(v, Seed, nan)), std::nullopt},
+        {"Seed -0.001", documentedBlob(with(v, Seed, -0.001)), std::nullopt},
     };
 }
 
@@ -279,7 +287,7 @@ TEST(ProcessorBlob, GetStateReportsTargetsNotGlides)
     expected[Mode] = 0.5;  // snapped on the way in
     EXPECT_EQ(out.bytes(), documentedBlob(expected));
 
-    for (Steinberg::int32 room : {0, 4, 8, 50, 96, 100, 120, 128, 144, 160}) {
+    for (Steinberg::int32 room : {0, 4, 8, 50, 96, 100, 120, 128, 144, 160, 176}) {
         FullStream full(room);
         EXPECT_EQ(host.processor().getState(&full), kResultFalse) << room;
     }

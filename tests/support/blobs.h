@@ -3,7 +3,7 @@
 // the state writer under test: the 96 bytes of the first release (magic,
 // version, tags 0 to 10) and the extension (its magic, its version, Sync,
 // Note and Phase, from version 2 on Smooth, Retrigger and Mix, from version 3
-// on Stereo and Width).
+// on Stereo, Width, Random and Seed).
 #pragma once
 
 #include "params/state.h"

@@ -13,8 +13,8 @@ using Steinberg::Vst::ParamID;
 
 ParamID anyTag(Choices& choices)
 {
-    static constexpr ParamID odd[] = {19, 20, 99, 100, 100, 101, 0x7FFFFFFF, 0xFFFFFFFF, 12345};
-    return choices.percent(80) ? static_cast<ParamID>(choices.range(0, 18)) : choices.pick(odd);
+    static constexpr ParamID odd[] = {21, 22, 99, 100, 100, 101, 0x7FFFFFFF, 0xFFFFFFFF, 12345};
+    return choices.percent(80) ? static_cast<ParamID>(choices.range(0, 20)) : choices.pick(odd);
 }
 
 double anyValue(Choices& choices)

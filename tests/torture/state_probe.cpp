@@ -20,14 +20,14 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // Magic, version and tags 0 to 10, then the extension: its magic, its
-// version 3, tags 11 to 18 (version 1, of the tempo release, ends after 13,
+// version 3, tags 11 to 20 (version 1, of the tempo release, ends after 13,
 // version 2, of the motion release, after 16).
 constexpr std::size_t baseBlobSize = 96;
-constexpr std::size_t processorBlobSize = 168;
+constexpr std::size_t processorBlobSize = 184;
 constexpr int baseParams = 11;
 constexpr int tempoReleaseParams = 14;
 constexpr int motionReleaseParams = 17;
-constexpr int numParams = 19;
+constexpr int numParams = 21;
 constexpr std::int32_t extensionVersion = 3;
 
 // Where tag `index` is stored.
@@ -120,7 +120,7 @@ Bytes validBlob(Choices& choices)
 // What the earlier releases saved, and how this one saves it back: the
 // first without the extension, which comes back at its defaults (Sync Free,
 // Note 1/1, Phase 0, Smooth 0, Retrigger Off, Mix 100 %, Stereo Sum, Width
-// 100 %); the tempo release with version 1 of it, which comes back with the
+// 100 %, Random 0, Seed 1); the tempo release with version 1 of it, which comes back with the
 // tags after Phase at theirs, the motion release with version 2, with the
 // tags after Mix at theirs.
 Bytes withoutExtension(const Bytes& blob) { return Bytes(blob.begin(), blob.begin() + baseBlobSize); }
@@ -135,7 +135,7 @@ Bytes asEarlierRelease(const Bytes& blob, std::int32_t version, int end)
 }
 Bytes withDefaults(const Bytes& blob, int from)
 {
-    static constexpr double defaults[] = {0.0, 3.0 / 17.0, 0.0, 0.0, 0.0, 1.0, 0.0, 1.0};
+    static constexpr double defaults[] = {0.0, 3.0 / 17.0, 0.0, 0.0, 0.0, 1.0, 0.0, 1.0, 0.0, 0.0};
     Bytes b = blob;
     for (int i = from; i < numParams; ++i) {
         Bytes v;
