@@ -55,6 +55,15 @@ sweep=(--set Rate="0.5 Hz" --set Depth="100 %")
 example_of sides.wav stereo-sum --set Stereo=Sum "${sweep[@]}"
 example_of sides.wav stereo-balance --set Stereo=Balance "${sweep[@]}"
 example_of sides.wav stereo-dual --set Stereo=Dual --set Width=40 "${sweep[@]}"
+wander=(--tempo 120 --set Sync=Tempo --set Note=1/4 --set Random=100 --set Seed=7 --set Depth="100 %")
+example random-path "${wander[@]}"
+# Rendered again, the path is the same to the bit; from a later start in
+# the song, the same from there on.
+mv "$examples/random-path.wav" "$examples/random-path-before.wav"
+example random-path "${wander[@]}"
+cmp -s "$examples/random-path-before.wav" "$examples/random-path.wav" ||
+  { echo "manual: the random path differs between two renders" >&2; exit 1; }
+example random-from-beat-4 "${wander[@]}" --start-beat 4
 
 version=$("$root/packaging/version.sh")
 node "$root/tools/manual/assemble.mjs" "$root/docs/manual/manual.html" "$assets" "$version" "$out/sorvik-manual.html"

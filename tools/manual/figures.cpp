@@ -140,4 +140,38 @@ void writeWaveformFigure(Render::PluginHost& host, const std::string& path)
     writeFigure(figure, figureScale, path);
 }
 
+void writeRandomFigure(Render::PluginHost& host, const std::string& path)
+{
+    constexpr double seconds = 6;
+    const double rate = plainToNormalized(Rate, 1.0);  // a level a second
+    const int seeds[] = {1, 2, 3};
+    Figure figure{780, 470, {}, {}};
+    for (int row = 0; row < 2; ++row) {
+        const double smooth = row;
+        Chart chart{60,
+                    70.0 + 200 * row,
+                    680,
+                    130,
+                    "Smooth " + host.valueText(Smooth, smooth),
+                    {0, seconds, {}, row == 1 ? "Time" : ""},
+                    {-1, 1, {{-1, "L"}, {0, "C"}, {1, "R"}}, ""},
+                    {},
+                    {}};
+        for (double t = 0; t <= seconds + 1e-9; t += 1) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%g s", t);
+            chart.horizontal.ticks.push_back({t, text});
+        }
+        for (int i = 0; i < 3; ++i) {
+            const LfoSettings settings{0.0, rate, 0.0, smooth, 1.0, plainToNormalized(Seed, seeds[i])};
+            const Trace trace = measureLfo(host, settings, seconds);
+            chart.series.push_back({trace.seconds, trace.position, Ink::curves[i], 1.8, false});
+        }
+        figure.charts.push_back(chart);
+    }
+    for (int i = 0; i < 3; ++i)
+        figure.legend.push_back({"Seed " + std::to_string(seeds[i]), Ink::curves[i], false});
+    writeFigure(figure, figureScale, path);
+}
+
 }  // namespace Sorvik::Manual

@@ -22,4 +22,8 @@ void writeStereoFigure(Render::PluginHost& host, const std::string& path);
 // longest Slew.
 void writeWaveformFigure(Render::PluginHost& host, const std::string& path);
 
+// The position over several cycles of Random at 100 % for three seeds, at
+// Smooth 0 and 100 %.
+void writeRandomFigure(Render::PluginHost& host, const std::string& path);
+
 }  // namespace Sorvik::Manual

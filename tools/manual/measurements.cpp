@@ -94,7 +94,10 @@ Trace measureLfo(PluginHost& host, const LfoSettings& s, double seconds)
                {Waveform, 0, s.waveform},
                {Rate, 0, s.rate},
                {Depth, 0, 1.0},
-               {Slew, 0, s.slew}});
+               {Slew, 0, s.slew},
+               {Smooth, 0, s.smooth},
+               {Random, 0, s.random},
+               {Seed, 0, s.seed}});
     std::fill_n(host.input(0), block, 0.0);
     std::fill_n(host.input(1), block, 0.0);
     // One cycle first, so that the slew has left the centre it starts from.

@@ -45,6 +45,9 @@ struct LfoSettings {
     double waveform = 0;  // normalized, as the others
     double rate = 1;
     double slew = 0;
+    double smooth = 0;
+    double random = 0;
+    double seed = 0;
 };
 
 Trace measureLfo(Render::PluginHost& host, const LfoSettings& settings, double seconds);
