@@ -421,7 +421,8 @@ void SignalPath::randomChunk(const AtOnceSettings& settings, const ChunkIo<Sampl
                             phaseStep(settings), rateMoves,    settings.rangeFactor, dspSampleRate,
                             params[Rate],        params[Smooth], params[Random]};
     RandomMotion motion{lfoPhase, cyclesAtChunk(settings), smoothed[Rate], smoothed[Smooth], smoothed[Random]};
-    randomControls(setup, derived, motion, control, n);
+    static_assert(RandomScratch::frames == chunkFrames);
+    randomControls(setup, derived, motion, randomScratch, control, n);
 
     AtOnceSettings external = settings;
     external.mode = Mini::ModeExternal;

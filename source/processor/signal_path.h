@@ -18,6 +18,7 @@
 #include "params/params.h"
 #include "processor/derived_controls.h"
 #include "processor/pow_table.h"
+#include "processor/random_pass.h"
 #include "processor/stereo_image.h"
 #include "processor/tempo_clock.h"
 #include "processor/transport.h"
@@ -171,6 +172,7 @@ private:
     double dryRight[chunkFrames] = {};
     // Width through the chunk, while it glides in Dual.
     double widths[chunkFrames + 1] = {};
+    RandomScratch randomScratch;
     ImageGains image;
     StillImage stillImage;
     bool wasPlaying = false;  // the previous block's transport
