@@ -120,8 +120,7 @@ void randomControls(const RandomSetup& setup, DerivedControls& derived, RandomMo
 {
     // Smooth at rest at 0 reads the plain waveform, as the other passes do.
     const bool smoothed = motion.smooth != 0.0 || setup.smoothTarget != 0.0;
-    const bool glides =
-        setup.rateMoves || motion.smooth != setup.smoothTarget || motion.random != setup.randomTarget;
+    const bool glides = setup.rateMoves || motion.smooth != setup.smoothTarget || motion.random != setup.randomTarget;
     const double smooth = motion.smooth, random = motion.random;
     if (glides)
         serial<true>(setup, derived, motion, scratch, n);
