@@ -15,7 +15,8 @@
 // the literal formulas' cost divided by it, its cost at this block length
 // over its cost at 4096 frames, the 32-bit cost over the 64-bit one, and for
 // the cases that keep the stereo image (NAME_balance, NAME_dual) their cost
-// over the sum's at the same settings (NAME). With repetitions
+// over the sum's at the same settings (NAME), and for the Random cases
+// (lfo_random*) their cost over the LFO's at its defaults (lfo). With repetitions
 // the medians are used; interleaving the repetitions at random spreads a
 // neighbour's load over all cases alike instead of over a few.
 #include "processor/processor.h"
@@ -64,6 +65,7 @@ struct Setting {
     bool notes = false;   // Retrigger at Note, a note-on in the middle of every block
     double stereo = 0.0;  // normalized: 0 Sum, 0.5 Balance, 1 Dual
     double width = 1.0;
+    double random = 0.0;
 };
 
 template <typename Sample>
@@ -110,6 +112,7 @@ struct Rig {
         setPoint(Sorvik::Mix, 0, setting.mix);
         setPoint(Sorvik::Stereo, 0, setting.stereo);
         setPoint(Sorvik::Width, 0, setting.width);
+        setPoint(Sorvik::Random, 0, setting.random);
         if (setting.notes) {
             setPoint(Sorvik::Retrigger, 0, 1.0);
             proc->activateBus(kEvent, kInput, 0, true);
@@ -265,6 +268,10 @@ const Setting settings[] = {
     {"lfo_mix", lfo, 1.0 / 6.0, Automation::Steady, false, 0.0, 0.0, 0.5},
     {"lfo_note", lfo, 1.0 / 6.0, Automation::Steady, false, 0.0, 0.0, 1.0, true},
     {"lfo_tempo_note", lfo, 1.0 / 6.0, Automation::Steady, true, 0.0, 0.0, 1.0, true},
+    {"lfo_random100", lfo, 1.0 / 6.0, Automation::Steady, false, 0.0, 0.0, 1.0, false, 0.0, 1.0, 1.0},
+    {"lfo_random50", lfo, 1.0 / 6.0, Automation::Steady, false, 0.0, 0.0, 1.0, false, 0.0, 1.0, 0.5},
+    {"lfo_random100_smooth", lfo, 1.0 / 6.0, Automation::Steady, false, 0.0, 0.5, 1.0, false, 0.0, 1.0, 1.0},
+    {"lfo_random100_tempo", lfo, 1.0 / 6.0, Automation::Steady, true, 0.0, 0.0, 1.0, false, 0.0, 1.0, 1.0},
 };
 
 // The settings that run again with the stereo image kept, as
@@ -331,8 +338,8 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-34s %7s %9s %8s %10s %9s %7s %7s %7s\n", "case", "frames", "ns/frame", "x copy", "x copy4096",
-                    "literal/", "/4096", "32/64", "x sum");
+        std::printf("\n%-34s %7s %9s %8s %10s %9s %7s %7s %7s %7s\n", "case", "frames", "ns/frame", "x copy",
+                    "x copy4096", "literal/", "/4096", "32/64", "x sum", "x lfo");
         for (const auto& [key, ns] : nsPerFrame) {
             const std::size_t slash = key.rfind('/');
             const std::string name = key.substr(0, slash), frames = key.substr(slash + 1);
@@ -341,11 +348,13 @@ public:
             const std::string bits = name.substr(7, 2);
             const std::string what = name.substr(name.find('/') + 1);
             const std::string sum = sumOf(name);
-            std::printf("%-34s %7s %9.3f %8s %10s %9s %7s %7s %7s\n", name.c_str(), frames.c_str(), ns,
+            const bool random = what.rfind("lfo_random", 0) == 0;
+            std::printf("%-34s %7s %9.3f %8s %10s %9s %7s %7s %7s %7s\n", name.c_str(), frames.c_str(), ns,
                         ratio(ns, "copy" + bits + "/" + frames).c_str(), ratio(ns, "copy" + bits + "/4096").c_str(),
                         inverse(ns, "literal64/256").c_str(), ratio(ns, name + "/4096").c_str(),
                         bits == "32" ? ratio(ns, "process64/" + what + "/" + frames).c_str() : "",
-                        sum.empty() ? "" : ratio(ns, sum + "/" + frames).c_str());
+                        sum.empty() ? "" : ratio(ns, sum + "/" + frames).c_str(),
+                        random ? ratio(ns, name.substr(0, 10) + "lfo/" + frames).c_str() : "");
         }
     }
 

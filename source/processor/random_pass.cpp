@@ -5,9 +5,9 @@
 #include "processor/position_pass.h"
 #include "processor/random_levels.h"
 #include "simd/simd_scalar.h"
+#include "simd/simd_sse2.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace Sorvik {
 
@@ -40,34 +40,35 @@ double toward(double s, double target, double c)
     return next == s ? target : next;
 }
 
-template <int Waveform, bool Smoothed>
-void run(const RandomSetup& setup, DerivedControls& derived, RandomMotion& m, double* control, int n)
+// The serial half: phase, cycles and glides, frame by frame. c = cycles +
+// phi + Phase / 360; its integer part is the frame's cycle, its fraction q.
+// Without glides (`Glides` false) Smooth and Random stay where they are, and
+// the blend reads them as constants.
+template <bool Glides>
+void serial(const RandomSetup& setup, DerivedControls& derived, RandomMotion& m, RandomScratch& out, int n)
 {
     Levels levels{setup.seed};
-    const double c = setup.smoothCoeff;
+    const double c = setup.smoothCoeff, offset = setup.phaseOffset;
     double phase = m.phase, step = setup.phaseStep;
     double rate = m.rate, smooth = m.smooth, random = m.random;
     std::int64_t cycles = m.cycles;
     for (int k = 0; k < n; ++k) {
-        if (setup.rateMoves) {
-            rate = rate + (setup.rateTarget - rate) * c;
-            step = derived.phaseStep(rate, setup.rangeFactor, setup.sampleRate);
+        if constexpr (Glides) {
+            if (setup.rateMoves) {
+                rate = rate + (setup.rateTarget - rate) * c;
+                step = derived.phaseStep(rate, setup.rangeFactor, setup.sampleRate);
+            }
+            smooth = smooth + (setup.smoothTarget - smooth) * c;
+            random = toward(random, setup.randomTarget, c);
+            out.smooth[k] = smooth;
+            out.random[k] = random;
         }
-        smooth = smooth + (setup.smoothTarget - smooth) * c;
-        random = toward(random, setup.randomTarget, c);
-        // c = cycles + phi + Phase / 360: the cycle is its integer part, q
-        // what the waveform is read at.
-        const double shifted = phase + setup.phaseOffset;
-        const double whole = std::floor(shifted);
-        const double q = setup.phaseOffset == 0.0 ? phase : advancePhase(phase, setup.phaseOffset);
-        levels.at(cycles + static_cast<std::int64_t>(whole));
-        const double w = shape<Simd::Scalar, Waveform, Smoothed>(q, smooth);
-        double rnd = levels.hold;
-        if (smooth != 0.0) {
-            const double glide = levels.hold + (levels.next - levels.hold) * (1.0 - std::cos(std::numbers::pi * q)) * 0.5;
-            rnd = (1.0 - smooth) * levels.hold + smooth * glide;
-        }
-        control[k] = (1.0 - random) * w + random * rnd;
+        const double shifted = phase + offset;
+        const std::int64_t whole = shifted >= 1.0 ? static_cast<std::int64_t>(std::floor(shifted)) : 0;
+        levels.at(cycles + whole);
+        out.seen[k] = offset == 0.0 ? phase : advancePhase(phase, offset);
+        out.hold[k] = levels.hold;
+        out.next[k] = levels.next;
         const double next = advancePhase(phase, step);
         cycles += next < phase ? 1 : 0;
         phase = next;
@@ -75,14 +76,61 @@ void run(const RandomSetup& setup, DerivedControls& derived, RandomMotion& m, do
     m = {phase, cycles, rate, smooth, random};
 }
 
+// rnd = (1 - s) hold + s glide, glide = hold + (next - hold)(1 - cos(pi q)) / 2,
+// and lfo = (1 - r) w + r rnd, for a register of frames from k.
+template <class S, int Waveform, bool Smoothed, bool Glides>
+typename S::V blended(const RandomScratch& in, int k, double smooth, double random)
+{
+    using V = typename S::V;
+    const V q = S::load(in.seen + k);
+    const V s = Glides ? S::load(in.smooth + k) : S::splat(smooth);
+    const V r = Glides ? S::load(in.random + k) : S::splat(random);
+    const V hold = S::load(in.hold + k);
+    const V one = S::splat(1.0);
+    V rnd = hold;
+    if constexpr (Smoothed) {
+        // cos(pi q) = sin(2 pi (q / 2 + 1/4)), with q / 2 + 1/4 in [1/4, 3/4).
+        const V cosine = sineOfTurn<S>(S::add(S::mul(q, S::splat(0.5)), S::splat(0.25)));
+        const V rise = S::mul(S::sub(one, cosine), S::splat(0.5));
+        const V glide = S::add(hold, S::mul(S::sub(S::load(in.next + k), hold), rise));
+        rnd = S::add(S::mul(S::sub(one, s), hold), S::mul(s, glide));
+    }
+    if constexpr (!Glides)
+        if (random == 1.0)  // (1 - 1) w + 1 rnd: the waveform adds a zero
+            return rnd;
+    const V w = shape<S, Waveform, Smoothed>(q, s);
+    return S::add(S::mul(S::sub(one, r), w), S::mul(r, rnd));
+}
+
+template <int Waveform, bool Smoothed, bool Glides>
+void blend(const RandomScratch& in, double* control, int n, double smooth, double random)
+{
+    using Simd::Sse2;
+    int k = 0;
+    for (; k + Sse2::lanes <= n; k += Sse2::lanes)
+        Sse2::store(control + k, blended<Sse2, Waveform, Smoothed, Glides>(in, k, smooth, random));
+    for (; k < n; ++k)
+        control[k] = blended<Simd::Scalar, Waveform, Smoothed, Glides>(in, k, smooth, random);
+}
+
 }  // namespace
 
-void randomControls(const RandomSetup& setup, DerivedControls& derived, RandomMotion& motion, double* control, int n)
+void randomControls(const RandomSetup& setup, DerivedControls& derived, RandomMotion& motion, RandomScratch& scratch,
+                    double* control, int n)
 {
     // Smooth at rest at 0 reads the plain waveform, as the other passes do.
     const bool smoothed = motion.smooth != 0.0 || setup.smoothTarget != 0.0;
+    const bool glides = setup.rateMoves || motion.smooth != setup.smoothTarget || motion.random != setup.randomTarget;
+    const double smooth = motion.smooth, random = motion.random;
+    if (glides)
+        serial<true>(setup, derived, motion, scratch, n);
+    else
+        serial<false>(setup, derived, motion, scratch, n);
     withWaveform(setup.waveform, smoothed, [&]<int, int Waveform, bool Smoothed>() {
-        run<Waveform, Smoothed>(setup, derived, motion, control, n);
+        if (glides)
+            blend<Waveform, Smoothed, true>(scratch, control, n, smooth, random);
+        else
+            blend<Waveform, Smoothed, false>(scratch, control, n, smooth, random);
     });
 }
 

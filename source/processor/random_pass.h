@@ -3,8 +3,9 @@
 // blended with the random level of its cycle, as the control the position
 // kernels then read (as they read the side-chain), so the slew, the laws and
 // the image run as they always do. The phase, the cycle count and the glides
-// of Rate, Smooth and Random advance here, frame by frame, with the same
-// operations as the other passes.
+// of Rate, Smooth and Random advance serially, with the same operations as
+// the other passes, leaving each frame's phase and levels; the waveform and
+// the blend then run a register of frames at a time.
 #pragma once
 
 #include "processor/derived_controls.h"
@@ -32,8 +33,20 @@ struct RandomMotion {
     double rate, smooth, random;
 };
 
-// Writes n frames of lfo = (1 - r) w + r rnd into control[] and advances
-// `motion`.
-void randomControls(const RandomSetup& setup, DerivedControls& derived, RandomMotion& motion, double* control, int n);
+// Per-frame scratch of one chunk, one more element each for a register's
+// spare lane.
+struct RandomScratch {
+    static constexpr int frames = 256;
+    double seen[frames + 1];  // q, the phase the waveform is read at
+    double hold[frames + 1];  // h(k) of the frame's cycle
+    double next[frames + 1];  // h(k + 1)
+    double smooth[frames + 1];
+    double random[frames + 1];
+};
+
+// Writes n frames (at most RandomScratch::frames) of
+// lfo = (1 - r) w + r rnd into control[] and advances `motion`.
+void randomControls(const RandomSetup& setup, DerivedControls& derived, RandomMotion& motion, RandomScratch& scratch,
+                    double* control, int n);
 
 }  // namespace Sorvik

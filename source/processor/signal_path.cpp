@@ -174,7 +174,7 @@ unsigned SignalPath::movingGlides() const
     // run() asks about) glides alone, Mix in the pass that mixes, Width
     // beside the image, Random in the random motion's pass.
     static_assert(Mini::glidingTags == std::array<std::uint32_t, 11>{Rate, Pan, Depth, Contour, Input, Output, Slew,
-                                                                      Smooth, Mix, Width, Random},
+                                                                     Smooth, Mix, Width, Random},
                   "a parameter that glides needs its place here and in the gliding pass's registers");
     using Simd::Sse2;
     const Sse2::V c = Sse2::splat(smoothCoeff);
@@ -417,11 +417,12 @@ template <typename Sample>
 void SignalPath::randomChunk(const AtOnceSettings& settings, const ChunkIo<Sample>& io, int n, unsigned moving)
 {
     const bool rateMoves = (moving >> Rate & 1u) != 0 && !settings.tempo;
-    const RandomSetup setup{settings.waveform, settings.seed,  settings.phaseOffset, smoothCoeff,
-                            phaseStep(settings), rateMoves,    settings.rangeFactor, dspSampleRate,
+    const RandomSetup setup{settings.waveform,   settings.seed,  settings.phaseOffset, smoothCoeff,
+                            phaseStep(settings), rateMoves,      settings.rangeFactor, dspSampleRate,
                             params[Rate],        params[Smooth], params[Random]};
     RandomMotion motion{lfoPhase, cyclesAtChunk(settings), smoothed[Rate], smoothed[Smooth], smoothed[Random]};
-    randomControls(setup, derived, motion, control, n);
+    static_assert(RandomScratch::frames == chunkFrames);
+    randomControls(setup, derived, motion, randomScratch, control, n);
 
     AtOnceSettings external = settings;
     external.mode = Mini::ModeExternal;

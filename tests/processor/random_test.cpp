@@ -198,12 +198,8 @@ TEST(RandomFormulas, EveryWaveformRandomAndSmoothInEveryScenario)
 TEST(RandomFormulas, RetriggerCountsTheCyclesFromTheNote)
 {
     for (const Scenario& s : {scenarios[0], scenarios[2], scenarios[3]}) {
-        Pair pair(settings({{Random, 1.0},
-                            {Smooth, 0.3},
-                            {Retrigger, 1.0},
-                            {Sync, s.tempo ? 1.0 : 0.0},
-                            {Note, s.note}}),
-                  s);
+        Pair pair(
+            settings({{Random, 1.0}, {Smooth, 0.3}, {Retrigger, 1.0}, {Sync, s.tempo ? 1.0 : 0.0}, {Note, s.note}}), s);
         EXPECT_LT(pair.run(7000), bound) << s.name;
         EXPECT_LT(pair.run(7000, {}, 2500), bound) << s.name << ", the note";
         EXPECT_LT(pair.run(9000), bound) << s.name << ", after it";

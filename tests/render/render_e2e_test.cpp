@@ -238,8 +238,7 @@ TEST(RenderTool, ListsTheParametersWithTheirTexts)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const char* text :
          {"Rate", "0.05 Hz to 2.00 Hz", "0.49 Hz", "Triangle, Saw up, Saw down, Square", "Manual, LFO, External",
-          "-24.00 dB to 6.00 dB", "Sum, Balance, Dual", "Width", "Random", "Seed", "1 to 1000",
-          "Control meter"})
+          "-24.00 dB to 6.00 dB", "Sum, Balance, Dual", "Width", "Random", "Seed", "1 to 1000", "Control meter"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
 }
 
@@ -284,8 +283,10 @@ TEST(RenderTool, BadInputGetsOneLineAndWritesNothing)
          "1/2T, 1/4., 1/4, 1/4T, 1/8., 1/8, 1/8T, 1/16., 1/16, 1/16T, 1/32)",
          1},
         {"a list's index", {"@/in.wav", "@/out.wav", "--set", "Sync=1"}, "\"1\" (the values are Free, Tempo)", 1},
-        {"a seed in words", {"@/in.wav", "@/out.wav", "--set", "Seed=seven"},
-         "\"seven\" (it takes a whole number from 1 to 1000)", 1},
+        {"a seed in words",
+         {"@/in.wav", "@/out.wav", "--set", "Seed=seven"},
+         "\"seven\" (it takes a whole number from 1 to 1000)",
+         1},
         {"wrong case name text", {"@/in.wav", "@/out.wav", "--set", "Waveform=saw up"}, "saw up", 1},
         {"read-only meter", {"@/in.wav", "@/out.wav", "--set", "Control meter=1"}, "read-only", 1},
         {"unknown preset", {"@/in.wav", "@/out.wav", "--preset", "LOUD"}, "unknown preset", 1},
