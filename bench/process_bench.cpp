@@ -69,6 +69,7 @@ struct Setting {
     bool notes = false;   // Retrigger at Note, a note-on in the middle of every block
     double stereo = 0.0;  // normalized: 0 Sum, 0.5 Balance, 1 Dual
     double width = 1.0;
+    double random = 0.0;
 };
 
 template <typename Sample>
@@ -115,6 +116,7 @@ struct Rig {
         setPoint(Sorvik::Mix, 0, setting.mix);
         setPoint(Sorvik::Stereo, 0, setting.stereo);
         setPoint(Sorvik::Width, 0, setting.width);
+        setPoint(Sorvik::Random, 0, setting.random);
         if (setting.notes) {
             setPoint(Sorvik::Retrigger, 0, 1.0);
             proc->activateBus(kEvent, kInput, 0, true);
@@ -294,8 +296,12 @@ const Setting settings[] = {
     {"lfo_mix", lfo, 1.0 / 6.0, Automation::Steady, false, 0.0, 0.0, 0.5},
     {"lfo_note", lfo, 1.0 / 6.0, Automation::Steady, false, 0.0, 0.0, 1.0, true},
     {"lfo_tempo_note", lfo, 1.0 / 6.0, Automation::Steady, true, 0.0, 0.0, 1.0, true},
-    // Everything in use at once: Smooth, Mix and Dual at Tempo.
-    {"lfo_tempo_all_modes", lfo, 1.0 / 6.0, Automation::Steady, true, 0.0, 1.0, 0.5, false, 1.0, 0.6},
+    // Everything in use at once: Smooth, Mix, Dual and Random at Tempo.
+    {"lfo_tempo_all_modes", lfo, 1.0 / 6.0, Automation::Steady, true, 0.0, 1.0, 0.5, false, 1.0, 0.6, 1.0},
+    {"lfo_random100", lfo, 1.0 / 6.0, Automation::Steady, false, 0.0, 0.0, 1.0, false, 0.0, 1.0, 1.0},
+    {"lfo_random50", lfo, 1.0 / 6.0, Automation::Steady, false, 0.0, 0.0, 1.0, false, 0.0, 1.0, 0.5},
+    {"lfo_random100_smooth", lfo, 1.0 / 6.0, Automation::Steady, false, 0.0, 0.5, 1.0, false, 0.0, 1.0, 1.0},
+    {"lfo_random100_tempo", lfo, 1.0 / 6.0, Automation::Steady, true, 0.0, 0.0, 1.0, false, 0.0, 1.0, 1.0},
 };
 
 // The settings that run again with the stereo image kept, as

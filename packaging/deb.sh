@@ -89,13 +89,14 @@ Depends: $depends
 Section: sound
 Priority: optional
 Description: stereo auto-panner VST 3 and CLAP plug-in
- Sorvik sums its input to mono and places it in the stereo field by a
- manual pan, an LFO (triangle, saw up, saw down, square) that runs free or
- follows the host's tempo in note values, or a control signal on its
- side-chain bus, through a pan law whose curve bends from a centre boost
- to a deep centre dip. Smooth rounds the LFO's waveform into a sine,
- Retrigger restarts the LFO when the host starts playing or at each MIDI
- note, and Mix blends the moving sound with the input as it came in. Input
+ Sorvik places its input in the stereo field, summed to mono, as a
+ balance or as two channels a set width apart, by a manual pan, an LFO
+ (triangle, saw up, saw down, square) that runs free or follows the host's
+ tempo in note values and can wander along a seeded random path, or a
+ control signal on its side-chain bus, through a pan law whose curve bends
+ from a centre boost to a deep centre dip. Smooth rounds the LFO's waveform
+ into a sine, Retrigger restarts the LFO when the host starts playing or at
+ each MIDI note, and Mix blends the moving sound with the input. Input
  and output trims, a slew time for the position and a bypass complete it.
  Its panel works from the keyboard as well as with the mouse.
  .

@@ -70,7 +70,7 @@ VIAddVersionKey LegalCopyright "GNU General Public License, version 3 or later"
 !define MUI_WELCOMEFINISHPAGE_BITMAP "${STAGE}/wizard.bmp"
 !define MUI_COMPONENTSPAGE_NODESC
 
-!define MUI_WELCOMEPAGE_TEXT "Setup will install $(^NameDA), a stereo auto-panner, as a VST 3 and a CLAP plug-in for all your hosts, with its user's manual.$\r$\n$\r$\nIts LFO runs free or follows the song's tempo; Smooth rounds it into a sine, Retrigger restarts it on play or on MIDI notes, and Mix blends in the dry sound. The panel works from the keyboard and with screen readers.$\r$\n$\r$\nClose your DAW and any other plug-in host before you go on: Sorvik cannot be replaced while a program uses it.$\r$\n$\r$\n$_CLICK"
+!define MUI_WELCOMEPAGE_TEXT "Setup will install $(^NameDA), a stereo auto-panner, as a VST 3 and a CLAP plug-in for all your hosts, with its user's manual.$\r$\n$\r$\nIt moves a stereo input summed, as a balance or as a pair of channels Width apart. Its LFO runs free or follows the song's tempo and can wander at random from a seed; Smooth rounds it into a sine, Retrigger restarts it on play or on MIDI notes, and Mix blends in the dry sound. The panel works from the keyboard and with screen readers.$\r$\n$\r$\nClose your DAW and any other plug-in host before you go on: Sorvik cannot be replaced while a program uses it.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
 ; The GPL asks nobody to accept it in order to use the program: the page
 ; shows it and goes on with Next.

@@ -24,9 +24,9 @@ struct RemotePage {
 // Ids are for good: a host keeps the page it showed last by its id, so a
 // page keeps its place in the table.
 inline constexpr std::array<RemotePage, 3> remotePages{{
-    {"Motion", {Rate, Depth, Smooth, noControl, Phase, Pan, Mix, Width}},
+    {"Motion", {Rate, Depth, Smooth, Random, Phase, Pan, Mix, Width}},
     {"Shape", {Mode, Waveform, Sync, Note, Retrigger, Stereo, Contour, Slew}},
-    {"Levels", {Input, Output, Range, Bypass, noControl, noControl, noControl, noControl}},
+    {"Levels", {Input, Output, Range, Bypass, Seed, noControl, noControl, noControl}},
 }};
 
 // The section the pages are listed under.

@@ -129,8 +129,16 @@ constexpr ParamSpec named(ParamKind kind, const char* name, double defaultNormal
 // Whole numbers from `min` to `max`; acts at once.
 constexpr ParamSpec number(const char* name, int min, int max, double defaultNormalized)
 {
-    return {name, "", static_cast<double>(min), static_cast<double>(max), defaultNormalized, max - min,
-            ParamKind::Number, false, false, {}};
+    return {name,
+            "",
+            static_cast<double>(min),
+            static_cast<double>(max),
+            defaultNormalized,
+            max - min,
+            ParamKind::Number,
+            false,
+            false,
+            {}};
 }
 }  // namespace Rows
 

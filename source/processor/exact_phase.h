@@ -86,4 +86,32 @@ inline double phaseAfter(double start, std::int64_t count, Double2 step)
     return frac(whole + start + (product.lo + n * step.lo));
 }
 
+// The whole cycles of y, floor(y), where frac(y) above takes the fraction:
+// one more where the fraction rounds to 1.
+inline std::int64_t wholeOf(double y)
+{
+    const double f = y - std::floor(y);
+    return static_cast<std::int64_t>(std::floor(y)) + (f < 1.0 ? 0 : 1);
+}
+
+// floor(beat / L), the whole cycles beside phaseOfBeat's fraction.
+inline std::int64_t cyclesOfBeat(double beat, double twentyFourths)
+{
+    const Double2 scaled = twoProduct(beat, 24.0);
+    const double rest = std::fmod(scaled.hi, twentyFourths);
+    // hi - rest is a whole multiple of the cycle, so both steps are exact.
+    const double whole = (scaled.hi - rest) / twentyFourths;
+    return static_cast<std::int64_t>(whole) + wholeOf((rest + scaled.lo) / twentyFourths);
+}
+
+// floor(start + count * step), the whole cycles beside phaseAfter's fraction.
+inline std::int64_t cyclesAfter(double start, std::int64_t count, Double2 step)
+{
+    const auto n = static_cast<double>(count);
+    const Double2 product = twoProduct(n, step.hi);
+    const double floorHi = std::floor(product.hi);
+    const double y = (product.hi - floorHi) + start + (product.lo + n * step.lo);
+    return static_cast<std::int64_t>(floorHi) + wholeOf(y);
+}
+
 }  // namespace Sorvik::Exact

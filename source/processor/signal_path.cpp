@@ -4,8 +4,9 @@
 #include "processor/gliding_pass.h"
 #include "processor/mix_pass.h"
 #include "processor/pan_law.h"
-#include "processor/position_pass.h"
 #include "processor/pan_kernels.h"
+#include "processor/position_pass.h"
+#include "processor/random_pass.h"
 #include "processor/sample_rate.h"
 #include "processor/steady_image.h"
 #include "processor/steady_pass.h"
@@ -36,6 +37,7 @@ void SignalPath::reset()
 {
     smoothed = params;
     lfoPhase = 0.0;
+    lfoCycles = 0;
     clock.reset();
     wasPlaying = false;
     panPos = 2.0 * params[Pan] - 1.0;
@@ -75,6 +77,7 @@ void SignalPath::restart(Trigger trigger, std::int32_t k)
         return;
     }
     lfoPhase = 0.0;
+    lfoCycles = 0;
     if (tempo)
         clock.restart(k);
 }
@@ -126,6 +129,7 @@ SignalPath::AtOnceSettings SignalPath::atOnceSettings()
     settings.cycleBeats = Mini::notes[static_cast<std::size_t>(stepIndex(Note, params[Note]))].beats;
     settings.phaseOffset = settings.mode == Mini::ModeLfo ? normalizedToPlain(Phase, params[Phase]) / 360.0 : 0.0;
     settings.stereo = stepIndex(Stereo, params[Stereo]);
+    settings.seed = static_cast<int>(Mini::specs[Seed].min) + stepIndex(Seed, params[Seed]);
     return settings;
 }
 
@@ -171,7 +175,7 @@ unsigned SignalPath::movingGlides() const
     // run() asks about) glides alone, Mix in the pass that mixes, Width
     // beside the image, Random in the random motion's pass.
     static_assert(Mini::glidingTags == std::array<std::uint32_t, 11>{Rate, Pan, Depth, Contour, Input, Output, Slew,
-                                                                      Smooth, Mix, Width, Random},
+                                                                     Smooth, Mix, Width, Random},
                   "a parameter that glides needs its place here and in the gliding pass's registers");
     using Simd::Sse2;
     const Sse2::V c = Sse2::splat(smoothCoeff);
@@ -370,6 +374,70 @@ void SignalPath::glideWidth(bool dual, int n)
     image.width = w;
 }
 
+// Random glides where the oscillator reads it, and takes its target at once
+// in Manual and External, which ignore it. At 0 and at rest nothing random
+// is drawn, and the LFO runs as it did before Random existed.
+bool SignalPath::randomInUse(int mode)
+{
+    if (mode != Mini::ModeLfo) {
+        smoothed[Random] = params[Random];
+        return false;
+    }
+    return params[Random] != 0.0 || smoothed[Random] != 0.0;
+}
+
+// The oscillator's whole cycles before phi at the chunk's first frame: the
+// song position's, exact, where it places the phase, else phi's wraps.
+std::int64_t SignalPath::cyclesAtChunk(const AtOnceSettings& settings)
+{
+    if (settings.tempo && clock.locked())
+        return clock.wholeCycles(settings.cycleBeats, lfoPhase);
+    return lfoCycles;
+}
+
+// Where no song position counts the cycles, phi's wraps over a chunk that
+// moved it from `from` by n steps: one at most in Free (a chunk is far
+// shorter than the fastest cycle), at Tempo as many as the steps add up to.
+void SignalPath::countWraps(const AtOnceSettings& settings, double from, int n)
+{
+    if (!settings.tempo) {
+        lfoCycles += lfoPhase < from ? 1 : 0;
+        return;
+    }
+    if (clock.locked())
+        return;
+    const double moved = from + static_cast<double>(n) * clock.step(settings.cycleBeats) - lfoPhase;
+    if (std::isfinite(moved))
+        lfoCycles += std::llround(moved);
+}
+
+// The oscillator blended with the random levels, as the control that the
+// position kernels read in External mode; the phase, its cycles and the
+// glides of Smooth and Random come from the random pass.
+template <typename Sample>
+void SignalPath::randomChunk(const AtOnceSettings& settings, const ChunkIo<Sample>& io, int n, unsigned moving)
+{
+    const bool rateMoves = (moving >> Rate & 1u) != 0 && !settings.tempo;
+    const RandomSetup setup{settings.waveform,   settings.seed,  settings.phaseOffset, smoothCoeff,
+                            phaseStep(settings), rateMoves,      settings.rangeFactor, dspSampleRate,
+                            params[Rate],        params[Smooth], params[Random]};
+    RandomMotion motion{lfoPhase, cyclesAtChunk(settings), smoothed[Rate], smoothed[Smooth], smoothed[Random]};
+    static_assert(RandomScratch::frames == chunkFrames);
+    randomControls(setup, derived, motion, randomScratch, control, n);
+
+    AtOnceSettings external = settings;
+    external.mode = Mini::ModeExternal;
+    external.phaseOffset = 0.0;
+    if (moving == 0)
+        steadyChunk(external, io, n);
+    else
+        glidingChunk(external, io, n, moving);
+    lfoPhase = motion.phase;
+    lfoCycles = motion.cycles;
+    smoothed[Smooth] = motion.smooth;
+    smoothed[Random] = motion.random;
+}
+
 // The chunk's inputs as Mix adds them back: zero where not finite and
 // limited to the peak, as the mono sum is.
 template <typename Sample>
@@ -470,10 +538,16 @@ void SignalPath::run(const Channels<Sample>& io, std::int32_t begin, std::int32_
         }
 
         const unsigned moving = movingGlides() | smoothMoves;
-        if (moving == 0)
-            steadyChunk(settings, chunk, n);
-        else
-            glidingChunk(settings, chunk, n, moving);
+        const double phaseBefore = lfoPhase;
+        if (randomInUse(settings.mode)) [[unlikely]] {
+            randomChunk(settings, chunk, n, moving);
+        } else {
+            if (moving == 0)
+                steadyChunk(settings, chunk, n);
+            else
+                glidingChunk(settings, chunk, n, moving);
+            countWraps(settings, phaseBefore, n);
+        }
 
         if (mixing)
             mixDry(chunk, n, inputBefore, outputBefore, (moving & (1u << Input | 1u << Output)) != 0,

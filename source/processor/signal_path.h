@@ -18,6 +18,7 @@
 #include "params/params.h"
 #include "processor/derived_controls.h"
 #include "processor/pow_table.h"
+#include "processor/random_pass.h"
 #include "processor/stereo_image.h"
 #include "processor/tempo_clock.h"
 #include "processor/transport.h"
@@ -77,11 +78,12 @@ public:
     ParamValues params;    // targets, what the host last set
     ParamValues smoothed;  // glided copies of the continuous targets
     double dspSampleRate = 44100.0;
-    double smoothCoeff = 0.0;  // one-pole glide, 5 ms; 0 until a set-up arrives
-    double lfoPhase = 0.0;     // phi, in [0, 1] (1 only from a song position a hair below a cycle's start)
-    double panPos = 0.0;       // slewed position, -1 left ... +1 right
-    double meterValue = 0.5;   // (panPos + 1) / 2
-    Transport transport;       // the host's, for the block about to run
+    double smoothCoeff = 0.0;    // one-pole glide, 5 ms; 0 until a set-up arrives
+    double lfoPhase = 0.0;       // phi, in [0, 1] (1 only from a song position a hair below a cycle's start)
+    std::int64_t lfoCycles = 0;  // phi's wraps since the oscillator started, where no song position counts them
+    double panPos = 0.0;         // slewed position, -1 left ... +1 right
+    double meterValue = 0.5;     // (panPos + 1) / 2
+    Transport transport;         // the host's, for the block about to run
 
     static constexpr int chunkFrames = 256;
 
@@ -97,6 +99,7 @@ private:
         double cycleBeats;   // Note's length in beats
         double phaseOffset;  // Phase / 360 in LFO mode, where the waveform is heard; else 0
         int stereo;          // Mini::StereoIndex
+        int seed;            // 1 to 1000
     };
 
     enum class Trigger { Play, Note };
@@ -145,6 +148,11 @@ private:
     template <typename Sample>
     void glidingChunk(const AtOnceSettings& settings, const ChunkIo<Sample>& io, int n, unsigned moving);
     void glideWidth(bool dual, int n);
+    bool randomInUse(int mode);
+    std::int64_t cyclesAtChunk(const AtOnceSettings& settings);
+    void countWraps(const AtOnceSettings& settings, double from, int n);
+    template <typename Sample>
+    void randomChunk(const AtOnceSettings& settings, const ChunkIo<Sample>& io, int n, unsigned moving);
     template <typename Sample>
     void pan(const AtOnceSettings& settings, const PanGains& gains, const ChunkIo<Sample>& io, int n);
 
@@ -164,6 +172,7 @@ private:
     double dryRight[chunkFrames] = {};
     // Width through the chunk, while it glides in Dual.
     double widths[chunkFrames + 1] = {};
+    RandomScratch randomScratch;
     ImageGains image;
     StillImage stillImage;
     bool wasPlaying = false;  // the previous block's transport

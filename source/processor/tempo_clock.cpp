@@ -190,6 +190,22 @@ double TempoClock::anchorPhase(double twentyFourths) const
     }
 }
 
+std::int64_t TempoClock::anchorCycles(double twentyFourths) const
+{
+    if (note.on)
+        return note.beats == 0.0 ? 0 : Exact::cyclesOfBeat(note.beats, twentyFourths);
+    return kind == Kind::Beats ? Exact::cyclesOfBeat(anchorBeat, twentyFourths) : 0;
+}
+
+std::int64_t TempoClock::wholeCycles(double cycleBeats, double phase)
+{
+    const double m = Exact::twentyFourthsOf(cycleBeats);
+    const Exact::Double2 s = stepOf(m);
+    const double start = anchorPhase(m);
+    const double exact = Exact::phaseAfter(start, chunkFromOrigin, s);
+    return anchorCycles(m) + Exact::cyclesAfter(start, chunkFromOrigin, s) + std::llround(exact - phase);
+}
+
 // Stopped: the count starts at `k` from the phase the oscillator has there.
 void TempoClock::anchorFree(std::int32_t k, double twentyFourths, double phase)
 {
@@ -210,6 +226,7 @@ std::int32_t TempoClock::chunk(std::int32_t k, std::int32_t n, double cycleBeats
     // Counted from the note where one moved the origin.
     const std::int64_t count = countAt(k);
     const std::int64_t fromOrigin = note.on ? count - note.count : count;
+    chunkFromOrigin = fromOrigin;
     const std::int64_t intoGrid = floorMod(fromOrigin, gridFrames);
     n = static_cast<std::int32_t>(std::min<std::int64_t>(n, gridFrames - intoGrid));
     // On the grid the phase is placed exactly; between its points, where

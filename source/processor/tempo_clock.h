@@ -62,6 +62,13 @@ public:
         stepped.valid = false;
     }
 
+    // Locked, the whole cycles of the song position (or since a note) at the
+    // last chunk's first frame, beside `phase`, where the oscillator stands
+    // there: computed exactly, as the phase is, and one fewer where the phase
+    // stepped there has not yet wrapped where the exact one has (or one more
+    // the other way).
+    std::int64_t wholeCycles(double cycleBeats, double phase);
+
     // Whether the song position places the phase in this block.
     bool locked() const { return kind != Kind::Free; }
 
@@ -86,6 +93,7 @@ private:
     void jump();
     std::int32_t beatsJumpAfter(std::int32_t start, std::int64_t count) const;
     double anchorPhase(double twentyFourths) const;
+    std::int64_t anchorCycles(double twentyFourths) const;
     double beatAt(std::int32_t k) const;
     void carryNote(const Transport& transport, bool countRunsOn);
     void anchorFree(std::int32_t k, double twentyFourths, double phase);
@@ -96,6 +104,7 @@ private:
     double sampleRate = 44100.0;
     std::int32_t blockFrames = 0;
     Segment segment;
+    std::int64_t chunkFromOrigin = 0;  // the count of the last chunk's first frame, from its origin
 
     // Beats: the song position the count runs from.
     double anchorBeat = 0.0;

@@ -15,6 +15,7 @@ struct Scalar {
     static constexpr int lanes = 1;
 
     static V splat(double v) { return v; }
+    static V load(const double* p) { return *p; }
     static V add(V a, V b) { return a + b; }
     static V sub(V a, V b) { return a - b; }
     static V mul(V a, V b) { return a * b; }

@@ -157,10 +157,33 @@ std::vector<TwinCase> stereoCases()
     return cases;
 }
 
+// Random at work, free and on the song: automated and modulated, Seed
+// switched at an offset, Smooth gliding, a note restarting the count.
+std::vector<TwinCase> randomCases()
+{
+    const ParamValues start =
+        with(Mini::defaults(), {{Random, 0.7}, {Seed, 41.0 / 999.0}, {Range, 1.0}, {Smooth, 0.4}, {Retrigger, 1.0}});
+    std::vector<HostBlock> blocks = plainBlocks();
+    blocks[0].events = {{E::Value, 10, Random, 1.0}, {E::Mod, 100, Random, -0.5}};
+    blocks[2].events = {{E::Value, 50, Seed, 998.0}, {E::Value, 300, Smooth, 1.0}, {E::Note, 400, 0, 1.0}};
+    blocks[4].events = {{E::Value, 20, Random, 0.0}, {E::Value, 2000, Random, 0.3}};
+    std::vector<HostBlock> songBlocks = plainBlocks();
+    songBlocks[3].events = {{E::Note, 40, 0, 1.0}, {E::Value, 600, Seed, 3.0}};
+    TwinCase song = tempoCase("random on the song", with(start, {{Sync, 1.0}, {Note, 15.0 / 17.0}, {Phase, 0.4}}),
+                              {true, 133.0, 0, 4000000});
+    song.blocks = songBlocks;
+    return {
+        {"random free", start, blocks},
+        {"random free, 32-bit", with(start, {{Waveform, 1.0}}), blocks, {}, false, false},
+        song,
+    };
+}
+
 std::vector<TwinCase> allCases()
 {
     std::vector<TwinCase> all;
-    for (auto part : {presetCases(), tempoCases(), automationCases(), modulationCases(), triggerCases(), stereoCases()})
+    for (auto part : {presetCases(), tempoCases(), automationCases(), modulationCases(), triggerCases(), stereoCases(),
+                      randomCases()})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }

@@ -17,8 +17,8 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 TEST(ParamTable, RowsAndDefaultsAsPublished)
 {
     // Written out in full: a row added without its place here does not compile.
-    constexpr double expected[] = {0.62, 0.5, 0.9,        1.0 / 6.0, 2.0 / 3.0, 0.8, 0.1, 0.0, 0.0, 0.5,
-                                   0.0,  0.0, 3.0 / 17.0, 0.0,       0.0,       0.0, 1.0, 0.0, 1.0, 0.0, 0.0};
+    constexpr double expected[] = {0.62, 0.5,        0.9, 1.0 / 6.0, 2.0 / 3.0, 0.8, 0.1, 0.0, 0.0, 0.5, 0.0,
+                                   0.0,  3.0 / 17.0, 0.0, 0.0,       0.0,       1.0, 0.0, 1.0, 0.0, 0.0};
     static_assert(std::size(expected) == kNumParams);
     for (int i = 0; i < kNumParams; ++i)
         EXPECT_EQ(Mini::defaults()[static_cast<std::size_t>(i)], expected[i]) << Mini::specs[i].name;

@@ -71,6 +71,49 @@ TEST(Plot, DrawsTheMeterAndBothEnvelopesWhereTheyBelong)
     EXPECT_TRUE(isWhite(png.at(x, rightMiddle + 6)));
 }
 
+// Each input channel's envelope lies paler beneath its output's: a left
+// channel the mode faces out (Balance, hard right) shows as tint alone, one
+// that passes shows the output's ink; and the key names the mode.
+TEST(Plot, DrawsEachInputPaleBeneathItsOutput)
+{
+    const int rate = 10000;
+    PlotRecorder rec(rate, rate);
+    rec.setStereo("Balance");
+    std::vector<double> loud(1000), silent(1000, 0.0);
+    for (std::size_t k = 0; k < loud.size(); ++k)
+        loud[k] = (k % 2 ? 0.8 : -0.8);
+    for (int block = 0; block < 10; ++block) {
+        rec.addInput(block * 1000, loud.data(), loud.data(), 1000);
+        rec.addOutput(block * 1000, silent.data(), loud.data(), 1000);
+    }
+    ScratchDir dir;
+    {
+        AtomicOutput out(dir.path("p.png"));
+        writePlot(rec, "", out);
+        out.commit();
+    }
+    const auto picture = readPicture(dir.path("p.png"));
+    ASSERT_TRUE(picture);
+    const PlotLayout& l = rec.layout();
+    const double x = (l.plotLeft + l.plotRight) / 2 + 3.5;
+    const auto at = [&](double sample, double top, double bottom) {
+        return picture->at(x, l.sampleY(sample, top, bottom));
+    };
+    const std::uint32_t leftTint = at(0.7, l.leftLaneTop, l.leftLaneBottom);
+    const std::uint32_t rightInk = at(0.7, l.rightLaneTop, l.rightLaneBottom);
+    EXPECT_FALSE(isWhite(leftTint));
+    EXPECT_GT(leftTint & 0xFF, 0xC0u) << std::hex << leftTint;         // pale
+    EXPECT_LT((rightInk >> 8) & 0xFF, 0xA0u) << std::hex << rightInk;  // the output's green
+    EXPECT_TRUE(isWhite(at(0.9, l.leftLaneTop, l.leftLaneBottom)));
+
+    // The key's text beneath the time axis: ink right of its swatches.
+    int inked = 0;
+    const double row = l.rightLaneBottom + 34.0;
+    for (int column = static_cast<int>(l.plotLeft) + 24; column < static_cast<int>(l.plotLeft) + 200; ++column)
+        inked += (picture->at(column, row) & 0xFF) < 0x80 ? 1 : 0;
+    EXPECT_GT(inked, 0);
+}
+
 // A note-on hangs a dark tick from the top of the meter's lane at its
 // column, on a time grid line or off it; one at the end is never sent.
 TEST(Plot, MarksTheNoteOnsAlongTheMetersTop)

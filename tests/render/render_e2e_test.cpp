@@ -101,6 +101,30 @@ TEST(RenderTool, SideChainAtHalfSettlesAtThreeQuarters)
     EXPECT_FALSE(meterDrawnAt(dir.path("plot.png"), 0.5));
 }
 
+// A signal on the left channel alone through Balance at hard right: the
+// plot's left lane shows the input's pale tint with no output over it, and
+// the right lane nothing but its silent line.
+TEST(RenderTool, PlotShowsEachInputChannelBeneathWhatTheStereoModeMadeOfIt)
+{
+    ScratchDir dir;
+    std::vector<double> samples = constantSignal(rate / 2, 2, 0.0);
+    for (std::size_t k = 0; k < samples.size(); k += 2)
+        samples[k] = (k / 2) % 2 ? 0.6 : -0.6;
+    writeSound(dir.path("in.wav"), stereo(samples));
+    const ToolRun run = render(dir, {"--set", "stereo=balance", "--set", "Mode=Manual", "--set", "Pan=100 %", "--plot",
+                                     dir.path("plot.png"), dir.path("in.wav"), dir.path("out.wav")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto picture = readPicture(dir.path("plot.png"));
+    ASSERT_TRUE(picture);
+    const PlotLayout l;
+    const double x = l.plotRight - 20.5;
+    const std::uint32_t leftLane = picture->at(x, l.sampleY(0.5, l.leftLaneTop, l.leftLaneBottom));
+    const std::uint32_t rightLane = picture->at(x, l.sampleY(0.5, l.rightLaneTop, l.rightLaneBottom));
+    EXPECT_NE(leftLane, 0xFFFFFFu);                             // the input's tint
+    EXPECT_GT(leftLane & 0xFF, 0xC0u) << std::hex << leftLane;  // pale: no output over it
+    EXPECT_EQ(rightLane, 0xFFFFFFu) << std::hex << rightLane;
+}
+
 TEST(RenderTool, ShortSideChainIsPaddedWithSilence)
 {
     ScratchDir dir;
@@ -214,7 +238,7 @@ TEST(RenderTool, ListsTheParametersWithTheirTexts)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const char* text :
          {"Rate", "0.05 Hz to 2.00 Hz", "0.49 Hz", "Triangle, Saw up, Saw down, Square", "Manual, LFO, External",
-          "-24.00 dB to 6.00 dB", "Sum, Balance, Dual", "Width", "Control meter"})
+          "-24.00 dB to 6.00 dB", "Sum, Balance, Dual", "Width", "Random", "Seed", "1 to 1000", "Control meter"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
 }
 
@@ -259,6 +283,10 @@ TEST(RenderTool, BadInputGetsOneLineAndWritesNothing)
          "1/2T, 1/4., 1/4, 1/4T, 1/8., 1/8, 1/8T, 1/16., 1/16, 1/16T, 1/32)",
          1},
         {"a list's index", {"@/in.wav", "@/out.wav", "--set", "Sync=1"}, "\"1\" (the values are Free, Tempo)", 1},
+        {"a seed in words",
+         {"@/in.wav", "@/out.wav", "--set", "Seed=seven"},
+         "\"seven\" (it takes a whole number from 1 to 1000)",
+         1},
         {"wrong case name text", {"@/in.wav", "@/out.wav", "--set", "Waveform=saw up"}, "saw up", 1},
         {"read-only meter", {"@/in.wav", "@/out.wav", "--set", "Control meter=1"}, "read-only", 1},
         {"unknown preset", {"@/in.wav", "@/out.wav", "--preset", "LOUD"}, "unknown preset", 1},

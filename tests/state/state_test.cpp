@@ -20,8 +20,8 @@ using namespace Steinberg;
 // Every value off its default, the later ones included.
 ParamValues someValues()
 {
-    return {0.1, 0.2, 0.3,         0.4,  0.5, 0.6, 0.7, 0.3, 2.0 / 3.0, 1.0,
-            0.0, 1.0, 13.0 / 17.0, 0.25, 0.3, 1.0, 0.5, 1.0, 0.4, 0.6, 6.0 / 999.0};
+    return {0.1, 0.2,         0.3,  0.4, 0.5, 0.6, 0.7, 0.3, 2.0 / 3.0, 1.0,        0.0,
+            1.0, 13.0 / 17.0, 0.25, 0.3, 1.0, 0.5, 1.0, 0.4, 0.6,       6.0 / 999.0};
 }
 
 // The tags from `first` on at their defaults: what a blob saved before they

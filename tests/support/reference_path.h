@@ -26,6 +26,10 @@ public:
     double dspSampleRate = 44100.0;
     double smoothCoeff = 0.0;
     double lfoPhase = 0.0;
+    // The oscillator's whole cycles before phi: the song's while it places
+    // phi, else phi's wraps since the oscillator started.
+    std::int64_t cycles = 0;
+    std::int64_t freeCycles = 0;  // at the stopped run's start
     double panPos = 0.0;
     double meterValue = 0.5;
     // The host's transport in the block, and the frame's index in it.
@@ -66,6 +70,7 @@ public:
     {
         smoothed = params;
         lfoPhase = 0.0;
+        cycles = 0;
         panPos = 2.0 * params[Pan] - 1.0;
         meterValue = (panPos + 1.0) * 0.5;
         lock = Lock::None;
@@ -153,12 +158,30 @@ public:
             return;
         }
         lfoPhase = 0.0;
+        cycles = 0;
         freeAnchored = false;
     }
     void noteOn()
     {
         if (std::round(2.0 * params[Retrigger]) == 2.0)
             restart(true);
+    }
+
+    // SplitMix64 of (seed 2^32 + k) mod 2^64 as the words say it, its top 53
+    // bits a fraction u, the level 2u - 1; the wrap-around written out with
+    // 128-bit products.
+    static double level(int seed, std::int64_t k)
+    {
+        __extension__ typedef unsigned __int128 U;
+        const U mod = U(1) << 64;
+        const auto wrap = [&](U v) { return v % mod; };
+        U z = wrap(U(static_cast<std::uint64_t>(seed)) * (U(1) << 32) + U(static_cast<std::uint64_t>(k)));
+        z = wrap(z + 0x9E3779B97F4A7C15ull);
+        z = wrap((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull);
+        z = wrap((z ^ (z >> 27)) * 0x94D049BB133111EBull);
+        z = z ^ (z >> 31);
+        const double u = std::ldexp(static_cast<double>(static_cast<std::uint64_t>(z >> 11)), -53);
+        return 2.0 * u - 1.0;
     }
 
     // One sample; in bypass the dry input comes back.
@@ -188,18 +211,22 @@ public:
         if (tempo && playing) {
             const double beat = beatNow();
             const double song = (noteLocked ? beat - noteBeat : beat) / L;
-            if (std::isfinite(song - std::floor(song)))
+            if (std::isfinite(song - std::floor(song))) {
                 lfoPhase = song - std::floor(song);
+                cycles = static_cast<std::int64_t>(std::floor(song));
+            }
         } else if (tempo) {
             if (!freeAnchored || freeLength != L || freeTempo != tempoBpm) {
                 freeAnchored = true;
                 freePhase = lfoPhase;
+                freeCycles = cycles;
                 freeLength = L;
                 freeTempo = tempoBpm;
                 sinceFree = 0;
             }
             const double y = freePhase + static_cast<double>(sinceFree) * tempoBpm / (60.0 * L * dspSampleRate);
             lfoPhase = y - std::floor(y);
+            cycles = freeCycles + static_cast<std::int64_t>(std::floor(y));
             ++sinceFree;
         } else {
             freeAnchored = false;
@@ -229,6 +256,16 @@ public:
                                    : wave == 1 || wave == 3 ? -std::sin(2.0 * pi * seen)
                                                             : std::sin(2.0 * pi * seen);
         lfo = (1.0 - smoothed[Smooth]) * lfo + smoothed[Smooth] * fundamental;
+        // Random: the cycle k = floor(c) of c = cycles + phi + Phase / 360
+        // holds its level, and with Smooth glides to the next one's.
+        if (smoothed[Random] != 0.0) {
+            const std::int64_t k = cycles + static_cast<std::int64_t>(std::floor(shifted));
+            const int seed = 1 + static_cast<int>(std::round(999.0 * params[Seed]));
+            const double hold = level(seed, k), next = level(seed, k + 1);
+            const double glide = hold + (next - hold) * (1.0 - std::cos(pi * seen)) / 2.0;
+            const double rnd = (1.0 - smoothed[Smooth]) * hold + smoothed[Smooth] * glide;
+            lfo = (1.0 - smoothed[Random]) * lfo + smoothed[Random] * rnd;
+        }
 
         double f = 0.05 * std::pow(40.0, clamp01(smoothed[Rate]));
         if (params[Range] >= 0.5)
@@ -237,6 +274,7 @@ public:
             f = tempoBpm / (60.0 * L);
         const double y = phi + f / dspSampleRate;
         lfoPhase = y - std::floor(y);
+        cycles += static_cast<std::int64_t>(std::floor(y));
 
         const double base = 2.0 * smoothed[Pan] - 1.0;
         const double d = smoothed[Depth];

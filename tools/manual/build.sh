@@ -29,13 +29,18 @@ mkdir -p "$assets"
 "$linux/sorvik-render" --help >"$assets/render-help.txt"
 
 # The worked examples, run as the manual shows them, on the demo's material
-# (a tone with noise, and a control signal for the side-chain).
+# (a tone with noise, a control signal for the side-chain, and a stereo file
+# with the tone on the left and the noise on the right).
 examples=$(mktemp -d)
 trap 'rm -rf "$examples"' EXIT
 "$linux/tools/render/sorvik-demo-signal" "$examples/source.wav" "$examples/control.wav"
+"$linux/tools/render/sorvik-demo-signal" --sides "$examples/sides.wav"
 example() {  # NAME ARGUMENTS...: renders source.wav into NAME.wav with the plot NAME.png
-  local name=$1; shift
-  local args=(sorvik-render source.wav "$name.wav" "$@" --plot "$name.png")
+  example_of source.wav "$@"
+}
+example_of() {  # INPUT NAME ARGUMENTS...: renders INPUT into NAME.wav with the plot NAME.png
+  local input=$1 name=$2; shift 2
+  local args=(sorvik-render "$input" "$name.wav" "$@" --plot "$name.png")
   printf '%s\n' "${args[@]}" >"$assets/$name.args"
   (cd "$examples" && "$linux/sorvik-render" "${args[@]:1}" 2>/dev/null)
   mv "$examples/$name.png" "$assets/"
@@ -46,6 +51,19 @@ example on-the-beat --tempo 120 --set Sync=Tempo --set Note=1/2 --set Waveform=S
 example sine-from-triangle --set Rate="1 Hz" --set Smooth=100
 example restart-on-notes --set Rate="1 Hz" --set Retrigger=Note --trigger 0.5,1.25
 example half-chop --preset CHOP --set Mix=50
+sweep=(--set Rate="0.5 Hz" --set Depth="100 %")
+example_of sides.wav stereo-sum --set Stereo=Sum "${sweep[@]}"
+example_of sides.wav stereo-balance --set Stereo=Balance "${sweep[@]}"
+example_of sides.wav stereo-dual --set Stereo=Dual --set Width=40 "${sweep[@]}"
+wander=(--tempo 120 --set Sync=Tempo --set Note=1/4 --set Random=100 --set Seed=7 --set Depth="100 %")
+example random-path "${wander[@]}"
+# Rendered again, the path is the same to the bit; from a later start in
+# the song, the same from there on.
+mv "$examples/random-path.wav" "$examples/random-path-before.wav"
+example random-path "${wander[@]}"
+cmp -s "$examples/random-path-before.wav" "$examples/random-path.wav" ||
+  { echo "manual: the random path differs between two renders" >&2; exit 1; }
+example random-from-beat-4 "${wander[@]}" --start-beat 4
 
 version=$("$root/packaging/version.sh")
 node "$root/tools/manual/assemble.mjs" "$root/docs/manual/manual.html" "$assets" "$version" "$out/sorvik-manual.html"

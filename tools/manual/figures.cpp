@@ -66,6 +66,45 @@ void writePanLawFigure(Render::PluginHost& host, const std::string& path)
     writeFigure(figure, figureScale, path);
 }
 
+void writeStereoFigure(Render::PluginHost& host, const std::string& path)
+{
+    struct Panel {
+        int stereo;
+        double width;
+    };
+    const Panel panels[] = {
+        {Mini::StereoSum, 0.0}, {Mini::StereoBalance, 0.0}, {Mini::StereoDual, 0.0}, {Mini::StereoDual, 1.0}};
+    const Rgb leftInk = Ink::curves[0], rightInk = Ink::curves[2];
+    Figure figure{780, 560, {}, {}};
+    int i = 0;
+    for (const Panel& p : panels) {
+        const double stereo = static_cast<double>(p.stereo) / specOf(Stereo).stepCount;
+        std::string title = host.valueText(Stereo, stereo);
+        if (p.stereo == Mini::StereoDual)
+            title += ", Width " + host.valueText(Width, p.width);
+        Axis pan = panAxis(host);
+        pan.title = i >= 2 ? "Pan" : "";
+        Chart chart{60.0 + 390 * (i % 2), 70.0 + 250 * (i / 2), 300, 170, title, pan, gainAxis(), {}, {}};
+        // The centred mono source's level per side: both channels at once.
+        const ImageCurve curve = measureImage(host, stereo, p.width, 80);
+        const std::size_t middle = curve.pan.size() / 2;
+        chart.title += ": a centred mono source " + decibels(curve.leftToLeft[middle] + curve.rightToLeft[middle]);
+        // The left input's curves broad beneath the right's, so that both
+        // show where the two channels get the same.
+        chart.series.push_back({curve.pan, curve.leftToLeft, leftInk, 4.0, false});
+        chart.series.push_back({curve.pan, curve.leftToRight, leftInk, 4.0, true});
+        chart.series.push_back({curve.pan, curve.rightToLeft, rightInk, 1.5, false});
+        chart.series.push_back({curve.pan, curve.rightToRight, rightInk, 1.5, true});
+        figure.charts.push_back(chart);
+        ++i;
+    }
+    figure.legend.push_back({"left input to the left side", leftInk, false});
+    figure.legend.push_back({"to the right side", leftInk, true});
+    figure.legend.push_back({"right input to the left side", rightInk, false});
+    figure.legend.push_back({"to the right side", rightInk, true});
+    writeFigure(figure, figureScale, path);
+}
+
 void writeWaveformFigure(Render::PluginHost& host, const std::string& path)
 {
     constexpr double seconds = 1;
@@ -98,6 +137,40 @@ void writeWaveformFigure(Render::PluginHost& host, const std::string& path)
     }
     for (int s = 0; s < 2; ++s)
         figure.legend.push_back({"Slew " + host.valueText(Slew, slews[s]), inks[s], false});
+    writeFigure(figure, figureScale, path);
+}
+
+void writeRandomFigure(Render::PluginHost& host, const std::string& path)
+{
+    constexpr double seconds = 6;
+    const double rate = plainToNormalized(Rate, 1.0);  // a level a second
+    const int seeds[] = {1, 2, 3};
+    Figure figure{780, 470, {}, {}};
+    for (int row = 0; row < 2; ++row) {
+        const double smooth = row;
+        Chart chart{60,
+                    70.0 + 200 * row,
+                    680,
+                    130,
+                    "Smooth " + host.valueText(Smooth, smooth),
+                    {0, seconds, {}, row == 1 ? "Time" : ""},
+                    {-1, 1, {{-1, "L"}, {0, "C"}, {1, "R"}}, ""},
+                    {},
+                    {}};
+        for (double t = 0; t <= seconds + 1e-9; t += 1) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%g s", t);
+            chart.horizontal.ticks.push_back({t, text});
+        }
+        for (int i = 0; i < 3; ++i) {
+            const LfoSettings settings{0.0, rate, 0.0, smooth, 1.0, plainToNormalized(Seed, seeds[i])};
+            const Trace trace = measureLfo(host, settings, seconds);
+            chart.series.push_back({trace.seconds, trace.position, Ink::curves[i], 1.8, false});
+        }
+        figure.charts.push_back(chart);
+    }
+    for (int i = 0; i < 3; ++i)
+        figure.legend.push_back({"Seed " + std::to_string(seeds[i]), Ink::curves[i], false});
     writeFigure(figure, figureScale, path);
 }
 

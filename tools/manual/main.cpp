@@ -3,8 +3,9 @@
 // measured from the code rather than copied into the text:
 //   sorvik-manual [--bundle DIR] OUT_DIR
 // writes into OUT_DIR the panel in each look, each control's picture, the
-// figures of the pan law and the waveforms (measured on the bundle) and
-// tables.json, the parameter and preset tables in the plug-in's own texts.
+// figures of the pan law, the stereo modes, the waveforms and Random's
+// seeds (measured on the bundle) and tables.json, the parameter and preset
+// tables in the plug-in's own texts.
 #include "figures.h"
 #include "panel_pictures.h"
 #include "plugin_host.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv)
         Manual::writeControl(focused, "depth", out + "/keyboard-focus@2x.png");
         Manual::writePanLawFigure(host, out + "/pan-law@2x.png");
         Manual::writeWaveformFigure(host, out + "/waveforms@2x.png");
+        Manual::writeStereoFigure(host, out + "/stereo-modes@2x.png");
+        Manual::writeRandomFigure(host, out + "/random-seeds@2x.png");
         writeText(out + "/tables.json", Manual::tablesJson(host));
         return 0;
     } catch (const std::exception& e) {

@@ -55,6 +55,35 @@ LawCurve measurePanLaw(PluginHost& host, double contour, int steps)
     return curve;
 }
 
+ImageCurve measureImage(PluginHost& host, double stereo, double width, int steps)
+{
+    // As the pan law: 50 ms of frames leave nothing of the slew's way.
+    constexpr std::int32_t block = 480;
+    constexpr int blocks = 5;
+    ImageCurve curve;
+    for (int i = 0; i <= steps; ++i) {
+        const double pan = static_cast<double>(i) / steps;
+        curve.pan.push_back(2 * pan - 1);
+        // The left channel alone, then the right alone.
+        for (int channel = 0; channel < 2; ++channel) {
+            startWith(host, block,
+                      {{Mode, 0, entry(Mode, Mini::ModeManual)},
+                       {Pan, 0, pan},
+                       {Slew, 0, 0.0},
+                       {Stereo, 0, stereo},
+                       {Width, 0, width}});
+            std::fill_n(host.input(0), block, channel == 0 ? 1.0 : 0.0);
+            std::fill_n(host.input(1), block, channel == 1 ? 1.0 : 0.0);
+            for (int b = 0; b < blocks; ++b)
+                host.process(block, {});
+            (channel == 0 ? curve.leftToLeft : curve.rightToLeft).push_back(host.output(0)[block - 1]);
+            (channel == 0 ? curve.leftToRight : curve.rightToRight).push_back(host.output(1)[block - 1]);
+        }
+    }
+    host.stop();
+    return curve;
+}
+
 Trace measureLfo(PluginHost& host, const LfoSettings& s, double seconds)
 {
     // The meter reports once a block: blocks of 16 frames give a point every
@@ -65,7 +94,10 @@ Trace measureLfo(PluginHost& host, const LfoSettings& s, double seconds)
                {Waveform, 0, s.waveform},
                {Rate, 0, s.rate},
                {Depth, 0, 1.0},
-               {Slew, 0, s.slew}});
+               {Slew, 0, s.slew},
+               {Smooth, 0, s.smooth},
+               {Random, 0, s.random},
+               {Seed, 0, s.seed}});
     std::fill_n(host.input(0), block, 0.0);
     std::fill_n(host.input(1), block, 0.0);
     // One cycle first, so that the slew has left the centre it starts from.

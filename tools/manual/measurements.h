@@ -23,6 +23,16 @@ struct LawCurve {
 
 LawCurve measurePanLaw(Render::PluginHost& host, double contour, int steps);
 
+// What a full-scale signal on one input channel gives each side, once the
+// position has settled at each Pan setting, in a Stereo mode (normalized)
+// at a Width (normalized).
+struct ImageCurve {
+    std::vector<double> pan;  // -1 (left) to 1 (right)
+    std::vector<double> leftToLeft, leftToRight, rightToLeft, rightToRight;
+};
+
+ImageCurve measureImage(Render::PluginHost& host, double stereo, double width, int steps);
+
 // The position (the Control meter, -1 left to 1 right) over time, in LFO
 // mode at full depth about the centre, from the start of the oscillator's
 // second cycle.
@@ -35,6 +45,9 @@ struct LfoSettings {
     double waveform = 0;  // normalized, as the others
     double rate = 1;
     double slew = 0;
+    double smooth = 0;
+    double random = 0;
+    double seed = 0;
 };
 
 Trace measureLfo(Render::PluginHost& host, const LfoSettings& settings, double seconds);

@@ -2,6 +2,8 @@
 // sorvik-demo-signal: writes the demo's source material, so that `make`
 // needs no audio from anywhere: a tone with noise (stereo, 24-bit) and a
 // control signal for the side-chain (mono, float). Six seconds unless told.
+// With --sides it writes instead a stereo file whose sides differ, the tone
+// on the left and the noise on the right, for the stereo modes.
 #include <sndfile.h>
 
 #include <algorithm>
@@ -35,8 +37,9 @@ bool write(const std::string& path, int channels, int format, const std::vector<
 }
 
 // A 220 Hz tone with its fifth, over softened noise; the same on both sides,
-// so that all of the movement comes from the panner.
-std::vector<double> toneAndNoise(int frames)
+// so that all of the movement comes from the panner. Apart, the tone is on
+// the left and the noise on the right.
+std::vector<double> toneAndNoise(int frames, bool apart = false)
 {
     std::mt19937 random(20240601);
     std::uniform_real_distribution<double> white(-1.0, 1.0);
@@ -46,9 +49,13 @@ std::vector<double> toneAndNoise(int frames)
         const double t = static_cast<double>(k) / sampleRate;
         noise += (white(random) - noise) * 0.2;  // one-pole low-pass
         const double fade = std::min({1.0, t * 20.0, (seconds - t) * 20.0});
-        const double x =
-            fade * (0.30 * std::sin(2 * pi * 220.0 * t) + 0.15 * std::sin(2 * pi * 330.0 * t) + 0.25 * noise);
-        samples.insert(samples.end(), {x, x});
+        const double tone = 0.30 * std::sin(2 * pi * 220.0 * t) + 0.15 * std::sin(2 * pi * 330.0 * t);
+        if (apart) {
+            samples.insert(samples.end(), {fade * tone, fade * 0.5 * noise});
+        } else {
+            const double x = fade * (tone + 0.25 * noise);
+            samples.insert(samples.end(), {x, x});
+        }
     }
     return samples;
 }
@@ -73,8 +80,15 @@ std::vector<double> control(int frames)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--sides")
+        return write(argv[2], 2, SF_FORMAT_WAV | SF_FORMAT_PCM_24,
+                     toneAndNoise(static_cast<int>(seconds * sampleRate), true))
+                   ? 0
+                   : 1;
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: sorvik-demo-signal SOURCE.wav CONTROL.wav [SECONDS]\n");
+        std::fprintf(stderr,
+                     "usage: sorvik-demo-signal SOURCE.wav CONTROL.wav [SECONDS]\n"
+                     "       sorvik-demo-signal --sides STEREO.wav\n");
         return 2;
     }
     if (argc == 4) {

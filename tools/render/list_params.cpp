@@ -36,12 +36,14 @@ std::string valueNames(const PluginHost& host, const ParameterDesc& p)
     return names;
 }
 
+bool listsValues(const ParameterDesc& p) { return p.stepCount > 0 && (p.list || p.stepCount <= maxListedSteps); }
+
 std::vector<ParameterListing> parameterListings(const PluginHost& host)
 {
     std::vector<ParameterListing> listings;
     for (const ParameterDesc& p : host.parameters()) {
         std::string values;
-        if (p.stepCount > 0 && (p.list || p.stepCount <= maxListedSteps))
+        if (listsValues(p))
             values = valueNames(host, p);
         if (p.readOnly)
             values += std::string(values.empty() ? "" : "  ") + "(output only)";

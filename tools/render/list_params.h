@@ -17,6 +17,10 @@ struct ParameterDesc;
 std::string rangeText(const PluginHost& host, const ParameterDesc& p);
 std::string valueNames(const PluginHost& host, const ParameterDesc& p);
 
+// Whether its values are listed by name: a list's, a switch's and a short
+// scale's, not a long scale's such as Seed's thousand numbers.
+bool listsValues(const ParameterDesc& p);
+
 // One parameter in the texts the plug-in shows for it.
 struct ParameterListing {
     std::string name;

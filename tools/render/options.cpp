@@ -379,7 +379,8 @@ and OUTPUT it only saves the preset of --save-preset.
   --format same       write the input's sample format (the default)
   --format float32    write 32-bit float samples instead of the input's format
   --format float64    write 64-bit float samples, as the plug-in computes them
-  --plot FILE.png     plot the Control meter and the output's envelopes
+  --plot FILE.png     plot the Control meter, and each output channel over its
+                      input
   --save-preset FILE.vstpreset
                       save the settings (preset file, preset and --set; not
                       the ramps) as a preset a host can load, named after

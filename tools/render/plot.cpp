@@ -69,6 +69,15 @@ void PlotRecorder::addOutput(std::int64_t firstFrame, const double* left, const 
     }
 }
 
+void PlotRecorder::addInput(std::int64_t firstFrame, const double* left, const double* right, std::int32_t frames)
+{
+    for (std::int32_t k = 0; k < frames; ++k) {
+        Column& c = cols[static_cast<std::size_t>(columnOf(firstFrame + k))];
+        c.inLeft.add(left[k]);
+        c.inRight.add(right[k]);
+    }
+}
+
 void PlotRecorder::addNoteOn(std::int64_t frame)
 {
     if (frame >= 0 && frame < total)
@@ -92,6 +101,9 @@ constexpr Color ink = Color::rgb(38, 38, 38);
 constexpr Color meterInk = Color::rgb(217, 84, 26);
 constexpr Color leftInk = Color::rgb(41, 102, 179);
 constexpr Color rightInk = Color::rgb(51, 140, 77);
+// The inputs' tints: the lanes' inks a quarter strength on the lane's white.
+constexpr Color leftInputInk = Color::rgb(201, 217, 236);
+constexpr Color rightInputInk = Color::rgb(204, 226, 211);
 constexpr const wchar_t* face = L"Arial";
 constexpr double meterPen = 1.5;
 
@@ -202,12 +214,28 @@ void noteOnMarks(Surface& s, const PlotRecorder& rec)
             s.fillRectangle(rect(l.plotLeft + c - 1, l.meterTop + 1, 3, 9), Fill::solid(ink));
 }
 
-void envelope(Surface& s, const PlotRecorder& rec, bool right, double top, double bottom, Color colour)
+enum class Trace { left, right, inLeft, inRight };
+
+const PlotRecorder::Range& rangeOf(const PlotRecorder::Column& col, Trace trace)
+{
+    switch (trace) {
+    case Trace::left:
+        return col.left;
+    case Trace::right:
+        return col.right;
+    case Trace::inLeft:
+        return col.inLeft;
+    case Trace::inRight:
+        return col.inRight;
+    }
+    return col.left;
+}
+
+void envelope(Surface& s, const PlotRecorder& rec, Trace trace, double top, double bottom, Color colour)
 {
     const PlotLayout& l = rec.layout();
     for (int c = 0; c < static_cast<int>(rec.columns().size()); ++c) {
-        const auto& col = rec.columns()[static_cast<std::size_t>(c)];
-        const PlotRecorder::Range& r = right ? col.right : col.left;
+        const PlotRecorder::Range& r = rangeOf(rec.columns()[static_cast<std::size_t>(c)], trace);
         if (!r.set)
             continue;
         const double yTop = l.sampleY(r.max, top, bottom);
@@ -216,6 +244,19 @@ void envelope(Surface& s, const PlotRecorder& rec, bool right, double top, doubl
         const double h = std::max(1.0, yBottom - yTop);
         s.fillRectangle(rect(l.plotLeft + c, (yTop + yBottom - h) * 0.5, 1.0, h), Fill::solid(colour));
     }
+}
+
+// Beneath the time axis: the stereo mode, and which tint is which.
+void stereoKey(Surface& s, const PlotRecorder& rec)
+{
+    const PlotLayout& l = rec.layout();
+    const double y = l.rightLaneBottom + 34.0;
+    std::string text = "pale: each input channel   full: the output";
+    if (!rec.stereo().empty())
+        text = "Stereo " + rec.stereo() + "   " + text;
+    for (auto [x, colour] : {std::pair{l.plotLeft, leftInputInk}, std::pair{l.plotLeft + 10.0, rightInputInk}})
+        s.fillRectangle(rect(x, y - 4.0, 8.0, 8.0), Fill::solid(colour));
+    label(s, text, l.plotLeft + 24.0, y, 10, false);
 }
 
 void draw(Surface& s, const PlotRecorder& rec, const std::string& title)
@@ -228,8 +269,13 @@ void draw(Surface& s, const PlotRecorder& rec, const std::string& title)
     lane(s, l, l.rightLaneTop, l.rightLaneBottom, "RIGHT");
     meterGrid(s, l);
     timeAxis(s, rec);
-    envelope(s, rec, false, l.leftLaneTop, l.leftLaneBottom, leftInk);
-    envelope(s, rec, true, l.rightLaneTop, l.rightLaneBottom, rightInk);
+    // Each input beneath its output: where the mode lets a channel through
+    // unchanged the tint hides, where it fades or moves the channel it shows.
+    envelope(s, rec, Trace::inLeft, l.leftLaneTop, l.leftLaneBottom, leftInputInk);
+    envelope(s, rec, Trace::inRight, l.rightLaneTop, l.rightLaneBottom, rightInputInk);
+    envelope(s, rec, Trace::left, l.leftLaneTop, l.leftLaneBottom, leftInk);
+    envelope(s, rec, Trace::right, l.rightLaneTop, l.rightLaneBottom, rightInk);
+    stereoKey(s, rec);
     noteOnMarks(s, rec);
     meterTrace(s, rec);
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The --plot picture: the Control meter (the pan position) over time, with
 // the note-ons sent marked along its top and the left and right output
-// envelopes beneath it, written as a PNG.
+// envelopes beneath it, each over its own input channel's envelope in a
+// paler tint, so that what the stereo mode makes of each channel shows;
+// written as a PNG.
 #pragma once
 
 #include <cstdint>
@@ -42,8 +44,13 @@ public:
     void addMeter(std::int64_t lastFrame, double value);
     // Output samples of frames [firstFrame, firstFrame + frames).
     void addOutput(std::int64_t firstFrame, const double* left, const double* right, std::int32_t frames);
+    // Input samples of the same frames: a mono input gives both the same.
+    void addInput(std::int64_t firstFrame, const double* left, const double* right, std::int32_t frames);
     // A note-on sent at `frame`; none is sent at or past the end.
     void addNoteOn(std::int64_t frame);
+    // The stereo mode as the key beneath the lanes names it ("Dual, Width
+    // 40 %").
+    void setStereo(const std::string& text) { stereoText = text; }
 
     struct Range {
         bool set = false;
@@ -51,12 +58,13 @@ public:
         void add(double v);
     };
     struct Column {
-        Range meter, left, right;
+        Range meter, left, right, inLeft, inRight;
         bool noteOn = false;
     };
 
     const std::vector<Column>& columns() const { return cols; }
     const PlotLayout& layout() const { return geometry; }
+    const std::string& stereo() const { return stereoText; }
     std::int64_t totalFrames() const { return total; }
     int sampleRate() const { return rate; }
 
@@ -67,6 +75,7 @@ private:
     std::int64_t total;
     int rate;
     std::vector<Column> cols;
+    std::string stereoText;
 };
 
 class AtomicOutput;

@@ -109,6 +109,16 @@ std::string plotTitle(const Options& options, const std::vector<double>& trigger
     return title + triggersTitle(triggers);
 }
 
+// The stereo mode the render starts with, and the width where it acts.
+std::string stereoCaption(const PluginHost& host)
+{
+    const double mode = host.controllerValue(Stereo);
+    std::string text = host.valueText(Stereo, mode);
+    if (stepIndex(Stereo, mode) == Mini::StereoDual)
+        text += ", Width " + host.valueText(Width, host.controllerValue(Width));
+    return text;
+}
+
 // Whether the plug-in acts on note-ons with the settings it starts with, or
 // may come to through a ramp.
 bool retriggersOnNotes(const PluginHost& host, const ResolvedSettings& settings)
@@ -152,7 +162,7 @@ public:
             for (std::int32_t at = 0; at < got;) {
                 const auto rest = static_cast<std::int32_t>(got - at);
                 const std::int32_t frames = song ? song->framesBeforeChange(done, rest) : rest;
-                fillInputs(at, frames);
+                fillInputs(at, frames, done);
                 events.setBlock(done, frames);
                 const auto meter = host.process(frames, rampPoints(done, frames),
                                                 song ? std::optional(song->at(done)) : std::nullopt, &events);
@@ -166,8 +176,9 @@ public:
     }
 
 private:
-    // Frames `at` ... `at` + `frames` of what was read.
-    void fillInputs(std::int32_t at, std::int32_t frames)
+    // Frames `at` ... `at` + `frames` of what was read, the block that
+    // starts at frame `done`.
+    void fillInputs(std::int32_t at, std::int32_t frames, std::int64_t done)
     {
         const int channels = input.info().channels;
         for (int ch = 0; ch < channels; ++ch) {
@@ -175,6 +186,8 @@ private:
             for (std::int32_t k = 0; k < frames; ++k)
                 dest[k] = interleavedIn[static_cast<std::size_t>((at + k) * channels + ch)];
         }
+        if (plot)
+            plot->addInput(done, host.input(0), host.input(channels > 1 ? 1 : 0), frames);
         if (!sideChain)
             return;
         double* dest = host.sideChain();
@@ -262,6 +275,7 @@ RenderSummary renderFile(const Options& options, const std::string& bundlePath)
         plot.emplace(info.frames, info.sampleRate);
         for (const std::int64_t frame : noteOns)
             plot->addNoteOn(frame);
+        plot->setStereo(stereoCaption(host));
     }
 
     host.start({static_cast<double>(info.sampleRate), options.blockSize, info.channels == 1, sideChain != nullptr,

@@ -38,8 +38,10 @@ const ParameterDesc& writableParameter(const PluginHost& host, const std::string
 
 std::string whatItTakes(const PluginHost& host, const ParameterDesc& desc)
 {
-    if (desc.stepCount > 0)
+    if (listsValues(desc))
         return "the values are " + valueNames(host, desc);
+    if (desc.stepCount > 0)
+        return "it takes a whole number from " + rangeText(host, desc);
     const std::string unit = desc.units.empty() ? "" : ", alone or followed by " + desc.units;
     return "it takes a number from " + rangeText(host, desc) + unit;
 }

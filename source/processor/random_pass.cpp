@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "processor/random_pass.h"
+
+#include "processor/oscillator.h"
+#include "processor/position_pass.h"
+#include "processor/random_levels.h"
+#include "simd/simd_scalar.h"
+#include "simd/simd_sse2.h"
+
+#include <cmath>
+
+namespace Sorvik {
+
+namespace {
+
+// The levels of the cycle being read and of the next, drawn again only when
+// the cycle changes.
+struct Levels {
+    int seed;
+    std::int64_t k = 0;
+    double hold = 0.0, next = 0.0;
+    bool valid = false;
+
+    void at(std::int64_t cycle)
+    {
+        if (valid && cycle == k)
+            return;
+        k = cycle;
+        hold = randomLevel(seed, cycle);
+        next = randomLevel(seed, cycle + 1);
+        valid = true;
+    }
+};
+
+// A glide toward its target that comes to rest on it where one more step
+// would not move it.
+double toward(double s, double target, double c)
+{
+    const double next = s + (target - s) * c;
+    return next == s ? target : next;
+}
+
+// The serial half: phase, cycles and glides, frame by frame. c = cycles +
+// phi + Phase / 360; its integer part is the frame's cycle, its fraction q.
+// Without glides (`Glides` false) Smooth and Random stay where they are, and
+// the blend reads them as constants.
+template <bool Glides>
+void serial(const RandomSetup& setup, DerivedControls& derived, RandomMotion& m, RandomScratch& out, int n)
+{
+    Levels levels{setup.seed};
+    const double c = setup.smoothCoeff, offset = setup.phaseOffset;
+    double phase = m.phase, step = setup.phaseStep;
+    double rate = m.rate, smooth = m.smooth, random = m.random;
+    std::int64_t cycles = m.cycles;
+    for (int k = 0; k < n; ++k) {
+        if constexpr (Glides) {
+            if (setup.rateMoves) {
+                rate = rate + (setup.rateTarget - rate) * c;
+                step = derived.phaseStep(rate, setup.rangeFactor, setup.sampleRate);
+            }
+            smooth = smooth + (setup.smoothTarget - smooth) * c;
+            random = toward(random, setup.randomTarget, c);
+            out.smooth[k] = smooth;
+            out.random[k] = random;
+        }
+        const double shifted = phase + offset;
+        const std::int64_t whole = shifted >= 1.0 ? static_cast<std::int64_t>(std::floor(shifted)) : 0;
+        levels.at(cycles + whole);
+        out.seen[k] = offset == 0.0 ? phase : advancePhase(phase, offset);
+        out.hold[k] = levels.hold;
+        out.next[k] = levels.next;
+        const double next = advancePhase(phase, step);
+        cycles += next < phase ? 1 : 0;
+        phase = next;
+    }
+    m = {phase, cycles, rate, smooth, random};
+}
+
+// rnd = (1 - s) hold + s glide, glide = hold + (next - hold)(1 - cos(pi q)) / 2,
+// and lfo = (1 - r) w + r rnd, for a register of frames from k.
+template <class S, int Waveform, bool Smoothed, bool Glides>
+typename S::V blended(const RandomScratch& in, int k, double smooth, double random)
+{
+    using V = typename S::V;
+    const V q = S::load(in.seen + k);
+    const V s = Glides ? S::load(in.smooth + k) : S::splat(smooth);
+    const V r = Glides ? S::load(in.random + k) : S::splat(random);
+    const V hold = S::load(in.hold + k);
+    const V one = S::splat(1.0);
+    V rnd = hold;
+    if constexpr (Smoothed) {
+        // cos(pi q) = sin(2 pi (q / 2 + 1/4)), with q / 2 + 1/4 in [1/4, 3/4).
+        const V cosine = sineOfTurn<S>(S::add(S::mul(q, S::splat(0.5)), S::splat(0.25)));
+        const V rise = S::mul(S::sub(one, cosine), S::splat(0.5));
+        const V glide = S::add(hold, S::mul(S::sub(S::load(in.next + k), hold), rise));
+        rnd = S::add(S::mul(S::sub(one, s), hold), S::mul(s, glide));
+    }
+    if constexpr (!Glides)
+        if (random == 1.0)  // (1 - 1) w + 1 rnd: the waveform adds a zero
+            return rnd;
+    const V w = shape<S, Waveform, Smoothed>(q, s);
+    return S::add(S::mul(S::sub(one, r), w), S::mul(r, rnd));
+}
+
+template <int Waveform, bool Smoothed, bool Glides>
+void blend(const RandomScratch& in, double* control, int n, double smooth, double random)
+{
+    using Simd::Sse2;
+    int k = 0;
+    for (; k + Sse2::lanes <= n; k += Sse2::lanes)
+        Sse2::store(control + k, blended<Sse2, Waveform, Smoothed, Glides>(in, k, smooth, random));
+    for (; k < n; ++k)
+        control[k] = blended<Simd::Scalar, Waveform, Smoothed, Glides>(in, k, smooth, random);
+}
+
+}  // namespace
+
+void randomControls(const RandomSetup& setup, DerivedControls& derived, RandomMotion& motion, RandomScratch& scratch,
+                    double* control, int n)
+{
+    // Smooth at rest at 0 reads the plain waveform, as the other passes do.
+    const bool smoothed = motion.smooth != 0.0 || setup.smoothTarget != 0.0;
+    const bool glides = setup.rateMoves || motion.smooth != setup.smoothTarget || motion.random != setup.randomTarget;
+    const double smooth = motion.smooth, random = motion.random;
+    if (glides)
+        serial<true>(setup, derived, motion, scratch, n);
+    else
+        serial<false>(setup, derived, motion, scratch, n);
+    withWaveform(setup.waveform, smoothed, [&]<int, int Waveform, bool Smoothed>() {
+        if (glides)
+            blend<Waveform, Smoothed, true>(scratch, control, n, smooth, random);
+        else
+            blend<Waveform, Smoothed, false>(scratch, control, n, smooth, random);
+    });
+}
+
+}  // namespace Sorvik
