@@ -5,15 +5,14 @@
 # A virtual X display, a JACK server of its own on the dummy backend, a
 # session bus with AT-SPI2's accessibility bus on it and a home of its own.
 # Ardour's scanner must index the bundle, found through VST3_PATH at its
-# folder; a session Ardour
-# makes through its Lua session tool must hold it on a track; Ardour's window
-# must open that session on the running JACK server; a sine fed into the
-# track must come back through the plug-in; a double click on the plug-in in
-# the mixer strip must open the panel, and with it open a screen reader must
-# find the application "Sorvik" on the bus (the screen's picture goes to
-# PICTURE_DIR). Ardour must save the session and quit through its own
-# actions, as a control surface asks for them, with the plug-in still in the
-# session it saved.
+# folder; a session Ardour makes through its Lua session tool must hold it on
+# a track; Ardour's window must open that session on the running JACK server;
+# a sine fed into the track must come back through the plug-in; a double
+# click on the plug-in in the mixer strip must open the panel, and with it
+# open a screen reader must find the application "Sorvik" on the bus (the
+# screen's picture goes to PICTURE_DIR). Ardour must save the session and
+# quit through its own actions, as a control surface asks for them, with the
+# plug-in still in the session it saved.
 # Everything it starts is stopped on any way out.
 set -euo pipefail
 bundle=$(realpath "$1") probe=$2 clicker=$3 pictures=$4
@@ -140,7 +139,7 @@ main_window() { xwininfo -root -tree | grep -E '"sorvik - Ardour": \("ardour_ard
 within 60 main_window >/dev/null || fail "no Ardour window among: $(xwininfo -root -children | grep '"' || true)"
 say "main window: $(main_window)"
 
-screen() { xwd -root -silent | convert xwd:- "$pictures/$1" || true; }
+screen() { import -window root "$pictures/$1" || true; }
 
 # A sine through the track: the plug-in on it passes sound on both sides (its
 # LFO pans it, so neither side is the whole sine).
