@@ -20,7 +20,7 @@ packages=(
   curl patch xz-utils
   nodejs chromium poppler-utils qpdf
   dpf-source
-  qtractor jackd2 libjack-jackd2-dev libasound2-dev x11-utils x11-apps
+  qtractor ardour jackd2 libjack-jackd2-dev libasound2-dev x11-utils x11-apps
   locales
   dbus libdbus-1-dev at-spi2-core python3-pyatspi
 )

@@ -495,7 +495,9 @@ bool AtspiReply::setProperty(const std::string& interface, const std::string& na
     }
     if (name == "Text") {
         const std::optional<std::string> text = value.string();
-        if (!text)
+        // The reader hears at once whether the text names a value, as a
+        // Windows reader does; the edit itself waits for the tick.
+        if (!text || !valueOfText(owner.controller, node.index, utf16(*text)))
             return false;
         owner.later([&owner = owner, index = node.index, wanted = utf16(*text)] {
             (void)setValueText(owner.controller, owner.gestures, index, wanted);

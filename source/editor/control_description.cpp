@@ -119,19 +119,27 @@ bool doDefaultAction(Gestures& gestures, std::size_t index)
     return true;
 }
 
-bool setValueText(Controller& controller, Gestures& gestures, std::size_t index, const std::u16string& text)
+std::optional<double> valueOfText(Controller& controller, std::size_t index, const std::u16string& text)
 {
     const Target target = targetOf(controller, index);
     if (target.kind != Target::Kind::Parameter)
-        return false;
+        return std::nullopt;
     Steinberg::Vst::String128 wide{};
     const std::size_t n = std::min<std::size_t>(text.size(), 127);
     for (std::size_t i = 0; i < n; ++i)
         wide[i] = static_cast<Steinberg::Vst::TChar>(text[i]);
     Steinberg::Vst::ParamValue value = 0;
     if (controller.getParamValueByString(target.value, wide, value) != Steinberg::kResultOk)
+        return std::nullopt;
+    return value;
+}
+
+bool setValueText(Controller& controller, Gestures& gestures, std::size_t index, const std::u16string& text)
+{
+    const std::optional<double> value = valueOfText(controller, index, text);
+    if (!value)
         return false;
-    gestures.edit(target.value, value);
+    gestures.edit(targetOf(controller, index).value, *value);
     return true;
 }
 

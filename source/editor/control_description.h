@@ -53,6 +53,11 @@ std::u16string defaultActionOf(ControlRole role);
 // chosen, a selector stepped, the rocker switched. False for a slider.
 bool doDefaultAction(Gestures& gestures, std::size_t index);
 
+// The normalized value a text names for the control's parameter as it edits
+// it now, read as the host reads one ("1.5 Hz", "Saw up"); nothing where the
+// control edits no parameter or the text names no value.
+std::optional<double> valueOfText(Controller& controller, std::size_t index, const std::u16string& text);
+
 // Sets the control's parameter from a text as the host reads one ("1.5 Hz",
 // "Saw up"): one whole edit. False, and nothing edited, where the control
 // edits no parameter or the text names no value.

@@ -18,7 +18,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import Atspi, GLib
+from gi.repository import Atspi, Gio, GLib
 
 context = GLib.MainContext.default()
 events = []
@@ -80,6 +80,26 @@ def taken(kind):
     mine = [(name, detail) for (type_, name, detail) in events if type_ == kind]
     events = [e for e in events if e[0] != kind]
     return mine
+
+
+def set_value_text(accessible, text):
+    """Sets a control's value by its text as a reader does, straight through
+    D-Bus (libatspi has no call for it); whether the application took it."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 2000, None).unpack()[0]
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+        None, None)
+    try:
+        bus.call_sync(accessible.app.bus_name, accessible.path, "org.freedesktop.DBus.Properties", "Set",
+                      GLib.Variant("(ssv)", ("org.a11y.atspi.Value", "Text", GLib.Variant("s", text))), None,
+                      Gio.DBusCallFlags.NONE, 2000, None)
+        return True
+    except GLib.Error:
+        return False
+    finally:
+        bus.close_sync(None)
 
 
 def states(accessible):
@@ -169,6 +189,13 @@ def check_edits(frame, host_changes):
     check(taken("object:property-change:accessible-value") == [("Rate", 0)], "no value event for Rate")
     if host_changes:
         ask("edit Rate")
+    # A text the controller cannot read is refused at once; one it reads is
+    # taken, the edit following at the panel's next tick.
+    check(not set_value_text(rate, "fast"), "Rate took the text 'fast'")
+    check(set_value_text(rate, "1.5 Hz"), "Rate refused the text '1.5 Hz'")
+    pump(0.5)
+    check(Atspi.Value.get_text(rate) == "1.50 Hz", f"Rate reads {Atspi.Value.get_text(rate)!r} once set to '1.5 Hz'")
+    taken("object:property-change:accessible-value")
 
     chop = by_name(frame, "Preset 3: CHOP")
     taken("object:state-changed:pressed")
