@@ -507,8 +507,13 @@ void SignalPath::run(const Channels<Sample>& io, std::int32_t begin, std::int32_
     for (std::int32_t k = begin, n = 0; k < end; k += n) {
         n = std::min<std::int32_t>(end - k, chunkFrames);
         // At Tempo the clock places the phase and says how far it may step.
-        if (settings.tempo)
+        if (settings.tempo) {
+            // A Square's edges and Random's cycles fall on their exact frames.
+            const bool decides = settings.mode == Mini::ModeLfo && (settings.waveform == Mini::WaveSquare ||
+                                                                    params[Random] != 0.0 || smoothed[Random] != 0.0);
+            clock.placeEdges(decides, settings.phaseOffset);
             n = clock.chunk(k, n, settings.cycleBeats, lfoPhase);
+        }
         if (settings.mode == Mini::ModeExternal)
             sideChainControl(io.sideChain ? io.sideChain + k : nullptr, n);
 

@@ -231,18 +231,54 @@ std::int32_t TempoClock::chunk(std::int32_t k, std::int32_t n, double cycleBeats
     n = static_cast<std::int32_t>(std::min<std::int64_t>(n, gridFrames - intoGrid));
     // On the grid the phase is placed exactly; between its points, where
     // the signal path left it, stepped, is where it stands.
-    const bool stepsOn = intoGrid != 0 && stepped.valid && stepped.anchorId == anchorId && stepped.twentyFourths == m &&
-                         stepped.count == count;
+    const bool atEdge = edges && edge.valid && edge.anchorId == anchorId && edge.count == count;
+    const bool stepsOn = !atEdge && intoGrid != 0 && stepped.valid && stepped.anchorId == anchorId &&
+                         stepped.twentyFourths == m && stepped.count == count;
     if (!stepsOn) {
         const Exact::Double2 s = stepOf(m);
-        const double atGrid = Exact::phaseAfter(anchorPhase(m), fromOrigin - intoGrid, s);
-        const double placed = advancePhase(atGrid, s.hi, static_cast<int>(intoGrid));
+        const double atGrid = Exact::phaseAfter(anchorPhase(m), fromOrigin - (atEdge ? 0 : intoGrid), s);
+        const double placed = atEdge ? atGrid : advancePhase(atGrid, s.hi, static_cast<int>(intoGrid));
         // A position too far out to divide leaves the oscillator where it is.
         if (std::isfinite(placed))
             phase = placed;
     }
+    if (edges && kind != Kind::Free)
+        n = untilEdge(m, count, fromOrigin, n);
     stepped = {true, anchorId, m, count + n};
     return n;
+}
+
+// The frames from the chunk's first to the next where the exact c reaches a
+// half or a whole cycle, if that lies inside the chunk or just after it;
+// else n. The guess
+// from the step is checked, and moved, with the exact phases on either side.
+std::int32_t TempoClock::untilEdge(double twentyFourths, std::int64_t count, std::int64_t fromOrigin, std::int32_t n)
+{
+    const Exact::Double2 s = stepOf(twentyFourths);
+    const double start = anchorPhase(twentyFourths);
+    const auto seen = [&](std::int64_t j) {
+        return Exact::frac(Exact::phaseAfter(start, fromOrigin + j, s) + edgeOffset);
+    };
+    const double first = seen(0);
+    const double edgeAt = first < 0.5 ? 0.5 : 1.0;
+    // Reached from the first frame: past the edge, or round the cycle.
+    const auto reached = [&](std::int64_t j) {
+        const double q = seen(j);
+        return q >= edgeAt || q < first;
+    };
+    const double guess = std::ceil((edgeAt - first) / s.hi);
+    if (!(s.hi > 0.0 && guess < static_cast<double>(n) + 2.0))
+        return n;
+    auto j = static_cast<std::int64_t>(std::max(guess, 1.0));
+    while (j > 1 && reached(j - 1))
+        --j;
+    while (j <= n && !reached(j))
+        ++j;
+    if (j > n)
+        return n;
+    // At n the next chunk, whatever ends this one, starts at the edge.
+    edge = {true, anchorId, count + j};
+    return static_cast<std::int32_t>(j);
 }
 
 }  // namespace Sorvik

@@ -51,6 +51,17 @@ public:
     // frames it may step from there before the clock must place it again.
     std::int32_t chunk(std::int32_t k, std::int32_t n, double cycleBeats, double& phase);
 
+    // Whether the waveform read makes decisions at half and whole cycles of
+    // c = phi + `offset` (a Square's edges, Random's cycles): locked, the
+    // clock then also ends a chunk before each frame where the exact c
+    // reaches one, and places the phase exactly there, so that the decision
+    // falls on its exact frame, ties included.
+    void placeEdges(bool on, double offset)
+    {
+        edges = on;
+        edgeOffset = offset;
+    }
+
     // The step per frame the signal path adds, the same the clock steps by.
     double step(double cycleBeats) { return stepOf(Exact::twentyFourthsOf(cycleBeats)).hi; }
 
@@ -94,6 +105,7 @@ private:
     std::int32_t beatsJumpAfter(std::int32_t start, std::int64_t count) const;
     double anchorPhase(double twentyFourths) const;
     std::int64_t anchorCycles(double twentyFourths) const;
+    std::int32_t untilEdge(double twentyFourths, std::int64_t count, std::int64_t fromOrigin, std::int32_t n);
     double beatAt(std::int32_t k) const;
     void carryNote(const Transport& transport, bool countRunsOn);
     void anchorFree(std::int32_t k, double twentyFourths, double phase);
@@ -105,6 +117,15 @@ private:
     std::int32_t blockFrames = 0;
     Segment segment;
     std::int64_t chunkFromOrigin = 0;  // the count of the last chunk's first frame, from its origin
+    bool edges = false;
+    double edgeOffset = 0.0;
+    // The count of the next edge the clock places the phase at, under the
+    // anchor it was found with.
+    struct Edge {
+        bool valid = false;
+        std::uint64_t anchorId = 0;
+        std::int64_t count = 0;
+    } edge;
 
     // Beats: the song position the count runs from.
     double anchorBeat = 0.0;

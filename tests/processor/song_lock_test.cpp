@@ -284,5 +284,54 @@ TEST(SongLock, FollowsARoundedBeatAndAnchorsOnALocate)
     }
 }
 
+// A Square's edges where the song position's c is exactly a half or a whole
+// cycle at a frame: that frame turns, whichever way the blocks fall (one
+// ends at the edge, one runs across it). At Slew's shortest the position
+// has come to rest on one side before an edge, so the first frame that
+// leaves it is the edge's. The frames are c = frame T / (60 r L) in whole numbers.
+TEST(SongLock, ASquaresEdgesFallOnTheirExactFrames)
+{
+    const struct {
+        double tempo, rate;
+        std::size_t note;
+        std::int64_t halfCycle;  // frames: 60 r L / (2 T)
+    } cases[] = {
+        {120.0, 48000.0, 9, 12000},  // 1/4
+        {90.0, 44100.0, 12, 7350},   // 1/8
+        {150.0, 96000.0, 15, 4800},  // 1/16
+    };
+    for (const auto& c : cases) {
+        for (const int block : {4096, 1000, static_cast<int>(c.halfCycle)}) {
+            ProcessorHost host({c.rate});
+            host.settle({{Sync, 0, 1.0},
+                         {Note, 0, noteValue(c.note)},
+                         {Mode, 0, 0.5},
+                         {Waveform, 0, 1.0},
+                         {Depth, 0, 1.0},
+                         {Slew, 0, 0.0}},
+                        1);
+            host.processor().setProcessing(false);
+            host.processor().setProcessing(true);
+            std::vector<double> left, right;
+            for (std::int64_t at = 0; at < 4 * c.halfCycle + 10; at += block) {
+                ProcessContext context = hostAt(at, c.tempo, c.rate);
+                host.useContext(&context);
+                const Block<double> b = host.runConstant(block, 0.5, 0.5);
+                left.insert(left.end(), b.left.begin(), b.left.end());
+                right.insert(right.end(), b.right.begin(), b.right.end());
+            }
+            host.useContext(nullptr);
+            for (std::int64_t edge = c.halfCycle; edge <= 4 * c.halfCycle; edge += c.halfCycle) {
+                // Rising at the half cycle (from the left), falling at the whole.
+                const std::vector<double>& away = edge % (2 * c.halfCycle) != 0 ? right : left;
+                const auto e = static_cast<std::size_t>(edge);
+                EXPECT_LT(std::fabs(away[e - 1] - away[e - 2]), 1e-9)
+                    << c.tempo << " BPM, block " << block << ", edge " << edge;
+                EXPECT_GT(away[e] - away[e - 1], 1e-3) << c.tempo << " BPM, block " << block << ", edge " << edge;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Sorvik::Testing
