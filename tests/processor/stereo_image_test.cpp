@@ -25,7 +25,7 @@ struct Law {
 };
 
 constexpr Law laws[] = {
-    {"square root", 0.5, false, false}, {"linear", 1.0, false, false},  {"pow 0.7", 0.7, false, false},
+    {"square root", 0.5, false, false}, {"linear", 1.0, false, false},   {"pow 0.7", 0.7, false, false},
     {"table 1.75", 1.75, true, false},  {"per frame", 0.0, false, true},
 };
 
