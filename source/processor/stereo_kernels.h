@@ -82,8 +82,9 @@ DualGains<S> dualGainsOneInside(typename S::V leftAtEdge, typename S::V p, typen
 }
 
 // `half` is w/2. Clamped (NaN to 0), both positions lie in [0, 1], and so
-// do all four bases. Powers that cost more than the selects skip the edge
-// channel's wherever each frame of the register has one.
+// do all four bases. The powers of exp and log or of a PowTable skip the
+// edge channel's wherever each frame of the register has one; a square root
+// costs less than the test and the selects.
 template <class S, class Power>
 DualGains<S> dualGains(const Power& power, int k, typename S::V x, typename S::V half)
 {
@@ -91,7 +92,7 @@ DualGains<S> dualGains(const Power& power, int k, typename S::V x, typename S::V
     const V one = S::splat(1.0);
     const V xL = S::min(S::max(S::sub(x, half), S::zero()), one);
     const V xR = S::min(S::max(S::add(x, half), S::zero()), one);
-    if constexpr (!std::is_same_v<Power, LinearPower<S>>) {
+    if constexpr (!std::is_same_v<Power, LinearPower<S>> && !std::is_same_v<Power, SqrtPower<S>>) {
         constexpr unsigned everyLane = (1u << S::lanes) - 1u;
         const V leftAtEdge = S::equal(xL, S::zero());
         if (S::laneMask(S::or_(leftAtEdge, S::equal(xR, one))) == everyLane) {
