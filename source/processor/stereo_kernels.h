@@ -139,6 +139,23 @@ void storeFrames(Sample* p, typename S::V v)
         S::store(p, v);
 }
 
+// Whether any of n frames (whole registers) puts xL or xR strictly between
+// 0 and the least base the vector pow is accurate for, 2^-62.
+template <class S>
+bool anyTinyPosition(const ImageSource<S>& src, int n)
+{
+    using V = typename S::V;
+    const V one = S::splat(1.0), least = S::splat(0x1p-62);
+    V any = S::zero();
+    for (int k = 0; k + S::lanes <= n; k += S::lanes) {
+        const V x = src.x(k), half = src.halfW(k);
+        for (const V p :
+             {S::min(S::max(S::sub(x, half), S::zero()), one), S::min(S::max(S::add(x, half), S::zero()), one)})
+            any = S::or_(any, S::andNot(S::equal(p, S::zero()), S::less(p, least)));
+    }
+    return S::laneMask(any) != 0;
+}
+
 // The output of the register of frames from k at the positions x; `one`:
 // of frame k alone, in the low lane (the end of an odd stretch).
 template <class S, bool dual, typename Sample, class Power, bool one = false>
