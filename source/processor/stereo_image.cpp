@@ -50,11 +50,16 @@ bool powCovers(const PanGains& g, const ImageGains& image, int n)
 // close to 0 as half the width takes them.
 bool dualBasesCovered(const PanGains& g, const ImageGains& image, int n)
 {
+    const Kernels::ImageSource<Sse2> src{g.positions,  Sse2::splat(image.stillX),
+                                         image.widths, Sse2::splat(image.width * 0.5),
+                                         nullptr,      Sse2::splat(1.0)};
+    if (Kernels::anyTinyPosition(src, n))
+        return false;
     const auto tiny = [](double y) { return (y > 0.0) & (y < 0x1p-62); };
     bool any = false;
-    for (int k = 0; k < n; ++k) {
-        const double x = g.positions ? g.positions[k] : image.stillX;
-        const double h = (image.widths ? image.widths[k] : image.width) * 0.5;
+    for (int k = n - n % Sse2::lanes; k < n; ++k) {
+        const double x = positionAt(g, image, k);
+        const double h = widthAt(image, k) * 0.5;
         any |= tiny(std::clamp(x - h, 0.0, 1.0)) | tiny(std::clamp(x + h, 0.0, 1.0));
     }
     return !any;

@@ -9,6 +9,8 @@
 #include "processor/pan_kernels.h"
 #include "processor/stereo_image.h"
 
+#include <type_traits>
+
 namespace Sorvik::Kernels {
 
 // One channel's input, zero when not finite and limited to the peak, as the
@@ -67,8 +69,22 @@ struct DualGains {
     typename S::V leftToLeft, leftToRight, rightToLeft, rightToRight;
 };
 
+// Where a channel sits at its edge (xL at 0, xR at 1), its gains are 1 and
+// 0 whatever the exponent, so a frame with one channel there needs only the
+// other's two powers: Sum's count. `leftAtEdge` picks, lane by lane, which
+// channel's powers p = (1 - c)^e and q = c^e are.
+template <class S>
+DualGains<S> dualGainsOneInside(typename S::V leftAtEdge, typename S::V p, typename S::V q)
+{
+    const typename S::V one = S::splat(1.0), zero = S::zero();
+    return {S::select(leftAtEdge, one, p), S::select(leftAtEdge, zero, q), S::select(leftAtEdge, p, zero),
+            S::select(leftAtEdge, q, one)};
+}
+
 // `half` is w/2. Clamped (NaN to 0), both positions lie in [0, 1], and so
-// do all four bases.
+// do all four bases. The powers of exp and log or of a PowTable skip the
+// edge channel's wherever each frame of the register has one; a square root
+// costs less than the test and the selects.
 template <class S, class Power>
 DualGains<S> dualGains(const Power& power, int k, typename S::V x, typename S::V half)
 {
@@ -76,6 +92,14 @@ DualGains<S> dualGains(const Power& power, int k, typename S::V x, typename S::V
     const V one = S::splat(1.0);
     const V xL = S::min(S::max(S::sub(x, half), S::zero()), one);
     const V xR = S::min(S::max(S::add(x, half), S::zero()), one);
+    if constexpr (!std::is_same_v<Power, LinearPower<S>> && !std::is_same_v<Power, SqrtPower<S>>) {
+        constexpr unsigned everyLane = (1u << S::lanes) - 1u;
+        const V leftAtEdge = S::equal(xL, S::zero());
+        if (S::laneMask(S::or_(leftAtEdge, S::equal(xR, one))) == everyLane) {
+            const V c = S::select(leftAtEdge, xR, xL);
+            return dualGainsOneInside<S>(leftAtEdge, power(k, S::sub(one, c)), power(k, c));
+        }
+    }
     return {power(k, S::sub(one, xL)), power(k, xL), power(k, S::sub(one, xR)), power(k, xR)};
 }
 
@@ -113,6 +137,23 @@ void storeFrames(Sample* p, typename S::V v)
         S::storeOne(p, v);
     else
         S::store(p, v);
+}
+
+// Whether any of n frames (whole registers) puts xL or xR strictly between
+// 0 and the least base the vector pow is accurate for, 2^-62.
+template <class S>
+bool anyTinyPosition(const ImageSource<S>& src, int n)
+{
+    using V = typename S::V;
+    const V one = S::splat(1.0), least = S::splat(0x1p-62);
+    V any = S::zero();
+    for (int k = 0; k + S::lanes <= n; k += S::lanes) {
+        const V x = src.x(k), half = src.halfW(k);
+        for (const V p :
+             {S::min(S::max(S::sub(x, half), S::zero()), one), S::min(S::max(S::add(x, half), S::zero()), one)})
+            any = S::or_(any, S::andNot(S::equal(p, S::zero()), S::less(p, least)));
+    }
+    return S::laneMask(any) != 0;
 }
 
 // The output of the register of frames from k at the positions x; `one`:
