@@ -7,6 +7,7 @@
 #include "simd/simd_scalar.h"
 #include "simd/simd_sse2.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Sorvik {
@@ -40,6 +41,14 @@ double toward(double s, double target, double c)
     return next == s ? target : next;
 }
 
+// The cycle whose level a frame reads: cycles + phi + Phase / 360,
+// rounded down.
+std::int64_t cycleOf(std::int64_t cycles, double phase, double offset)
+{
+    const double shifted = phase + offset;
+    return cycles + (shifted >= 1.0 ? static_cast<std::int64_t>(std::floor(shifted)) : 0);
+}
+
 // The serial half: phase, cycles and glides, frame by frame. c = cycles +
 // phi + Phase / 360; its integer part is the frame's cycle, its fraction q.
 // Without glides (`Glides` false) Smooth and Random stay where they are, and
@@ -63,9 +72,7 @@ void serial(const RandomSetup& setup, DerivedControls& derived, RandomMotion& m,
             out.smooth[k] = smooth;
             out.random[k] = random;
         }
-        const double shifted = phase + offset;
-        const std::int64_t whole = shifted >= 1.0 ? static_cast<std::int64_t>(std::floor(shifted)) : 0;
-        levels.at(cycles + whole);
+        levels.at(cycleOf(cycles, phase, offset));
         out.seen[k] = offset == 0.0 ? phase : advancePhase(phase, offset);
         out.hold[k] = levels.hold;
         out.next[k] = levels.next;
@@ -74,6 +81,53 @@ void serial(const RandomSetup& setup, DerivedControls& derived, RandomMotion& m,
         phase = next;
     }
     m = {phase, cycles, rate, smooth, random};
+}
+
+// How many of the next frames surely lie before the seen phase reaches a
+// whole cycle or phi wraps, kept two steps clear of the rounding; 0 where
+// unsure (or where nothing steps).
+int framesInCycle(double phase, double offset, double step, int most)
+{
+    const double edge = phase + offset < 1.0 ? 1.0 - offset : 1.0;
+    const double frames = std::floor((edge - phase) / step) - 2.0;
+    if (frames >= static_cast<double>(most))
+        return most;
+    return frames >= 1.0 ? static_cast<int>(frames) : 0;
+}
+
+// Random at 100 % with Smooth at 0 and nothing gliding: each frame's control
+// is the level of its cycle, which changes only where phi wraps or the seen
+// phase passes a whole cycle. Between those frames the control is one value
+// and phi moves a stretch at a time (advancePhase's bulk steps round as the
+// single ones do); where a stretch would end in a different cycle, which the
+// guess above rules out but for rounding, it takes single steps as serial()
+// does.
+void heldLevels(const RandomSetup& setup, RandomMotion& m, double* control, int n)
+{
+    Levels levels{setup.seed};
+    const double offset = setup.phaseOffset, step = setup.phaseStep;
+    double phase = m.phase;
+    std::int64_t cycles = m.cycles;
+    for (int k = 0; k < n;) {
+        const std::int64_t cycle = cycleOf(cycles, phase, offset);
+        levels.at(cycle);
+        const int stretch = framesInCycle(phase, offset, step, n - k);
+        if (stretch > 0) {
+            const double after = advancePhase(phase, step, stretch);
+            if (after >= phase && cycleOf(cycles, after, offset) == cycle) {
+                std::fill(control + k, control + k + stretch, levels.hold);
+                phase = after;
+                k += stretch;
+                continue;
+            }
+        }
+        control[k++] = levels.hold;
+        const double next = advancePhase(phase, step);
+        cycles += next < phase ? 1 : 0;
+        phase = next;
+    }
+    m.phase = phase;
+    m.cycles = cycles;
 }
 
 // rnd = (1 - s) hold + s glide, glide = hold + (next - hold)(1 - cos(pi q)) / 2,
@@ -122,6 +176,8 @@ void randomControls(const RandomSetup& setup, DerivedControls& derived, RandomMo
     const bool smoothed = motion.smooth != 0.0 || setup.smoothTarget != 0.0;
     const bool glides = setup.rateMoves || motion.smooth != setup.smoothTarget || motion.random != setup.randomTarget;
     const double smooth = motion.smooth, random = motion.random;
+    if (!glides && !smoothed && random == 1.0)
+        return heldLevels(setup, motion, control, n);
     if (glides)
         serial<true>(setup, derived, motion, scratch, n);
     else
