@@ -49,40 +49,6 @@ std::int64_t cycleOf(std::int64_t cycles, double phase, double offset)
     return cycles + (shifted >= 1.0 ? static_cast<std::int64_t>(std::floor(shifted)) : 0);
 }
 
-// The serial half: phase, cycles and glides, frame by frame. c = cycles +
-// phi + Phase / 360; its integer part is the frame's cycle, its fraction q.
-// Without glides (`Glides` false) Smooth and Random stay where they are, and
-// the blend reads them as constants.
-template <bool Glides>
-void serial(const RandomSetup& setup, DerivedControls& derived, RandomMotion& m, RandomScratch& out, int n)
-{
-    Levels levels{setup.seed};
-    const double c = setup.smoothCoeff, offset = setup.phaseOffset;
-    double phase = m.phase, step = setup.phaseStep;
-    double rate = m.rate, smooth = m.smooth, random = m.random;
-    std::int64_t cycles = m.cycles;
-    for (int k = 0; k < n; ++k) {
-        if constexpr (Glides) {
-            if (setup.rateMoves) {
-                rate = rate + (setup.rateTarget - rate) * c;
-                step = derived.phaseStep(rate, setup.rangeFactor, setup.sampleRate);
-            }
-            smooth = smooth + (setup.smoothTarget - smooth) * c;
-            random = toward(random, setup.randomTarget, c);
-            out.smooth[k] = smooth;
-            out.random[k] = random;
-        }
-        levels.at(cycleOf(cycles, phase, offset));
-        out.seen[k] = offset == 0.0 ? phase : advancePhase(phase, offset);
-        out.hold[k] = levels.hold;
-        out.next[k] = levels.next;
-        const double next = advancePhase(phase, step);
-        cycles += next < phase ? 1 : 0;
-        phase = next;
-    }
-    m = {phase, cycles, rate, smooth, random};
-}
-
 // How many of the next frames surely lie before the seen phase reaches a
 // whole cycle or phi wraps, kept two steps clear of the rounding; 0 where
 // unsure (or where nothing steps).
@@ -95,13 +61,44 @@ int framesInCycle(double phase, double offset, double step, int most)
     return frames >= 1.0 ? static_cast<int>(frames) : 0;
 }
 
+// The serial half while something glides: phase, cycles and glides, frame
+// by frame. c = cycles + phi + Phase / 360; its integer part is the frame's
+// cycle, its fraction q. (Without glides Smooth and Random stay where they
+// are, and the blend reads them as constants.)
+void serial(const RandomSetup& setup, DerivedControls& derived, RandomMotion& m, RandomScratch& out, int n)
+{
+    Levels levels{setup.seed};
+    const double c = setup.smoothCoeff, offset = setup.phaseOffset;
+    double phase = m.phase, step = setup.phaseStep;
+    double rate = m.rate, smooth = m.smooth, random = m.random;
+    std::int64_t cycles = m.cycles;
+    for (int k = 0; k < n; ++k) {
+        if (setup.rateMoves) {
+            rate = rate + (setup.rateTarget - rate) * c;
+            step = derived.phaseStep(rate, setup.rangeFactor, setup.sampleRate);
+        }
+        smooth = smooth + (setup.smoothTarget - smooth) * c;
+        random = toward(random, setup.randomTarget, c);
+        out.smooth[k] = smooth;
+        out.random[k] = random;
+        levels.at(cycleOf(cycles, phase, offset));
+        out.seen[k] = offset == 0.0 ? phase : advancePhase(phase, offset);
+        out.hold[k] = levels.hold;
+        out.next[k] = levels.next;
+        const double next = advancePhase(phase, step);
+        cycles += next < phase ? 1 : 0;
+        phase = next;
+    }
+    m = {phase, cycles, rate, smooth, random};
+}
+
 // Random at 100 % with Smooth at 0 and nothing gliding: each frame's control
 // is the level of its cycle, which changes only where phi wraps or the seen
 // phase passes a whole cycle. Between those frames the control is one value
 // and phi moves a stretch at a time (advancePhase's bulk steps round as the
 // single ones do); where a stretch would end in a different cycle, which the
-// guess above rules out but for rounding, it takes single steps as serial()
-// does.
+// guess above rules out but for rounding, it takes single steps as
+// stretches() does.
 void heldLevels(const RandomSetup& setup, RandomMotion& m, double* control, int n)
 {
     Levels levels{setup.seed};
@@ -125,6 +122,48 @@ void heldLevels(const RandomSetup& setup, RandomMotion& m, double* control, int 
         const double next = advancePhase(phase, step);
         cycles += next < phase ? 1 : 0;
         phase = next;
+    }
+    m.phase = phase;
+    m.cycles = cycles;
+}
+
+// Nothing gliding: the frames in stretches that stay in one cycle and one
+// binade of phi, where the phases are phi + j r exactly (phaseRun()) and
+// the levels one pair, written a stretch at a time; the frames between them
+// one at a time, as serial() takes them.
+void stretches(const RandomSetup& setup, RandomMotion& m, RandomScratch& out, int n)
+{
+    Levels levels{setup.seed};
+    const double offset = setup.phaseOffset, step = setup.phaseStep;
+    double phase = m.phase;
+    std::int64_t cycles = m.cycles;
+    for (int k = 0; k < n;) {
+        const std::int64_t cycle = cycleOf(cycles, phase, offset);
+        levels.at(cycle);
+        double r = 0.0;
+        const int run = phaseRun(phase, step, n - k, r);
+        const int stretch = run > 0 ? framesInCycle(phase, offset, step, run) : 0;
+        const double after = phase + static_cast<double>(stretch) * r;
+        if (stretch > 0 && cycleOf(cycles, after, offset) == cycle) {
+            double* seen = out.seen + k;
+            for (int j = 0; j < stretch; ++j)
+                seen[j] = phase + static_cast<double>(j) * r;
+            if (offset != 0.0)
+                for (int j = 0; j < stretch; ++j)
+                    seen[j] = advancePhase(seen[j], offset);
+            std::fill(out.hold + k, out.hold + k + stretch, levels.hold);
+            std::fill(out.next + k, out.next + k + stretch, levels.next);
+            phase = after;
+            k += stretch;
+            continue;
+        }
+        out.seen[k] = offset == 0.0 ? phase : advancePhase(phase, offset);
+        out.hold[k] = levels.hold;
+        out.next[k] = levels.next;
+        const double next = advancePhase(phase, step);
+        cycles += next < phase ? 1 : 0;
+        phase = next;
+        ++k;
     }
     m.phase = phase;
     m.cycles = cycles;
@@ -179,9 +218,9 @@ void randomControls(const RandomSetup& setup, DerivedControls& derived, RandomMo
     if (!glides && !smoothed && random == 1.0)
         return heldLevels(setup, motion, control, n);
     if (glides)
-        serial<true>(setup, derived, motion, scratch, n);
+        serial(setup, derived, motion, scratch, n);
     else
-        serial<false>(setup, derived, motion, scratch, n);
+        stretches(setup, motion, scratch, n);
     withWaveform(setup.waveform, smoothed, [&]<int, int Waveform, bool Smoothed>() {
         if (glides)
             blend<Waveform, Smoothed, true>(scratch, control, n, smooth, random);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Random's pass at 100 % with Smooth at 0, where the control holds each
-// cycle's level and the phase moves a stretch at a time: it must give the
-// bits of the frame-by-frame recursion, the level of floor(cycles + phi +
-// Phase / 360) at each frame, phi stepping once a frame and its wraps
-// counted, at the far ends of the phase, the step and the offset.
+// Random's pass where nothing glides, which takes the phase and the levels a
+// stretch at a time: at 100 % with Smooth at 0 it must give the bits of the
+// frame-by-frame recursion, the level of floor(cycles + phi + Phase / 360) at
+// each frame, phi stepping once a frame and its wraps counted, at the far
+// ends of the phase, the step and the offset; blended with the waveform and
+// smoothed, the bits of the frame-by-frame pass that runs while Rate glides
+// (here gliding onto itself, so that it steps as far).
 #include "processor/random_levels.h"
 #include "processor/random_pass.h"
 #include "processor/position_pass.h"
@@ -119,6 +121,57 @@ TEST(RandomPass, HeldLevelsEqualTheRecursionForRandomPhasesStepsAndOffsets)
                      1 + i % 1000,
                      frames(gen)};
         expectSameBits(c);
+    }
+}
+
+// A chunk of the blend at rest, and the same through the frame-by-frame
+// pass: Rate "gliding" onto where it stands.
+struct Blend {
+    int waveform;
+    double smooth, random;
+    double rate, rangeFactor, sampleRate;
+    double phase, offset;
+    int n;
+};
+
+Result blendPass(const Blend& b, bool frameByFrame)
+{
+    DerivedControls derived;
+    const double step = derived.phaseStep(b.rate, b.rangeFactor, b.sampleRate);
+    const RandomSetup setup{b.waveform,   7,      b.offset, 0.01,    step, frameByFrame, b.rangeFactor,
+                            b.sampleRate, b.rate, b.smooth, b.random};
+    RandomMotion motion{b.phase, 11, b.rate, b.smooth, b.random};
+    static RandomScratch scratch;
+    Result r{std::vector<double>(static_cast<std::size_t>(b.n)), 0.0, 0};
+    randomControls(setup, derived, motion, scratch, r.control.data(), b.n);
+    r.phase = motion.phase;
+    r.cycles = motion.cycles;
+    return r;
+}
+
+TEST(RandomPass, BlendAtRestEqualsTheFrameByFramePass)
+{
+    std::mt19937_64 gen(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double shares[][2] = {{0.0, 0.5}, {0.5, 0.0}, {0.5, 0.5}, {1.0, 0.5}, {0.3, 1.0}, {1.0, 1.0}};
+    for (int i = 0; i < 400; ++i) {
+        const auto [smooth, random] = shares[i % 6];
+        const Blend b{i % 4,
+                      smooth,
+                      random,
+                      unit(gen),
+                      i % 7 == 0 ? 10.0 : 1.0,
+                      i % 3 == 0 ? 8000.0 : 48000.0,
+                      i % 5 == 0 ? 1.0 - unit(gen) * 1e-3 : unit(gen),
+                      i % 2 == 0 ? 0.0 : unit(gen),
+                      1 + i % RandomScratch::frames};
+        const Result want = blendPass(b, true);
+        const Result got = blendPass(b, false);
+        EXPECT_EQ(got.phase, want.phase) << "case " << i;
+        EXPECT_EQ(got.cycles, want.cycles) << "case " << i;
+        for (int k = 0; k < b.n; ++k)
+            ASSERT_EQ(got.control[static_cast<std::size_t>(k)], want.control[static_cast<std::size_t>(k)])
+                << "case " << i << ", frame " << k;
     }
 }
 
