@@ -127,11 +127,81 @@ void heldLevels(const RandomSetup& setup, RandomMotion& m, double* control, int 
     m.cycles = cycles;
 }
 
+// rnd = (1 - s) hold + s glide, glide = hold + (next - hold)(1 - cos(pi q)) / 2,
+// and lfo = (1 - r) w + r rnd: Random's blend, on a register of frames.
+// `onlyRandom`: r is 1 and at rest, where the waveform would add a zero.
+template <class S, int Waveform, bool Smoothed>
+typename S::V blendOf(typename S::V q, typename S::V hold, typename S::V next, typename S::V s, typename S::V r,
+                      bool onlyRandom)
+{
+    using V = typename S::V;
+    const V one = S::splat(1.0);
+    V rnd = hold;
+    if constexpr (Smoothed) {
+        // cos(pi q) = sin(2 pi (q / 2 + 1/4)), with q / 2 + 1/4 in [1/4, 3/4).
+        const V cosine = sineOfTurn<S>(S::add(S::mul(q, S::splat(0.5)), S::splat(0.25)));
+        const V rise = S::mul(S::sub(one, cosine), S::splat(0.5));
+        const V glide = S::add(hold, S::mul(S::sub(next, hold), rise));
+        rnd = S::add(S::mul(S::sub(one, s), hold), S::mul(s, glide));
+    }
+    if (onlyRandom)
+        return rnd;
+    const V w = shape<S, Waveform, Smoothed>(q, s);
+    return S::add(S::mul(S::sub(one, r), w), S::mul(r, rnd));
+}
+
+// The blend of a register of frames from k, as serial() left them.
+template <class S, int Waveform, bool Smoothed>
+typename S::V blended(const RandomScratch& in, int k)
+{
+    const typename S::V hold = S::load(in.hold + k);
+    return blendOf<S, Waveform, Smoothed>(S::load(in.seen + k), hold, Smoothed ? S::load(in.next + k) : hold,
+                                          S::load(in.smooth + k), S::load(in.random + k), false);
+}
+
+template <int Waveform, bool Smoothed>
+void blend(const RandomScratch& in, double* control, int n)
+{
+    using Simd::Sse2;
+    int k = 0;
+    for (; k + Sse2::lanes <= n; k += Sse2::lanes)
+        Sse2::store(control + k, blended<Sse2, Waveform, Smoothed>(in, k));
+    for (; k < n; ++k)
+        control[k] = blended<Simd::Scalar, Waveform, Smoothed>(in, k);
+}
+
+double seenOf(double phase, double offset) { return offset == 0.0 ? phase : advancePhase(phase, offset); }
+
+// The blend over a stretch of one cycle in which phi steps by exactly r:
+// its phases are phi + j r, its levels one pair, so nothing passes through
+// the scratch.
+template <int Waveform, bool Smoothed>
+void blendStretch(double phase, double r, double offset, const Levels& levels, const RandomMotion& m, double* control,
+                  int n)
+{
+    using Simd::Scalar;
+    using Simd::Sse2;
+    const bool onlyRandom = m.random == 1.0;
+    const auto seen = [&](int j) { return seenOf(phase + static_cast<double>(j) * r, offset); };
+    const Sse2::V hold = Sse2::splat(levels.hold), next = Sse2::splat(levels.next);
+    const Sse2::V s = Sse2::splat(m.smooth), random = Sse2::splat(m.random);
+    int j = 0;
+    for (; j + Sse2::lanes <= n; j += Sse2::lanes) {
+        const double q[Sse2::lanes] = {seen(j), seen(j + 1)};
+        Sse2::store(control + j,
+                    blendOf<Sse2, Waveform, Smoothed>(Sse2::fromLanes(q), hold, next, s, random, onlyRandom));
+    }
+    for (; j < n; ++j)
+        control[j] =
+            blendOf<Scalar, Waveform, Smoothed>(seen(j), levels.hold, levels.next, m.smooth, m.random, onlyRandom);
+}
+
 // Nothing gliding: the frames in stretches that stay in one cycle and one
 // binade of phi, where the phases are phi + j r exactly (phaseRun()) and
-// the levels one pair, written a stretch at a time; the frames between them
-// one at a time, as serial() takes them.
-void stretches(const RandomSetup& setup, RandomMotion& m, RandomScratch& out, int n)
+// the levels one pair, blended a register at a time; the frames between
+// them one at a time, as serial() steps them.
+template <int Waveform, bool Smoothed>
+void stretches(const RandomSetup& setup, RandomMotion& m, double* control, int n)
 {
     Levels levels{setup.seed};
     const double offset = setup.phaseOffset, step = setup.phaseStep;
@@ -145,21 +215,13 @@ void stretches(const RandomSetup& setup, RandomMotion& m, RandomScratch& out, in
         const int stretch = run > 0 ? framesInCycle(phase, offset, step, run) : 0;
         const double after = phase + static_cast<double>(stretch) * r;
         if (stretch > 0 && cycleOf(cycles, after, offset) == cycle) {
-            double* seen = out.seen + k;
-            for (int j = 0; j < stretch; ++j)
-                seen[j] = phase + static_cast<double>(j) * r;
-            if (offset != 0.0)
-                for (int j = 0; j < stretch; ++j)
-                    seen[j] = advancePhase(seen[j], offset);
-            std::fill(out.hold + k, out.hold + k + stretch, levels.hold);
-            std::fill(out.next + k, out.next + k + stretch, levels.next);
+            blendStretch<Waveform, Smoothed>(phase, r, offset, levels, m, control + k, stretch);
             phase = after;
             k += stretch;
             continue;
         }
-        out.seen[k] = offset == 0.0 ? phase : advancePhase(phase, offset);
-        out.hold[k] = levels.hold;
-        out.next[k] = levels.next;
+        control[k] = blendOf<Simd::Scalar, Waveform, Smoothed>(seenOf(phase, offset), levels.hold, levels.next,
+                                                               m.smooth, m.random, m.random == 1.0);
         const double next = advancePhase(phase, step);
         cycles += next < phase ? 1 : 0;
         phase = next;
@@ -167,43 +229,6 @@ void stretches(const RandomSetup& setup, RandomMotion& m, RandomScratch& out, in
     }
     m.phase = phase;
     m.cycles = cycles;
-}
-
-// rnd = (1 - s) hold + s glide, glide = hold + (next - hold)(1 - cos(pi q)) / 2,
-// and lfo = (1 - r) w + r rnd, for a register of frames from k.
-template <class S, int Waveform, bool Smoothed, bool Glides>
-typename S::V blended(const RandomScratch& in, int k, double smooth, double random)
-{
-    using V = typename S::V;
-    const V q = S::load(in.seen + k);
-    const V s = Glides ? S::load(in.smooth + k) : S::splat(smooth);
-    const V r = Glides ? S::load(in.random + k) : S::splat(random);
-    const V hold = S::load(in.hold + k);
-    const V one = S::splat(1.0);
-    V rnd = hold;
-    if constexpr (Smoothed) {
-        // cos(pi q) = sin(2 pi (q / 2 + 1/4)), with q / 2 + 1/4 in [1/4, 3/4).
-        const V cosine = sineOfTurn<S>(S::add(S::mul(q, S::splat(0.5)), S::splat(0.25)));
-        const V rise = S::mul(S::sub(one, cosine), S::splat(0.5));
-        const V glide = S::add(hold, S::mul(S::sub(S::load(in.next + k), hold), rise));
-        rnd = S::add(S::mul(S::sub(one, s), hold), S::mul(s, glide));
-    }
-    if constexpr (!Glides)
-        if (random == 1.0)  // (1 - 1) w + 1 rnd: the waveform adds a zero
-            return rnd;
-    const V w = shape<S, Waveform, Smoothed>(q, s);
-    return S::add(S::mul(S::sub(one, r), w), S::mul(r, rnd));
-}
-
-template <int Waveform, bool Smoothed, bool Glides>
-void blend(const RandomScratch& in, double* control, int n, double smooth, double random)
-{
-    using Simd::Sse2;
-    int k = 0;
-    for (; k + Sse2::lanes <= n; k += Sse2::lanes)
-        Sse2::store(control + k, blended<Sse2, Waveform, Smoothed, Glides>(in, k, smooth, random));
-    for (; k < n; ++k)
-        control[k] = blended<Simd::Scalar, Waveform, Smoothed, Glides>(in, k, smooth, random);
 }
 
 }  // namespace
@@ -214,18 +239,15 @@ void randomControls(const RandomSetup& setup, DerivedControls& derived, RandomMo
     // Smooth at rest at 0 reads the plain waveform, as the other passes do.
     const bool smoothed = motion.smooth != 0.0 || setup.smoothTarget != 0.0;
     const bool glides = setup.rateMoves || motion.smooth != setup.smoothTarget || motion.random != setup.randomTarget;
-    const double smooth = motion.smooth, random = motion.random;
-    if (!glides && !smoothed && random == 1.0)
+    if (!glides && !smoothed && motion.random == 1.0)
         return heldLevels(setup, motion, control, n);
     if (glides)
         serial(setup, derived, motion, scratch, n);
-    else
-        stretches(setup, motion, scratch, n);
     withWaveform(setup.waveform, smoothed, [&]<int, int Waveform, bool Smoothed>() {
         if (glides)
-            blend<Waveform, Smoothed, true>(scratch, control, n, smooth, random);
+            blend<Waveform, Smoothed>(scratch, control, n);
         else
-            blend<Waveform, Smoothed, false>(scratch, control, n, smooth, random);
+            stretches<Waveform, Smoothed>(setup, motion, control, n);
     });
 }
 
