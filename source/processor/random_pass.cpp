@@ -185,12 +185,19 @@ void blendStretch(double phase, double r, double offset, const Levels& levels, c
     const auto seen = [&](int j) { return seenOf(phase + static_cast<double>(j) * r, offset); };
     const Sse2::V hold = Sse2::splat(levels.hold), next = Sse2::splat(levels.next);
     const Sse2::V s = Sse2::splat(m.smooth), random = Sse2::splat(m.random);
-    int j = 0;
-    for (; j + Sse2::lanes <= n; j += Sse2::lanes) {
+    // Without an offset phi is the phase read, a register of them at once
+    // (j r and phi + j r are exact).
+    const double lanes[Sse2::lanes] = {0.0, 1.0};
+    const Sse2::V lane = Sse2::fromLanes(lanes), first = Sse2::splat(phase), increment = Sse2::splat(r);
+    const auto phases = [&](int j) {
+        if (offset == 0.0)
+            return Sse2::add(first, Sse2::mul(Sse2::add(Sse2::splat(static_cast<double>(j)), lane), increment));
         const double q[Sse2::lanes] = {seen(j), seen(j + 1)};
-        Sse2::store(control + j,
-                    blendOf<Sse2, Waveform, Smoothed>(Sse2::fromLanes(q), hold, next, s, random, onlyRandom));
-    }
+        return Sse2::fromLanes(q);
+    };
+    int j = 0;
+    for (; j + Sse2::lanes <= n; j += Sse2::lanes)
+        Sse2::store(control + j, blendOf<Sse2, Waveform, Smoothed>(phases(j), hold, next, s, random, onlyRandom));
     for (; j < n; ++j)
         control[j] =
             blendOf<Scalar, Waveform, Smoothed>(seen(j), levels.hold, levels.next, m.smooth, m.random, onlyRandom);
