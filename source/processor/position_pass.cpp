@@ -14,36 +14,42 @@ namespace Sorvik {
 // step lies exactly halfway between two grid points (then the rounding to
 // even depends on the phase). So the m steps that stay inside the binade
 // add m * r, which is exact; the step that leaves it, a tie and anything
-// unusual take the single step.
-double advancePhase(double phase, double step, int n)
+// unusual take the single step (phaseRun() says which, and how far the
+// fixed increment goes).
+int phaseRun(double phase, double step, int n, double& increment)
 {
     constexpr double lowest = 0x1p-60;  // keeps step / u far from overflow
+    if (!(phase >= lowest && phase < 1.0 && step > 0.0 && step < 1.0))
+        return 0;
+    int e = 0;
+    std::frexp(phase, &e);  // phase in [2^(e-1), 2^e)
+    const double top = std::ldexp(1.0, e);
+    const double u = std::ldexp(1.0, e - 53);
+    const double next = phase + step;
+    const double q = step / u;
+    if (next >= top || q - std::floor(q) == 0.5)
+        return 0;
+    increment = next - phase;
+    if (increment == 0.0)
+        return n;  // the step is lost in rounding, now and for good
+    // The largest m with phase + m r < top, in units of u (all below 2^53).
+    const auto room = static_cast<std::int64_t>((top - phase) / u);
+    const auto grid = static_cast<std::int64_t>(increment / u);
+    return static_cast<int>(std::min<std::int64_t>((room - 1) / grid, n));
+}
+
+double advancePhase(double phase, double step, int n)
+{
     while (n > 0) {
-        if (!(phase >= lowest && phase < 1.0 && step > 0.0 && step < 1.0)) {
+        double r = 0.0;
+        const int m = phaseRun(phase, step, n, r);
+        if (m == 0) {
             phase = advancePhase(phase, step);
             --n;
             continue;
         }
-        int e = 0;
-        std::frexp(phase, &e);  // phase in [2^(e-1), 2^e)
-        const double top = std::ldexp(1.0, e);
-        const double u = std::ldexp(1.0, e - 53);
-        const double next = phase + step;
-        const double q = step / u;
-        if (next >= top || q - std::floor(q) == 0.5) {
-            phase = advancePhase(phase, step);
-            --n;
-            continue;
-        }
-        const double r = next - phase;
-        if (r == 0.0)
-            return phase;  // the step is lost in rounding, now and for good
-        // The largest m with phase + m r < top, in units of u (all below 2^53).
-        const auto room = static_cast<std::int64_t>((top - phase) / u);
-        const auto grid = static_cast<std::int64_t>(r / u);
-        const std::int64_t m = std::min<std::int64_t>((room - 1) / grid, n);
         phase += static_cast<double>(m) * r;
-        n -= static_cast<int>(m);
+        n -= m;
     }
     return phase;
 }

@@ -30,6 +30,11 @@ inline double advancePhase(double phase, double step)
 // Advances the phase alone by n samples, for a position that stands still.
 double advancePhase(double phase, double step, int n);
 
+// How many of the next n steps (at least 1, or 0 where the next step must be
+// taken alone) each add exactly `increment` to the phase: phase + m r is then
+// the phase after m steps, for m up to the count.
+int phaseRun(double phase, double step, int n, double& increment);
+
 // The position's ingredients while no glide moves.
 struct SteadyMotion {
     int mode;

@@ -2,10 +2,12 @@
 // Random's pass over a chunk in LFO mode: each frame's oscillator value,
 // blended with the random level of its cycle, as the control the position
 // kernels then read (as they read the side-chain), so the slew, the laws and
-// the image run as they always do. The phase, the cycle count and the glides
-// of Rate, Smooth and Random advance serially, with the same operations as
-// the other passes, leaving each frame's phase and levels; the waveform and
-// the blend then run a register of frames at a time.
+// the image run as they always do. While something glides, the phase, the
+// cycle count and the glides of Rate, Smooth and Random advance serially,
+// with the same operations as the other passes, leaving each frame's phase
+// and levels; the waveform and the blend then run a register of frames at a
+// time. At rest the phase is taken a stretch at a time, where it steps by a
+// fixed amount within one cycle, and each stretch blended straight from it.
 #pragma once
 
 #include "processor/derived_controls.h"
