@@ -18,34 +18,6 @@ using Kind = Node::Kind;
 
 namespace {
 
-std::string utf8(const std::u16string& text)
-{
-    std::string out;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t length = 1;
-        char bytes[4];
-        const char32_t c = decodeUtf16(text.data() + at, text.size() - at, length);
-        out.append(bytes, encodeUtf8(c, bytes));
-        at += length;
-    }
-    return out;
-}
-
-std::u16string utf16(const std::string& text)
-{
-    std::u16string out;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t length = 1;
-        char16_t units[2];
-        const char32_t c = decodeUtf8(text.data() + at, text.size() - at, length);
-        out.append(units, encodeUtf16(c, units));
-        at += length;
-    }
-    return out;
-}
-
 std::size_t characterCount(const std::u16string& text)
 {
     std::size_t count = 0;
@@ -102,7 +74,7 @@ private:
     }
     std::optional<Node> child(std::int32_t at) const;
     ControlDescription description() const { return describeControl(owner.controller, node.index); }
-    std::string nameOf() const { return node.kind == Kind::Control ? utf8(description().name) : "Sorvik"; }
+    std::string nameOf() const { return node.kind == Kind::Control ? toUtf8(description().name) : "Sorvik"; }
     AtspiRole role() const;
     void states(DBusWriter& to) const;
     // The node's rectangle in these coordinates.
@@ -264,7 +236,7 @@ bool AtspiReply::accessible(const char* member, DBusReader& in)
         // The host's text of the value, which readers say in place of the
         // number (as for a web page's aria-valuetext).
         DBusWriter attributes = out.open(DBUS_TYPE_ARRAY, "{ss}");
-        const std::string value = node.kind == Kind::Control ? utf8(description().value) : std::string();
+        const std::string value = node.kind == Kind::Control ? toUtf8(description().value) : std::string();
         if (!value.empty()) {
             DBusWriter entry = attributes.open(DBUS_TYPE_DICT_ENTRY);
             entry.string("valuetext").string(value);
@@ -355,7 +327,7 @@ bool AtspiReply::action(const char* member, DBusReader& in)
     const std::int32_t which = is(member, "GetActions") ? 0 : in.int32().value_or(-1);
     if (which != 0)
         return false;
-    const std::string localized = utf8(defaultActionOf(description().role));
+    const std::string localized = toUtf8(defaultActionOf(description().role));
     if (is(member, "GetName")) {
         out.string(Atspi::pressAction);
     } else if (is(member, "GetLocalizedName")) {
@@ -464,7 +436,7 @@ bool AtspiReply::property(DBusWriter& to, const std::string& interface, const st
     else if (name == "CurrentValue")
         v.number(value ? value->normalized : 0);
     else if (name == "Text")
-        v.string(utf8(description().value));
+        v.string(toUtf8(description().value));
     else if (name == "CharacterCount")
         v.int32(static_cast<std::int32_t>(characterCount(description().value)));
     else if (name == "CaretOffset")
@@ -497,9 +469,9 @@ bool AtspiReply::setProperty(const std::string& interface, const std::string& na
         const std::optional<std::string> text = value.string();
         // The reader hears at once whether the text names a value, as a
         // Windows reader does; the edit itself waits for the tick.
-        if (!text || !valueOfText(owner.controller, node.index, utf16(*text)))
+        if (!text || !valueOfText(owner.controller, node.index, toUtf16(*text)))
             return false;
-        owner.later([&owner = owner, index = node.index, wanted = utf16(*text)] {
+        owner.later([&owner = owner, index = node.index, wanted = toUtf16(*text)] {
             (void)setValueText(owner.controller, owner.gestures, index, wanted);
         });
         return true;

@@ -18,20 +18,6 @@ using Steinberg::Vst::ParamID;
 
 namespace {
 
-std::u16string fromUtf8(std::string_view text)
-{
-    std::u16string out;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t length = 1;
-        char16_t units[2];
-        const char32_t c = decodeUtf8(text.data() + at, text.size() - at, length);
-        out.append(units, encodeUtf16(c, units));
-        at += length;
-    }
-    return out;
-}
-
 // "VINTAGE" as a word is spoken: "Vintage". The legends are ASCII.
 std::u16string spokenWord(std::string_view legend)
 {
@@ -77,13 +63,13 @@ ControlDescription describeControl(Controller& controller, std::size_t index)
     d.face = element.face;
     switch (target.kind) {
     case Target::Kind::Parameter:
-        d.name = fromUtf8(specOf(target.value).name);
+        d.name = toUtf16(specOf(target.value).name);
         d.value = valueText(controller, target.value);
         d.checked = d.role == ControlRole::CheckButton && isOn(controller.getParamNormalized(target.value));
         break;
     case Target::Kind::Preset: {
         const Preset& preset = Mini::presets[target.value];
-        d.name = u"Preset " + fromUtf8(std::to_string(target.value + 1)) + u": " + fromUtf8(preset.name());
+        d.name = u"Preset " + toUtf16(std::to_string(target.value + 1)) + u": " + toUtf16(preset.name());
         d.pressed = Hardware::Skin::matchPreset(valuesOf(controller)) == static_cast<int>(target.value);
         break;
     }

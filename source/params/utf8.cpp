@@ -141,4 +141,30 @@ std::size_t utf16ToUtf8(const char16_t* text, std::size_t maxUnits, char* out, s
     return n;
 }
 
+std::u16string toUtf16(std::string_view utf8)
+{
+    std::u16string out;
+    for (std::size_t at = 0; at < utf8.size();) {
+        std::size_t length = 1;
+        char16_t units[2];
+        const char32_t c = decodeUtf8(utf8.data() + at, utf8.size() - at, length);
+        out.append(units, encodeUtf16(c, units));
+        at += length;
+    }
+    return out;
+}
+
+std::string toUtf8(std::u16string_view utf16)
+{
+    std::string out;
+    for (std::size_t at = 0; at < utf16.size();) {
+        std::size_t length = 1;
+        char bytes[4];
+        const char32_t c = decodeUtf16(utf16.data() + at, utf16.size() - at, length);
+        out.append(bytes, encodeUtf8(c, bytes));
+        at += length;
+    }
+    return out;
+}
+
 }  // namespace Sorvik

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace Sorvik {
 
@@ -37,5 +39,9 @@ std::size_t utf8ToUtf16(const char* utf8, char16_t* out, std::size_t capacity);
 // Reads up to the end or `maxUnits`; writes at most `capacity` - 1 bytes and
 // the end; returns the bytes written.
 std::size_t utf16ToUtf8(const char16_t* text, std::size_t maxUnits, char* out, std::size_t capacity);
+
+// Whole strings, of any length.
+std::u16string toUtf16(std::string_view utf8);
+std::string toUtf8(std::u16string_view utf16);
 
 }  // namespace Sorvik

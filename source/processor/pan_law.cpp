@@ -28,18 +28,6 @@ bool powCovers(const PanGains& g, int n)
     return g.exponents || powCoversExponent(g.exponent);
 }
 
-PanGains from(const PanGains& g, int k)
-{
-    PanGains rest = g;
-    if (rest.positions)
-        rest.positions += k;
-    if (rest.exponents)
-        rest.exponents += k;
-    if (rest.trimDecades)
-        rest.trimDecades += k;
-    return rest;
-}
-
 void panLawAt(double x, double exponent, double& left, double& right)
 {
     left = std::pow(std::max(0.0, 1.0 - x), exponent);

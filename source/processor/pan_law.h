@@ -26,6 +26,19 @@ struct PanGains {
     double gain = 1.0;                    // `gain` throughout
 };
 
+// The same gains for the frames from k on: the arrays start k frames later.
+inline PanGains from(const PanGains& g, int k)
+{
+    PanGains rest = g;
+    if (rest.positions)
+        rest.positions += k;
+    if (rest.exponents)
+        rest.exponents += k;
+    if (rest.trimDecades)
+        rest.trimDecades += k;
+    return rest;
+}
+
 // Writes n frames of panned output; in0 and in1 may be the same channel and
 // may also be the output buffers (processing in place).
 template <typename Sample>

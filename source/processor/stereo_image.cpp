@@ -82,18 +82,6 @@ void imageScalar(const PanGains& g, const ImageGains& image, const Sample* in0, 
     }
 }
 
-PanGains from(const PanGains& g, int k)
-{
-    PanGains rest = g;
-    if (rest.positions)
-        rest.positions += k;
-    if (rest.exponents)
-        rest.exponents += k;
-    if (rest.trimDecades)
-        rest.trimDecades += k;
-    return rest;
-}
-
 ImageGains from(const ImageGains& image, int k)
 {
     ImageGains rest = image;
