@@ -17,38 +17,9 @@
 set -euo pipefail
 bundle=$(realpath "$1") probe=$2 clicker=$3 pictures=$4
 
-say() { echo "ardour_vst3: $*"; }
-fail() {
-  say "FAILED: $*"
-  exit 1
-}
-
-work=$(mktemp -d /tmp/sorvik-ardour.XXXXXX)
-started=()
-stop_all() {
-  local pid i
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-    pid=${started[i]}
-    kill -TERM "$pid" 2>/dev/null || continue
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap stop_all EXIT
-trap 'exit 143' TERM INT
-
-# Polls a command every tenth of a second for up to $1 seconds.
-within() {
-  local seconds=$1
-  shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+test_name=ardour_vst3
+# shellcheck source=host_kit.sh
+source "$(dirname "$0")/host_kit.sh"
 
 command -v ardour >/dev/null && command -v ardour7-lua >/dev/null || fail "no ardour (is the ardour package installed?)"
 [ -d "$bundle/Contents" ] || fail "no plug-in bundle at $bundle"

@@ -17,38 +17,9 @@
 set -euo pipefail
 clap=$(realpath "$1") stand_in=$(realpath "$2") probe=$3 state_tool=$4 clicker=$5 pictures=$6
 
-say() { echo "qtractor_clap: $*"; }
-fail() {
-  say "FAILED: $*"
-  exit 1
-}
-
-work=$(mktemp -d /tmp/sorvik-qtractor.XXXXXX)
-started=()
-stop_all() {
-  local pid i
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-    pid=${started[i]}
-    kill -TERM "$pid" 2>/dev/null || continue
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap stop_all EXIT
-trap 'exit 143' TERM INT
-
-# Polls a command every tenth of a second for up to $1 seconds.
-within() {
-  local seconds=$1
-  shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+test_name=qtractor_clap
+# shellcheck source=host_kit.sh
+source "$(dirname "$0")/host_kit.sh"
 
 # --- the display, JACK and a home of the test's own ---------------------------
 Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
