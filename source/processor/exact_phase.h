@@ -6,6 +6,7 @@
 // and sums, no fused multiply-add needed) before anything is rounded.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -86,13 +87,27 @@ inline double phaseAfter(double start, std::int64_t count, Double2 step)
     return frac(whole + start + (product.lo + n * step.lo));
 }
 
-// The whole cycles of y, floor(y), where frac(y) above takes the fraction:
-// one more where the fraction rounds to 1.
-inline std::int64_t wholeOf(double y)
+// A whole number of cycles as a count. A host's broken position can put it
+// far beyond any song, or make it no number at all: it is held within
+// +-2^62, so that a counter stepped on from it stays defined, and no number
+// counts as 0.
+inline std::int64_t cycleCount(double whole)
 {
-    const double f = y - std::floor(y);
-    return static_cast<std::int64_t>(std::floor(y)) + (f < 1.0 ? 0 : 1);
+    constexpr double limit = 4611686018427387904.0;  // 2^62
+    if (!(whole == whole))
+        return 0;
+    return static_cast<std::int64_t>(std::clamp(whole, -limit, limit));
 }
+
+// The whole cycles of y, floor(y), where frac(y) above takes the fraction:
+// one more where the fraction rounds to 1. Exact while below 2^53.
+inline double wholeCycles(double y)
+{
+    const double whole = std::floor(y);
+    return whole + (y - whole < 1.0 ? 0.0 : 1.0);
+}
+
+inline std::int64_t wholeOf(double y) { return cycleCount(wholeCycles(y)); }
 
 // floor(beat / L), the whole cycles beside phaseOfBeat's fraction.
 inline std::int64_t cyclesOfBeat(double beat, double twentyFourths)
@@ -101,7 +116,7 @@ inline std::int64_t cyclesOfBeat(double beat, double twentyFourths)
     const double rest = std::fmod(scaled.hi, twentyFourths);
     // hi - rest is a whole multiple of the cycle, so both steps are exact.
     const double whole = (scaled.hi - rest) / twentyFourths;
-    return static_cast<std::int64_t>(whole) + wholeOf((rest + scaled.lo) / twentyFourths);
+    return cycleCount(whole + wholeCycles((rest + scaled.lo) / twentyFourths));
 }
 
 // floor(start + count * step), the whole cycles beside phaseAfter's fraction.
@@ -111,7 +126,7 @@ inline std::int64_t cyclesAfter(double start, std::int64_t count, Double2 step)
     const Double2 product = twoProduct(n, step.hi);
     const double floorHi = std::floor(product.hi);
     const double y = (product.hi - floorHi) + start + (product.lo + n * step.lo);
-    return static_cast<std::int64_t>(floorHi) + wholeOf(y);
+    return cycleCount(floorHi + wholeCycles(y));
 }
 
 }  // namespace Sorvik::Exact

@@ -407,8 +407,10 @@ void SignalPath::countWraps(const AtOnceSettings& settings, double from, int n)
     if (clock.locked())
         return;
     const double moved = from + static_cast<double>(n) * clock.step(settings.cycleBeats) - lfoPhase;
+    // A broken host's tempo can step the phase by more than any count: the
+    // count is held within the cycle counts' range (exact while below 2^53).
     if (std::isfinite(moved))
-        lfoCycles += std::llround(moved);
+        lfoCycles = Exact::cycleCount(static_cast<double>(lfoCycles) + std::round(moved));
 }
 
 // The oscillator blended with the random levels, as the control that the

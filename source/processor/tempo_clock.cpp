@@ -203,7 +203,11 @@ std::int64_t TempoClock::wholeCycles(double cycleBeats, double phase)
     const Exact::Double2 s = stepOf(m);
     const double start = anchorPhase(m);
     const double exact = Exact::phaseAfter(start, chunkFromOrigin, s);
-    return anchorCycles(m) + Exact::cyclesAfter(start, chunkFromOrigin, s) + std::llround(exact - phase);
+    // Summed as doubles (exact below 2^53) and held once, so that a broken
+    // host's position far beyond any song leaves the count defined.
+    return Exact::cycleCount(static_cast<double>(anchorCycles(m)) +
+                             static_cast<double>(Exact::cyclesAfter(start, chunkFromOrigin, s)) +
+                             std::round(exact - phase));
 }
 
 // Stopped: the count starts at `k` from the phase the oscillator has there.

@@ -274,7 +274,10 @@ public:
             f = tempoBpm / (60.0 * L);
         const double y = phi + f / dspSampleRate;
         lfoPhase = y - std::floor(y);
-        cycles += static_cast<std::int64_t>(std::floor(y));
+        // A broken host's tempo can make the step no number or beyond any
+        // count; the count then stays where it is.
+        if (std::abs(y) < 0x1p62)
+            cycles += static_cast<std::int64_t>(std::floor(y));
 
         const double base = 2.0 * smoothed[Pan] - 1.0;
         const double d = smoothed[Depth];
